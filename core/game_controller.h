@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/game_enums.h"
+#include "engine/component.h"
+
+// Screen and popup state. Screens are states of one scene, not scene loads: ChangeScene and
+// ChangePopUpDialog record the new value (and the one before it) and announce it on the hub.
+class GameController : public engine::Component {
+ public:
+  // The one controller; set when it is created.
+  static inline GameController* Instance = nullptr;
+
+  // Shared by the whole game; the start values hold for each run.
+  static inline GAME_SCENE CurScene = GAME_SCENE::TITLE_SCREEN;
+  static inline POPUP_DIALOG CurPopupDialog = POPUP_DIALOG::NONE;
+  // 0 first episode, 1 second episode, 2 event episode.
+  static inline int EpisodeSelectId = 0;
+  // While set, the stage timer, the customer spawner and customer patience stand still.
+  static inline bool _isTutorialMode = false;
+
+  GAME_SCENE _curScene = GAME_SCENE::TITLE_SCREEN;
+  GAME_SCENE _prevScene = GAME_SCENE::TITLE_SCREEN;
+  POPUP_DIALOG _curPopupDialog = POPUP_DIALOG::NONE;  // what the back key tests
+  POPUP_DIALOG _prevPopupDialog = POPUP_DIALOG::NONE;
+  bool _isEventStageSelected = false;
+
+  GameController();
+  ~GameController() override;
+
+  // Records the new screen (the old one becomes the previous) and raises the scene event.
+  void ChangeScene(GAME_SCENE gameScene);
+  // HIDE is recorded and announced as NONE.
+  void ChangePopUpDialog(POPUP_DIALOG popupDialog);
+
+  // ---- Back key -------------------------------------------------------------------------
+  // The back-key table and its per-frame key reading are kept apart from the state above;
+  // they are added here (BackButtonPressed, the Update that reads the key) by their own file.
+};
