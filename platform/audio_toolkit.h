@@ -1,0 +1,106 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IAudioBackend;
+
+// Named sound items in named categories ("MUSIC", "GeneralSFX", ...), each
+// with a volume and an on/off switch. The item table comes from
+// data/settings/audio.json: {"categories": {"MUSIC": {"volume": 1}},
+//   "items": {"mskMenuLoop": {"category": "MUSIC", "volume": 1, "loop": true, "length": 30}}}.
+// Every play and stop is recorded (tests read them). Main thread only.
+class AudioToolkit {
+ public:
+  enum class EventKind { Play, Stop };
+  struct Event {
+    EventKind kind;
+    std::string id;
+    std::string category;  // empty for an id the table doesn't know
+    double time;           // seconds on the toolkit's clock
+  };
+  struct Item {
+    std::string id;
+    std::string category;
+    float volume = 1.0f;
+    bool loop = false;
+    float length = 1.0f;  // seconds a one-shot counts as playing
+  };
+
+  // Shared toolkit, its table read from DataFolder::Content() on first use.
+  static AudioToolkit& Instance();
+
+  AudioToolkit();
+  ~AudioToolkit();
+  AudioToolkit(const AudioToolkit&) = delete;
+  AudioToolkit& operator=(const AudioToolkit&) = delete;
+
+  // Adds or replaces items and categories; false (and a warning) for bad text.
+  bool LoadTable(std::string_view jsonText, std::string_view sourceName);
+  bool LoadTableFile(const std::filesystem::path& file);
+  void AddItem(Item item);
+  void AddCategory(std::string_view category, float volume = 1.0f);
+  const Item* FindItem(std::string_view id) const;
+
+  // Unknown ids are recorded, warned about once and not played.
+  void Play(std::string_view id);
+  void Stop(std::string_view id);  // every playing instance of that id
+  // The one music track: stops the current one, plays `id` from its start.
+  void PlayMusic(std::string_view id);
+  void StopMusic();
+  const std::string& currentMusic() const { return music_; }
+  void StopAll();
+  void StopAll(std::string_view category);
+  bool IsPlaying(std::string_view id) const;
+
+  void SetCategoryVolume(std::string_view category, float volume);
+  float GetCategoryVolume(std::string_view category) const;  // 1 for an unknown category
+  void SetCategoryOn(std::string_view category, bool on);
+  bool IsCategoryOn(std::string_view category) const;
+
+  // Not owned; null means record only.
+  void SetBackend(IAudioBackend* backend) { backend_ = backend; }
+  // Seconds for the records and one-shot lengths (the app sets the engine clock).
+  void SetClock(std::function<double()> clock);
+
+  const std::vector<Event>& events() const { return events_; }
+  std::size_t PlayCount(std::string_view id) const;
+  void ClearEvents() { events_.clear(); }
+  // Forgets what plays and what was recorded; the table and volumes stay.
+  void Reset();
+
+ private:
+  struct Category {
+    float volume = 1.0f;
+    bool on = true;
+  };
+  struct Playing {
+    int handle;
+    const Item* item;
+    double start;
+  };
+
+  float EffectiveVolume(const Item& item) const;
+  void StopWhere(const std::function<bool(const Playing&)>& match);
+  void Record(EventKind kind, std::string_view id, std::string_view category);
+  void ForgetFinished() const;
+
+  std::map<std::string, Item, std::less<>> items_;
+  std::map<std::string, Category, std::less<>> categories_;
+  mutable std::vector<Playing> playing_;
+  std::vector<Event> events_;
+  mutable std::set<std::string, std::less<>> warned_;
+  std::string music_;
+  int nextHandle_ = 1;
+  IAudioBackend* backend_ = nullptr;
+  std::function<double()> clock_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// Where the player's files live (stores, analytics, device id) and where the
+// shipped content is read from. Main thread only.
+class DataFolder {
+ public:
+  // $XDG_DATA_HOME/pulzen-stall, else ~/.local/share/pulzen-stall; empty when
+  // neither variable gives an absolute folder.
+  static std::filesystem::path Default();
+
+  // The folder in use: the override if one was set, else Default().
+  // Empty means memory only: stores keep their values in memory, nothing is written.
+  static std::filesystem::path Current();
+  static void SetCurrent(std::filesystem::path folder);
+  static void SetMemoryOnly();
+  static bool IsMemoryOnly();
+  static void ResetToDefault();
+
+  // Reads "--data-dir DIR" or "--data-dir=DIR"; false when the flag has no value.
+  static bool ApplyArguments(int argc, const char* const* argv);
+
+  // Shipped content (data/ of the source tree unless overridden).
+  static std::filesystem::path Content();
+  static void SetContent(std::filesystem::path folder);
+
+  // Creates the folder if needed; false (and an error logged) when it can't be written.
+  static bool EnsureWritable(const std::filesystem::path& folder);
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class SqliteDatabase;
+class SqliteStatement;
+
+// Key-value save file ("save.sqlite" in the data folder). Every Save() is its
+// own transaction and is on disk when it returns. Values: int, float, double,
+// bool, std::string, and any type nlohmann-json can convert (lists, records),
+// kept as JSON text. Numbers convert between numeric types on load; a value
+// of another kind (text read as a number, ...) gives the default and a warning.
+class SaveStore {
+ public:
+  static constexpr const char* kFileName = "save.sqlite";
+
+  // Opens <folder>/save.sqlite; an empty folder means memory only.
+  explicit SaveStore(const std::filesystem::path& folder);
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // The store of DataFolder::Current(); reopened when the current folder changes,
+  // so don't keep the reference across such a change.
+  static SaveStore& Instance();
+  static void CloseInstance();
+
+  template <class T>
+  void Save(std::string_view key, const T& value);
+  template <class T>
+  T Load(std::string_view key, const T& defaultValue) const;
+  template <class T>
+  T Load(std::string_view key) const {
+    return Load<T>(key, T{});
+  }
+  bool KeyExists(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  std::vector<std::string> Keys() const;
+
+  // Writes done through this object (tests check that a load writes nothing).
+  std::uint64_t writeCount() const { return writeCount_; }
+  bool inMemoryOnly() const { return db_ == nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  enum class Kind : int { Int = 1, Float = 2, Double = 3, Bool = 4, String = 5, Json = 6 };
+  struct Stored {
+    Kind kind = Kind::Int;
+    std::variant<std::int64_t, double, std::string> value;
+  };
+
+  void Put(std::string_view key, Stored stored);
+  const Stored* Find(std::string_view key) const;
+  std::optional<double> Number(std::string_view key, const Stored& s) const;
+  std::optional<std::string> Text(std::string_view key, const Stored& s, Kind wanted) const;
+  void LoadAll();
+  void WarnBadValue(std::string_view key) const;
+
+  std::filesystem::path path_;
+  std::unique_ptr<SqliteDatabase> db_;
+  std::unique_ptr<SqliteStatement> upsert_, erase_;
+  std::map<std::string, Stored, std::less<>> values_;
+  std::uint64_t writeCount_ = 0;
+};
+
+template <class T>
+void SaveStore::Save(std::string_view key, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    Put(key, {Kind::Bool, std::int64_t{value ? 1 : 0}});
+  } else if constexpr (std::is_integral_v<T>) {
+    Put(key, {Kind::Int, static_cast<std::int64_t>(value)});
+  } else if constexpr (std::is_same_v<T, float>) {
+    Put(key, {Kind::Float, static_cast<double>(value)});
+  } else if constexpr (std::is_same_v<T, double>) {
+    Put(key, {Kind::Double, value});
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    Put(key, {Kind::String, std::string(std::string_view(value))});
+  } else {
+    Put(key, {Kind::Json, nlohmann::json(value).dump()});
+  }
+}
+
+template <class T>
+T SaveStore::Load(std::string_view key, const T& defaultValue) const {
+  const Stored* s = Find(key);
+  if (s == nullptr) return defaultValue;
+  if constexpr (std::is_same_v<T, bool>) {
+    auto n = Number(key, *s);
+    return n ? *n != 0.0 : defaultValue;
+  } else if constexpr (std::is_integral_v<T>) {
+    auto n = Number(key, *s);
+    if (!n) return defaultValue;
+    if (!(*n >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+          *n <= static_cast<double>(std::numeric_limits<T>::max()))) {
+      WarnBadValue(key);  // out of range (or NaN) for T
+      return defaultValue;
+    }
+    return static_cast<T>(*n);
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    auto n = Number(key, *s);
+    return n ? static_cast<T>(*n) : defaultValue;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    auto t = Text(key, *s, Kind::String);
+    return t ? *t : defaultValue;
+  } else {
+    auto t = Text(key, *s, Kind::Json);
+    if (!t) return defaultValue;
+    auto j = nlohmann::json::parse(*t, nullptr, false);
+    if (!j.is_discarded()) {
+      try {
+        return j.template get<T>();
+      } catch (const nlohmann::json::exception&) {
+      }
+    }
+    WarnBadValue(key);
+    return defaultValue;
+  }
+}
+
+}  // namespace platform

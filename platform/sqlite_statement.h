@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// A statement prepared once and reused; every Run/Step leaves it reset.
+class SqliteStatement {
+ public:
+  // Null when it does not prepare.
+  static std::unique_ptr<SqliteStatement> Prepare(sqlite3* db, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  SqliteStatement& Bind(int index, std::int64_t value);
+  SqliteStatement& Bind(int index, double value);
+  SqliteStatement& Bind(int index, std::string_view text);
+  // Steps to the end; false on an error (the statement is reset either way).
+  bool Run();
+  // For reads: true while a row is there; call Reset() when done.
+  bool Step();
+  void Reset();
+
+  int ColumnType(int column) const;  // SQLITE_INTEGER, ...
+  std::int64_t ColumnInt(int column) const;
+  double ColumnDouble(int column) const;
+  std::string_view ColumnText(int column) const;
+
+  sqlite3_stmt* handle() const { return stmt_; }
+
+ private:
+  explicit SqliteStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  sqlite3_stmt* stmt_;
+};
+
+}  // namespace platform
