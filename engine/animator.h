@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+
+// State machine stand-in: named states with lengths, trigger transitions (from a state or
+// from any state), exit transitions when a non-looping state ends, bools and ints, and
+// events at set times within a state that call OnAnimationEvent(handlerName) on every
+// component of this object. Advances at the animator phase on game time.
+// A state entered this frame counts its time from the next frame; its events at time 0
+// fire when it is entered. Deactivating the object resets it to the default state and
+// clears its parameters.
+class Animator : public Component {
+ public:
+  // Built by the scene assembly. The first state added is the default.
+  void AddState(std::string name, float lengthSeconds, bool loop);
+  void AddTransition(std::string from /* "" = any state */, std::string to, std::string trigger);
+  void AddExitTransition(std::string from, std::string to);
+  void AddEvent(std::string state, float timeSeconds, std::string handlerName);
+
+  // Triggers stay set until a transition consumes them (or ResetTrigger).
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+
+  // Enters the state at once (time 0); unknown state: warning, nothing changes.
+  void Play(std::string_view state);
+  const std::string& currentStateName() const;
+  bool IsInState(std::string_view name) const { return currentStateName() == name; }
+  float normalizedTime() const;  // time in state / length (keeps growing over loops)
+  float stateTime() const { return stateTime_; }
+  float speed = 1.0f;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Called by the engine at the animator phase.
+  void Advance(float dt);
+
+ private:
+  struct State {
+    std::string name;
+    float length = 0.0f;
+    bool loop = false;
+  };
+  struct Transition {
+    int from = -1;  // -1 any state
+    int to = 0;
+    std::string trigger;  // empty: exit transition
+  };
+  struct Event {
+    int state = 0;
+    float time = 0.0f;
+    std::string handler;
+  };
+  struct Param {
+    std::string name;
+    enum class Type { Trigger, Bool, Int, Float } type = Type::Trigger;
+    bool b = false;
+    int i = 0;
+    float f = 0.0f;
+  };
+
+  int FindState(std::string_view name) const;
+  Param* FindParam(std::string_view name, Param::Type type);
+  const Param* FindParam(std::string_view name, Param::Type type) const;
+  Param& GetOrAddParam(std::string_view name, Param::Type type);
+  void Enter(int state);
+  void FireEvents(float from, float to, bool includeFrom);
+  void ResetToDefault();
+
+  std::vector<State> states_;
+  std::vector<Transition> transitions_;
+  std::vector<Event> events_;
+  std::vector<Param> params_;
+  int current_ = -1;
+  float stateTime_ = 0.0f;
+  bool justEntered_ = false;
+  bool registered_ = false;
+};
+
+}  // namespace engine

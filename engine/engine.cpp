@@ -1,0 +1,231 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animator.h"
+#include "engine/component.h"
+#include "engine/engine_impl.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/text_assets.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kMaxGameStep = 1.0 / 3.0;
+constexpr int kMaxFixedSteps = 10;
+constexpr std::uint64_t kDefaultSeed = 0x5eed;
+}  // namespace
+
+Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
+
+Engine::Engine() : impl_(std::make_unique<Impl>(*this)) {
+  scene_ = std::make_unique<Scene>(*this);
+  g_current = this;
+  Random::Seed(kDefaultSeed);
+  Random::ClearScript();
+}
+
+Engine::~Engine() {
+  Engine* previous = g_current;
+  g_current = this;  // callbacks during teardown see this engine
+  scene_->Clear();
+  impl_->routines.Clear();
+  impl_->invokes.Clear();
+  impl_->tweens.Clear();
+  scene_.reset();
+  g_current = previous == this ? nullptr : previous;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+int Engine::AddFrameHook(Action hook) {
+  const int id = impl_->nextHookId++;
+  impl_->hooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+  for (auto& h : impl_->hooks) {
+    if (h.first == id) h.second = nullptr;
+  }
+}
+
+void Engine::SetRenderCallback(Action render) { impl_->render = std::move(render); }
+
+void Engine::SetDataRoot(std::string path) { TextAssets::SetRoot(std::move(path)); }
+
+void Engine::Impl::RebuildWalk() {
+  walk.clear();
+  Scene& scene = self->scene();
+  std::vector<GameObject*>& list = scene.BorrowScratch();
+  // Depth-first in tree order: an explicit stack keeps it allocation-free once warmed up.
+  for (std::size_t r = scene.roots_.size(); r-- > 0;) list.push_back(scene.roots_[r]->gameObject_);
+  while (!list.empty()) {
+    GameObject* go = list.back();
+    list.pop_back();
+    if (!go->activeInHierarchy_) continue;
+    for (const auto& c : go->components_) walk.push_back(c.get());
+    const auto& kids = go->transform_.children_;
+    for (std::size_t k = kids.size(); k-- > 0;) list.push_back(kids[k]->gameObject_);
+  }
+  scene.ReturnScratch();
+  walkVersion = sceneVersion;
+}
+
+void Engine::Impl::Walk(void (*call)(Component&)) {
+  if (walkVersion != sceneVersion) RebuildWalk();
+  // Index loop over the snapshot; nothing in it is freed before the end of the frame.
+  const std::size_t n = walk.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = walk[i];
+    if (c->started_ && c->enableCalled_) call(*c);
+  }
+}
+
+void Engine::Impl::RunStarts() {
+  std::swap(startQueue, startWork);
+  for (ObjectId id : startWork) {
+    auto* c = static_cast<Component*>(Object::Find(id));
+    if (!c || !c->startQueued_) continue;
+    c->startQueued_ = false;
+    if (c->started_) continue;
+    if (!c->enableCalled_) continue;  // queued again when it is next enabled
+    c->started_ = true;
+    c->Start();
+  }
+  startWork.clear();
+}
+
+void Engine::Impl::ProcessDestroys() {
+  Scene& scene = self->scene();
+  for (std::size_t i = 0; i < destroyComponents.size(); ++i) {
+    auto* c = static_cast<Component*>(Object::Find(destroyComponents[i]));
+    if (!c) continue;
+    GameObject& go = c->gameObject();
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_ && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+    routines.StopAll(*c);
+    invokes.CancelAll(*c);
+    auto& comps = go.components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != comps.end()) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      comps.erase(it);
+      scene.Changed();
+    }
+  }
+  destroyComponents.clear();
+  for (std::size_t i = 0; i < destroyQueue.size(); ++i) {
+    auto* go = static_cast<GameObject*>(Object::Find(destroyQueue[i]));
+    if (go) scene.DestroyNow(*go);
+  }
+  destroyQueue.clear();
+}
+
+void Engine::Frame(float unscaledDt) {
+  Impl& im = *impl_;
+  g_current = this;
+  const double real = std::max(0.0, static_cast<double>(unscaledDt));
+  im.frame += 1;
+  im.unscaledDeltaTime = static_cast<float>(real);
+  im.unscaledTime += real;
+  const double game = std::min(real, kMaxGameStep) * im.timeScale;
+  im.deltaTime = static_cast<float>(game);
+  im.time += game;
+
+  // 1 input
+  for (std::size_t i = 0; i < im.hooks.size(); ++i) {
+    if (im.hooks[i].second) {
+      Action hook = im.hooks[i].second;  // copy: a hook may add or remove hooks
+      hook();
+    }
+  }
+  std::erase_if(im.hooks, [](const auto& h) { return !h.second; });
+  im.events.Process(*scene_);
+
+  // 2 fixed steps
+  int steps = 0;
+  while (static_cast<double>(im.fixedSteps + 1) * Time::kFixedStep <= im.time + 1e-9) {
+    if (steps == kMaxFixedSteps) {
+      im.fixedSteps = static_cast<std::int64_t>(std::floor(im.time / Time::kFixedStep));
+      break;
+    }
+    ++im.fixedSteps;
+    ++steps;
+    im.inFixedStep = true;
+    im.Walk([](Component& c) { c.FixedUpdate(); });
+    im.inFixedStep = false;
+  }
+
+  // 3 Start, 4 Update
+  im.RunStarts();
+  im.Walk([](Component& c) { c.Update(); });
+
+  // 5 invokes, then routines
+  im.invokes.RunDue(im.time);
+  im.routines.ResumeDue(im.frame, im.time, im.unscaledTime);
+
+  // 6 tweens
+  im.tweens.Advance(im.time, im.unscaledTime);
+
+  // 7 animators
+  const std::size_t animatorCount = im.animators.size();
+  for (std::size_t i = 0; i < animatorCount; ++i) {
+    if (Animator* a = im.animators[i]) a->Advance(im.deltaTime);
+  }
+  if (im.animatorsDirty) {
+    std::erase(im.animators, nullptr);
+    im.animatorsDirty = false;
+  }
+
+  // 8 LateUpdate
+  im.Walk([](Component& c) { c.LateUpdate(); });
+
+  // 9 render
+  if (im.render) im.render();
+
+  // 10 end-of-frame waits, 11 destroys
+  im.routines.ResumeEndOfFrame(im.frame);
+  im.ProcessDestroys();
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Frame(static_cast<float>(Time::kHeadlessFrame));
+}
+
+void Engine::StepSeconds(double seconds) {
+  if (seconds <= 0.0) return;
+  StepFrames(static_cast<int>(std::ceil(seconds / Time::kHeadlessFrame - 1e-9)));
+}
+
+void ResetObjectForReuse(GameObject& object) {
+  Engine::Impl& im = object.scene().engine().impl();
+  std::vector<GameObject*>& list = object.scene().BorrowScratch();
+  list.push_back(&object);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    GameObject* go = list[i];
+    im.tweens.KillTarget(go->objectId(), false);
+    for (std::size_t k = 0; k < go->componentCount(); ++k) {
+      Component& c = *go->GetComponentAt(k);
+      im.routines.StopAll(c);
+      im.invokes.CancelAll(c);
+    }
+    for (int k = 0; k < go->transform().childCount(); ++k) {
+      list.push_back(&go->transform().GetChild(k)->gameObject());
+    }
+  }
+  object.scene().ReturnScratch();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+// Inside of the engine: shared by the engine's own .cpp files only.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/coroutine_runner.h"
+#include "engine/engine.h"
+#include "engine/event_system.h"
+#include "engine/invoke_runner.h"
+#include "engine/object.h"
+#include "engine/tween_runner.h"
+
+namespace engine {
+
+class Animator;
+class Component;
+class GameObject;
+
+struct Engine::Impl {
+  explicit Impl(Engine& e) : self(&e) {
+    startQueue.reserve(256);
+    startWork.reserve(256);
+    destroyQueue.reserve(64);
+    destroyComponents.reserve(16);
+    walk.reserve(512);
+    animators.reserve(64);
+  }
+
+  Engine* self;
+
+  // Clock.
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float timeScale = 1.0f;
+  std::int64_t frame = 0;
+  std::int64_t fixedSteps = 0;
+  bool inFixedStep = false;
+
+  // Lifecycle.
+  std::vector<ObjectId> startQueue;
+  std::vector<ObjectId> startWork;
+  std::vector<ObjectId> destroyQueue;
+  std::vector<ObjectId> destroyComponents;
+  std::vector<Component*> walk;  // components of active objects, tree order
+  std::uint64_t sceneVersion = 1;
+  std::uint64_t walkVersion = 0;
+  int buildDepth = 0;
+  bool buildDeferred = false;
+  bool clearing = false;
+  std::deque<std::vector<GameObject*>> scratch;  // deque: borrowed lists stay put
+  std::size_t scratchDepth = 0;
+
+  CoroutineRunner routines;
+  InvokeRunner invokes;
+  TweenRunner tweens;
+  EventSystem events;
+  std::vector<Animator*> animators;
+  bool animatorsDirty = false;
+
+  std::vector<std::pair<int, Action>> hooks;
+  int nextHookId = 1;
+  Action render;
+
+  void RebuildWalk();
+  void RunStarts();
+  void ProcessDestroys();
+  void Walk(void (*call)(Component&));
+};
+
+// Frequently used from the engine's sources.
+Engine::Impl* CurrentImpl();
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/game_object.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/engine_impl.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Components go first (they may look at their object while dying), last added first.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  scene_->Changed();
+  scene_->Refresh(*this);
+}
+
+Vector2 GameObject::worldRectSize() const {
+  if (!hasRect_) return {};
+  const Vector3 s = transform_.lossyScale();
+  return {std::fabs(rectSize_.x * s.x), std::fabs(rectSize_.y * s.y)};
+}
+
+bool GameObject::RectContains(Vector2 p) const {
+  if (!hasRect_) return false;
+  const Vector2 size = worldRectSize();
+  const Vector3 c = transform_.position();
+  return std::fabs(p.x - c.x) <= size.x * 0.5f && std::fabs(p.y - c.y) <= size.y * 0.5f;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  components_.push_back(std::move(component));
+  scene_->Changed();
+  if (!dying_) scene_->SyncComponent(c);
+}
+
+void Destroy(GameObject* object) {
+  if (!object || object->destroyPending_) return;
+  object->destroyPending_ = true;
+  object->scene().engine().impl().destroyQueue.push_back(object->objectId());
+}
+
+void Destroy(Component* component) {
+  if (!component || component->destroyPending_) return;
+  component->destroyPending_ = true;
+  component->gameObject().scene().engine().impl().destroyComponents.push_back(
+      component->objectId());
+}
+
+}  // namespace engine

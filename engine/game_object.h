@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene tree. Made only by Scene::CreateObject (or a Template); removed by Destroy.
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Scene& scene() const { return *scene_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // OnEnable/OnDisable run over the affected subtree at once, inside the call.
+  void SetActive(bool active);
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Destroy() was called; the object still lives until the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
+
+  // Rect for UI drawing and hit tests: centred on the world position, scaled by world scale.
+  void SetRectSize(Vector2 worldUnits) {
+    rectSize_ = worldUnits;
+    hasRect_ = true;
+  }
+  void ClearRect() { hasRect_ = false; }
+  Vector2 rectSize() const { return rectSize_; }
+  bool hasRect() const { return hasRect_; }
+  // World-space size of the rect (|rectSize × lossyScale|); zero without a rect.
+  Vector2 worldRectSize() const;
+  bool RectContains(Vector2 worldPoint) const;
+
+  // Adds a component; on an active object Awake and OnEnable run inside the call
+  // (inside a BuildScope they run when the scope closes).
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+  }
+  // Self first, then children depth-first in order. Skips inactive objects unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children_) {
+      if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    GetComponents<T>(out);
+    for (Transform* child : transform_.children_) {
+      child->gameObject().template GetComponentsInChildren<T>(out, includeInactive);
+    }
+  }
+  // Self, then each parent up to the root.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+      const GameObject& go = t->gameObject();
+      if (!includeInactive && !go.activeInHierarchy_) continue;
+      if (T* c = go.GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+
+  std::size_t componentCount() const { return components_.size(); }
+  Component* GetComponentAt(std::size_t i) const { return components_[i].get(); }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  friend class Engine;
+  friend void Destroy(GameObject* object);
+  GameObject(Scene& scene, std::string name);
+  void Attach(std::unique_ptr<Component> component);
+
+  Scene* scene_;
+  std::string name_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vector2 rectSize_{};
+  bool hasRect_ = false;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  bool dying_ = false;  // being destroyed: counts as inactive
+};
+
+// Deferred to the end of the frame; handlers already due in this frame still run.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The game's log. Lines go to stderr unless quiet, and to every live LogCapture.
+// Safe to call from any thread.
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+
+  // Headless runs print their own summary and silence the stream.
+  static void SetQuiet(bool quiet);
+  static bool quiet();
+
+  // Lines written since start (or since ResetCounts), by level.
+  static std::size_t Count(LogLevel level);
+  static void ResetCounts();
+};
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+// RAII: records every line written while it lives (tests).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> lines() const;
+  bool Contains(std::string_view substring) const;
+  bool Contains(LogLevel level, std::string_view substring) const;
+  std::size_t Count(LogLevel level) const;
+  std::size_t CountContaining(std::string_view substring) const;
+  void Clear();
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

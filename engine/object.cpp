@@ -1,0 +1,61 @@
+#include "engine/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+// Main thread only, like the scene itself.
+struct Registry {
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::uint32_t live = 0;
+};
+
+Registry& GetRegistry() {
+  static Registry* registry = new Registry();  // never freed: objects may die during exit
+  return *registry;
+}
+
+}  // namespace
+
+Object::Object() {
+  Registry& r = GetRegistry();
+  std::uint32_t index;
+  if (!r.freeSlots.empty()) {
+    index = r.freeSlots.back();
+    r.freeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(r.slots.size());
+    r.slots.push_back({});
+  }
+  Slot& s = r.slots[index];
+  s.object = this;
+  id_ = {index, s.generation};
+  ++r.live;
+}
+
+Object::~Object() {
+  Registry& r = GetRegistry();
+  Slot& s = r.slots[id_.index];
+  s.object = nullptr;
+  if (++s.generation == 0) s.generation = 1;
+  r.freeSlots.push_back(id_.index);
+  --r.live;
+}
+
+Object* Object::Find(ObjectId id) {
+  Registry& r = GetRegistry();
+  if (id.index >= r.slots.size()) return nullptr;
+  const Slot& s = r.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+
+std::uint32_t Object::liveCount() { return GetRegistry().live; }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Generational id: {slot index, generation}. A slot's generation changes when its object
+// dies, so an old id never finds the slot's next tenant.
+struct ObjectId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0 = no object
+  friend constexpr bool operator==(ObjectId a, ObjectId b) {
+    return a.index == b.index && a.generation == b.generation;
+  }
+};
+
+// Base of everything a Ref<T> can point at (GameObject, Transform, Component).
+// Lifecycle objects are neither copyable nor movable.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId objectId() const { return id_; }
+
+  // The live object with this id, or null.
+  static Object* Find(ObjectId id);
+  static std::uint32_t liveCount();
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace engine

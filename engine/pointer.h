@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+
+// What a pointer handler learns. Positions are screen pixels of the 1280x720 reference, y down.
+struct PointerEventData {
+  int pointerId = 0;
+  Vector2 position{};
+  Vector2 delta{};
+  Vector2 pressPosition{};
+  GameObject* pointerPress = nullptr;          // object that took the press (click handler)
+  GameObject* pointerDrag = nullptr;           // drag source under way, if any
+  GameObject* pointerCurrentRaycast = nullptr;  // topmost raycast target under the pointer
+  bool dragging = false;
+};
+
+// Handler interfaces: a component inherits the ones it needs. Each has two spellings; override
+// either one (the engine calls the non-const form, which by default forwards to the const form).
+#define ENGINE_POINTER_HANDLER(Interface, Method)                                  \
+  class Interface {                                                               \
+   public:                                                                        \
+    virtual ~Interface() = default;                                               \
+    virtual void Method(const PointerEventData& eventData) { (void)eventData; }   \
+    virtual void Method(PointerEventData& eventData) {                            \
+      Method(static_cast<const PointerEventData&>(eventData));                    \
+    }                                                                             \
+  };
+
+ENGINE_POINTER_HANDLER(IPointerDownHandler, OnPointerDown)
+ENGINE_POINTER_HANDLER(IPointerUpHandler, OnPointerUp)
+ENGINE_POINTER_HANDLER(IPointerClickHandler, OnPointerClick)
+ENGINE_POINTER_HANDLER(IBeginDragHandler, OnBeginDrag)
+ENGINE_POINTER_HANDLER(IDragHandler, OnDrag)
+ENGINE_POINTER_HANDLER(IEndDragHandler, OnEndDrag)
+ENGINE_POINTER_HANDLER(IDropHandler, OnDrop)
+
+#undef ENGINE_POINTER_HANDLER
+
+}  // namespace engine

@@ -1,0 +1,354 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/canvas_group.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/engine_impl.h"
+#include "engine/game_object.h"
+#include "engine/graphic.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine) : engine_(&engine) { roots_.reserve(64); }
+
+Scene::~Scene() { Clear(); }
+
+void Scene::Changed() { ++engine_->impl().sceneVersion; }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  auto* go = new GameObject(*this, std::move(name));
+  ++objectCount_;
+  Transform& t = go->transform_;
+  if (parent) {
+    t.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&t);
+    go->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(&t);
+    go->activeInHierarchy_ = true;
+  }
+  Changed();
+  return go;
+}
+
+GameObject* Scene::GetRoot(int index) const {
+  if (index < 0 || index >= rootCount()) return nullptr;
+  return &roots_[static_cast<std::size_t>(index)]->gameObject();
+}
+
+namespace {
+
+GameObject* FindByName(const Transform& t, std::string_view name) {
+  const GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return nullptr;
+  if (go.name() == name) return const_cast<GameObject*>(&go);
+  for (int i = 0; i < t.childCount(); ++i) {
+    if (GameObject* found = FindByName(*t.GetChild(i), name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* Scene::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    for (Transform* r : roots_) {
+      if (GameObject* found = FindByName(*r, path)) return found;
+    }
+    return nullptr;
+  }
+  const std::string_view first = path.substr(0, slash);
+  for (Transform* r : roots_) {
+    if (r->gameObject().name() != first || !r->gameObject().activeInHierarchy()) continue;
+    Transform* t = r->Find(path.substr(slash + 1));
+    if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*>& Scene::BorrowScratch() {
+  Engine::Impl& im = engine_->impl();
+  if (im.scratch.size() <= im.scratchDepth) im.scratch.emplace_back().reserve(64);
+  std::vector<GameObject*>& v = im.scratch[im.scratchDepth++];
+  v.clear();
+  return v;
+}
+
+void Scene::ReturnScratch() { --engine_->impl().scratchDepth; }
+
+void Scene::SyncComponent(Component& c) {
+  Engine::Impl& im = engine_->impl();
+  if (im.buildDepth > 0) {
+    im.buildDeferred = true;
+    return;
+  }
+  GameObject& go = *c.gameObject_;
+  if (go.activeInHierarchy_ && !c.awoken_ && !c.destroyPending_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  const bool want = go.activeInHierarchy_ && c.enabled_ && c.awoken_;
+  if (want && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.startQueued_ && c.enableCalled_) {
+      c.startQueued_ = true;
+      im.startQueue.push_back(c.objectId());
+    }
+  } else if (!want && c.enableCalled_) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+  }
+  if (!go.activeInHierarchy_) im.routines.StopAll(c);
+}
+
+void Scene::Refresh(GameObject& root, bool force) {
+  const Transform* parent = root.transform_.parent_;
+  const bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : true;
+  const bool now = root.activeSelf_ && parentActive && !root.dying_;
+  if (now == root.activeInHierarchy_ && !force) return;
+  // Collect first: callbacks may change the tree while we walk it.
+  std::vector<GameObject*>& list = BorrowScratch();
+  list.push_back(&root);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    GameObject* go = list[i];
+    const Transform* p = go->transform_.parent_;
+    const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;
+    go->activeInHierarchy_ = go->activeSelf_ && pa && !go->dying_;
+    for (Transform* child : go->transform_.children_) list.push_back(child->gameObject_);
+  }
+  Changed();
+  const bool activating = root.activeInHierarchy_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    GameObject* go = list[i];
+    // A callback may have moved it meanwhile; sync against its state as it is now.
+    if (go->activeInHierarchy_ != activating && !force) continue;
+    for (std::size_t k = 0; k < go->components_.size(); ++k) SyncComponent(*go->components_[k]);
+  }
+  ReturnScratch();
+}
+
+void Scene::SyncAll() {
+  std::vector<GameObject*>& list = BorrowScratch();
+  for (Transform* r : roots_) list.push_back(r->gameObject_);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+  }
+  for (GameObject* go : list) {
+    for (std::size_t k = 0; k < go->components_.size(); ++k) SyncComponent(*go->components_[k]);
+  }
+  ReturnScratch();
+}
+
+std::vector<Transform*>& Scene::SiblingsOf(Transform& t) {
+  return t.parent_ ? t.parent_->children_ : roots_;
+}
+
+void Scene::Unlink(Transform& t) {
+  std::vector<Transform*>& sib = SiblingsOf(t);
+  auto it = std::find(sib.begin(), sib.end(), &t);
+  if (it != sib.end()) sib.erase(it);
+  t.parent_ = nullptr;
+}
+
+void Scene::DeleteTree(GameObject* go) {
+  for (Transform* child : go->transform_.children_) {
+    child->parent_ = nullptr;
+    DeleteTree(child->gameObject_);
+  }
+  go->transform_.children_.clear();
+  --objectCount_;
+  delete go;
+}
+
+void Scene::DestroyNow(GameObject& root) {
+  Engine::Impl& im = engine_->impl();
+  // Owed OnDisable first (the object leaves the tree), then OnDestroy, then free.
+  std::vector<GameObject*>& list = BorrowScratch();
+  list.push_back(&root);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i]->dying_ = true;
+    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+  }
+  Refresh(root, true);
+  // Refresh may have run callbacks that reparented children away; collect again.
+  list.clear();
+  list.push_back(&root);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+  }
+  for (GameObject* go : list) {
+    for (std::size_t k = 0; k < go->components_.size(); ++k) {
+      Component& c = *go->components_[k];
+      if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+      }
+    }
+  }
+  // Collect a last time: OnDestroy may also have moved things.
+  list.clear();
+  list.push_back(&root);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+  }
+  for (GameObject* go : list) {
+    for (std::size_t k = 0; k < go->components_.size(); ++k) {
+      Component& c = *go->components_[k];
+      im.routines.StopAll(c);
+      im.invokes.CancelAll(c);
+    }
+    im.tweens.KillTarget(go->objectId(), false);
+  }
+  ReturnScratch();
+  Unlink(root.transform_);
+  Changed();
+  DeleteTree(&root);
+}
+
+void Scene::Clear() {
+  Engine::Impl& im = engine_->impl();
+  im.clearing = true;
+  for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
+    // Everything leaves at once: first every OnDisable, then every OnDestroy.
+    std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots) {
+      GameObject& go = *r->gameObject_;
+      std::vector<GameObject*>& list = BorrowScratch();
+      list.push_back(&go);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i]->dying_ = true;
+        for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+      }
+      ReturnScratch();
+      Refresh(go, true);
+    }
+    roots = roots_;
+    for (Transform* r : roots) {
+      std::vector<GameObject*>& list = BorrowScratch();
+      list.push_back(r->gameObject_);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
+      }
+      for (GameObject* go : list) {
+        for (std::size_t k = 0; k < go->components_.size(); ++k) {
+          Component& c = *go->components_[k];
+          if (c.awoken_ && !c.destroyed_) {
+            c.destroyed_ = true;
+            c.OnDestroy();
+          }
+        }
+      }
+      ReturnScratch();
+    }
+    im.routines.Clear();
+    im.invokes.Clear();
+    roots = roots_;
+    roots_.clear();
+    for (Transform* r : roots) DeleteTree(r->gameObject_);
+    Changed();
+  }
+  if (!roots_.empty()) Log::Error("Scene: objects kept being made while the scene was cleared");
+  im.clearing = false;
+}
+
+GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
+  struct Caster {
+    Vector2 p;
+    GameObject* Visit(Transform& t) const {
+      GameObject& go = *t.gameObject_;
+      if (!go.activeInHierarchy_) return nullptr;
+      if (auto* group = go.GetComponent<CanvasGroup>()) {
+        if (group->enabled() && !group->blocksRaycasts) return nullptr;
+      }
+      for (std::size_t i = t.children_.size(); i-- > 0;) {
+        if (GameObject* hit = Visit(*t.children_[i])) return hit;
+      }
+      for (const auto& c : go.components_) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->enabled() && g->raycastTarget && go.RectContains(p)) return &go;
+      }
+      return nullptr;
+    }
+  };
+  Caster caster{worldPoint};
+  for (std::size_t i = roots_.size(); i-- > 0;) {
+    if (GameObject* hit = caster.Visit(*roots_[i])) return hit;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::Raycast(Vector2 screenPoint) const {
+  return RaycastWorld(Camera::main().ScreenToWorld(screenPoint));
+}
+
+void Scene::VisitDrawables(void (*fn)(void*, const Drawable&), void* ctx) const {
+  (void)fn;
+  (void)ctx;
+}
+
+BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.engine().impl().buildDepth; }
+
+BuildScope::~BuildScope() {
+  Engine::Impl& im = scene_.engine().impl();
+  if (--im.buildDepth == 0 && im.buildDeferred) {
+    im.buildDeferred = false;
+    scene_.SyncAll();
+  }
+}
+
+// --- Transform parts that change the tree ---
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) {
+    Log::Error("SetParent: an object cannot become a child of its own subtree");
+    return;
+  }
+  Scene& scene = gameObject_->scene();
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  scene.Unlink(*this);
+  parent_ = parent;
+  scene.SiblingsOf(*this).push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                   ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+  }
+  scene.Changed();
+  scene.Refresh(*gameObject_);
+}
+
+void Transform::SetSiblingIndex(int index) {
+  Scene& scene = gameObject_->scene();
+  std::vector<Transform*>& sib = scene.SiblingsOf(*this);
+  auto it = std::find(sib.begin(), sib.end(), this);
+  if (it == sib.end()) return;
+  sib.erase(it);
+  const int clamped = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + clamped, this);
+  scene.Changed();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>& sib =
+      parent_ ? parent_->children_ : gameObject_->scene().roots_;
+  auto it = std::find(sib.begin(), sib.end(), this);
+  return it == sib.end() ? 0 : static_cast<int>(it - sib.begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/skeleton.h"
+
+namespace engine {
+namespace {
+const std::string kEmpty;
+}
+
+void Skeleton::SetSkin(std::string name) {
+  skin_ = std::move(name);
+  sprite_ = "skin/" + skin_;
+}
+
+void Skeleton::SetAnimation(int track, std::string name, bool loop) {
+  if (track < 0) return;
+  if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(track) + 1);
+  tracks_[static_cast<std::size_t>(track)] = {std::move(name), loop};
+}
+
+void Skeleton::ClearTrack(int track) {
+  if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) {
+    tracks_[static_cast<std::size_t>(track)] = {};
+  }
+}
+
+const std::string& Skeleton::currentAnimation(int track) const {
+  if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return kEmpty;
+  return tracks_[static_cast<std::size_t>(track)].animation;
+}
+
+bool Skeleton::IsLooping(int track) const {
+  if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return false;
+  return tracks_[static_cast<std::size_t>(track)].loop;
+}
+
+}  // namespace engine

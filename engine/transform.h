@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation (about z) and scale of a GameObject in the 2D tree.
+// World = parent's world ∘ local. Children are drawn after (above) their parent.
+class Transform final : public Object {
+ public:
+  GameObject& gameObject() const { return *gameObject_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Vector3 position() const;  // world
+  void SetPosition(Vector3 world);
+
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 lossyScale() const;  // world scale (rotation ignored)
+
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Quaternion rotation() const;  // world
+  void SetRotation(Quaternion world);
+
+  Transform* parent() const { return parent_; }
+  // Re-parents (null = scene root). worldPositionStays keeps world position, rotation and scale.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root();
+
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view name) const;  // direct child by name, or "a/b" path below
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  void SetSiblingIndex(int index);
+  int GetSiblingIndex() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{};
+  Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  Quaternion localRotation_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/ease.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+// Storage and stepping of every tween of an engine: slots with generations, reused through
+// a free list, so steady play makes no heap allocations.
+class TweenRunner {
+ public:
+  enum class Kind : std::uint8_t {
+    Position, LocalPosition, Scale, LocalRotation, PunchScale, PunchPosition,
+    GraphicAlpha, GraphicColor, GroupAlpha, Fill, Value, Delay
+  };
+
+  struct Data {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    bool started = false;  // past its delay, start value read
+    Kind kind = Kind::Value;
+    std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z (moves on one axis)
+    ObjectId target;      // GameObject that DOKill finds it by
+    ObjectId subject;     // what it writes to (Transform, Graphic, CanvasGroup)
+    float from[4]{};
+    float to[4]{};
+    float duration = 0.0f;
+    float delay = 0.0f;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool unscaled = false;
+    bool relative = false;
+    bool fromSet = false;  // DOValue: start value given
+    int vibrato = 10;
+    float elasticity = 1.0f;
+    double startGame = 0.0;
+    double startReal = 0.0;
+    Action onComplete;
+    Action1<float> setter;
+  };
+
+  TweenRunner();
+  Tween Create(Kind kind, const Object* subject, ObjectId target, const float* to, float duration);
+  Data* Get(Tween t);
+  const Data* Get(Tween t) const;
+  void Advance(double gameTime, double realTime);
+  void Kill(Tween t, bool complete);
+  int KillTarget(ObjectId target, bool complete);
+  int activeCount() const { return active_; }
+  void Clear();
+
+  double gameTime = 0.0;  // clock at the last advance or creation
+  double realTime = 0.0;
+
+ private:
+  void Apply(Data& d, float easedOrRaw, bool finished);
+  void ReadStart(Data& d);
+  bool Step(std::uint32_t index);  // false when it finished
+  void Release(std::uint32_t index);
+
+  std::vector<Data> slots_;
+  std::vector<std::uint32_t> free_;
+  int active_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace engine
