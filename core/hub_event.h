@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -10,6 +10,8 @@
 // Adding or removing builds a new list and swaps it in (compare-and-swap, safe from any
 // thread); a raise reads the list once and walks that snapshot, so changes made by a
 // handler during a raise only affect later raises. Raising never allocates.
+// The swap slot is a shared_ptr guarded by a mutex held only to copy or replace the pointer:
+// libstdc++'s atomic<shared_ptr> works but is opaque to the thread sanitizer.
 
 namespace hub_detail {
 template <class M>
@@ -65,23 +67,20 @@ class HubEvent {
 
   // Appends the callback to the end of the list.
   void Add(Callback callback) {
-    std::shared_ptr<const List> current = list_.load(std::memory_order_acquire);
+    std::shared_ptr<const List> current = Load();
     for (;;) {
       auto next = std::make_shared<List>();
       next->reserve((current ? current->size() : 0) + 1);
       if (current) next->assign(current->begin(), current->end());
       next->push_back(callback);
       std::shared_ptr<const List> replacement = std::move(next);
-      if (list_.compare_exchange_weak(current, replacement, std::memory_order_acq_rel,
-                                      std::memory_order_acquire)) {
-        return;
-      }
+      if (CompareAndSwap(current, std::move(replacement))) return;
     }
   }
 
   // Removes the last entry equal to the callback; no entry, no change.
   void Remove(Callback callback) {
-    std::shared_ptr<const List> current = list_.load(std::memory_order_acquire);
+    std::shared_ptr<const List> current = Load();
     for (;;) {
       if (!current) return;
       std::size_t at = current->size();
@@ -101,10 +100,7 @@ class HubEvent {
         }
         replacement = std::move(next);
       }
-      if (list_.compare_exchange_weak(current, replacement, std::memory_order_acq_rel,
-                                      std::memory_order_acquire)) {
-        return;
-      }
+      if (CompareAndSwap(current, std::move(replacement))) return;
     }
   }
 
@@ -119,17 +115,36 @@ class HubEvent {
 
   // Calls every entry of the list as it stood when the raise began, in order.
   void Raise(Args... args) const {
-    const std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
+    const std::shared_ptr<const List> snapshot = Load();
     if (!snapshot) return;
     for (const Callback& entry : *snapshot) entry(args...);
   }
 
   std::size_t count() const {
-    const std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
+    const std::shared_ptr<const List> snapshot = Load();
     return snapshot ? snapshot->size() : 0;
   }
 
  private:
-  // Null when empty.
-  std::atomic<std::shared_ptr<const List>> list_;
+  std::shared_ptr<const List> Load() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return list_;
+  }
+  // Puts replacement in place if the list is still `expected`; otherwise hands back the
+  // list now in place.
+  bool CompareAndSwap(std::shared_ptr<const List>& expected,
+                      std::shared_ptr<const List> replacement) {
+    std::shared_ptr<const List> old;  // released after the lock
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (list_ != expected) {
+      expected = list_;
+      return false;
+    }
+    old = std::move(list_);
+    list_ = std::move(replacement);
+    return true;
+  }
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const List> list_;  // null when empty
 };

@@ -1,0 +1,154 @@
+#include "core/object_pool.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+
+namespace {
+// A copy that is gone, or going at the end of this frame, can't be handed out again.
+bool Usable(engine::Object* copy) {
+  if (!copy) return false;
+  engine::GameObject* object = dynamic_cast<engine::GameObject*>(copy);
+  if (!object) {
+    auto* component = dynamic_cast<engine::Component*>(copy);
+    if (!component) return false;
+    object = &component->gameObject();
+  }
+  return !object->destroyPending();
+}
+
+engine::GameObject& ObjectOf(engine::Object& copy) {
+  if (auto* object = dynamic_cast<engine::GameObject*>(&copy)) return *object;
+  return static_cast<engine::Component&>(copy).gameObject();
+}
+}  // namespace
+
+ObjectPool::~ObjectPool() {
+  if (_instance.Get() == this) _instance.Reset();
+}
+
+ObjectPool* ObjectPool::instance() {
+  if (ObjectPool* pool = _instance.Get()) return pool;
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) {
+    engine::Log::Error("ObjectPool: no engine running");
+    return nullptr;
+  }
+  engine::GameObject* holder = engine->scene().CreateObject("_ObjectPool");
+  holder->transform().SetLocalPosition(engine::Vector3::zero());
+  ObjectPool* pool = holder->AddComponent<ObjectPool>();
+  _instance = pool;
+  return pool;
+}
+
+ObjectPool::PoolList* ObjectPool::FindPool(TemplateKey key) {
+  for (PoolList& list : objectLookup) {
+    if (list.key == key) return &list;
+  }
+  return nullptr;
+}
+
+void ObjectPool::CreatePoolFor(TemplateKey key) {
+  if (FindPool(key)) return;
+  objectLookup.push_back(PoolList{key, {}});
+}
+
+engine::Object* ObjectPool::TakeFree(TemplateKey key, engine::Vector3 position,
+                                     engine::Quaternion rotation) {
+  PoolList* list = FindPool(key);
+  if (!list) return nullptr;
+  engine::Object* found = nullptr;
+  std::size_t taken = 0;
+  while (!found && taken < list->free.size()) {
+    engine::Object* candidate = list->free[taken].Get();
+    ++taken;
+    if (Usable(candidate)) found = candidate;
+  }
+  // Oldest first: the usable copy and any dead entries before it leave the list.
+  list->free.erase(list->free.begin(), list->free.begin() + static_cast<std::ptrdiff_t>(taken));
+  if (!found) return nullptr;
+
+  engine::GameObject& object = ObjectOf(*found);
+  engine::Transform& t = object.transform();
+  t.SetParent(nullptr, true);
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  object.SetActive(true);
+  Track(found, key);
+  return found;
+}
+
+void ObjectPool::Track(engine::Object* copy, TemplateKey key) {
+  if (templateLookup.size() == templateLookup.capacity()) {
+    // Copies destroyed while out of the pool never come back; drop them before growing.
+    std::erase_if(templateLookup,
+                  [](const Tracked& t) { return engine::Object::Find(t.copy) == nullptr; });
+  }
+  templateLookup.push_back(Tracked{copy->objectId(), key});
+}
+
+void ObjectPool::Recycle(engine::Component* obj) {
+  if (!obj) {
+    engine::Log::Warning("ObjectPool::Recycle: nothing to recycle");
+    return;
+  }
+  ObjectPool* pool = _instance.Get();
+  if (!pool) {
+    engine::Destroy(&obj->gameObject());
+    return;
+  }
+  pool->RecycleCopy(*obj, obj->gameObject());
+}
+
+void ObjectPool::Recycle(engine::GameObject* obj) {
+  if (!obj) {
+    engine::Log::Warning("ObjectPool::Recycle: nothing to recycle");
+    return;
+  }
+  ObjectPool* pool = _instance.Get();
+  if (!pool) {
+    engine::Destroy(obj);
+    return;
+  }
+  pool->RecycleCopy(*obj, *obj);
+}
+
+void ObjectPool::RecycleCopy(engine::Object& copy, engine::GameObject& object) {
+  const engine::ObjectId id = copy.objectId();
+  auto tracked = std::find_if(templateLookup.begin(), templateLookup.end(),
+                              [id](const Tracked& t) { return t.copy == id; });
+  PoolList* list = tracked == templateLookup.end() ? nullptr : FindPool(tracked->key);
+  if (!list) {
+    if (tracked != templateLookup.end()) templateLookup.erase(tracked);
+    engine::Destroy(&object);
+    return;
+  }
+  list->free.emplace_back(&copy);
+  // Order of the flat list doesn't matter: swap the last entry in.
+  *tracked = templateLookup.back();
+  templateLookup.pop_back();
+  object.transform().SetParent(&gameObject().transform(), true);
+  object.SetActive(false);
+  // Nothing of the last life may carry over: tweens, routines and invokes end here.
+  engine::ResetObjectForReuse(object);
+}
+
+int ObjectPool::CountFree(TemplateKey key) {
+  PoolList* list = FindPool(key);
+  if (!list) return 0;
+  int count = 0;
+  for (const auto& copy : list->free) {
+    if (Usable(copy.Get())) ++count;
+  }
+  return count;
+}
+
+void ObjectPool::Clear() {
+  ObjectPool* pool = _instance.Get();
+  if (!pool) return;
+  pool->objectLookup.clear();
+  pool->templateLookup.clear();
+}
