@@ -24,7 +24,7 @@ class AudioToolkit {
     EventKind kind;
     std::string id;
     std::string category;  // empty for an id the table doesn't know
-    double time;           // seconds on the toolkit's clock
+    double time;           // seconds on the toolkit's clock (engine unscaled time)
   };
   struct Item {
     std::string id;
@@ -67,7 +67,7 @@ class AudioToolkit {
 
   // Not owned; null means record only.
   void SetBackend(IAudioBackend* backend) { backend_ = backend; }
-  // Seconds for the records and one-shot lengths (the app sets the engine clock).
+  // Seconds for the records and one-shot lengths (default: the engine's unscaled time).
   void SetClock(std::function<double()> clock);
 
   const std::vector<Event>& events() const { return events_; }

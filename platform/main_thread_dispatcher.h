@@ -40,7 +40,8 @@ class MainThreadDispatcher {
   void Attach(engine::Engine& engine);
   // Main thread: runs what was posted before this call; returns how many ran.
   std::size_t Drain();
-  // Makes the calling thread the main thread (the creating thread is the default).
+  // Makes the calling thread the main thread (default: the creating thread; for
+  // Instance(), the process's main thread).
   void BindToCurrentThread();
   // Drops everything queued (tests).
   void Clear();

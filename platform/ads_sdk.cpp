@@ -1,0 +1,241 @@
+#include "platform/ads_sdk.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "engine/log.h"
+#include "platform/ads_sdk_state.h"
+#include "platform/banner_view.h"
+#include "platform/data_folder.h"
+#include "platform/interstitial_ad.h"
+#include "platform/main_thread_dispatcher.h"
+#include "platform/rewarded_ad.h"
+
+namespace platform {
+void AdsSdk::State::Record(AdsEventKind kind, AdFormat format, const std::string& unit) {
+  std::lock_guard lock(mutex);
+  events.push_back({kind, format, unit});
+}
+
+bool AdsSdk::State::DecideFillLocked(AdFormat format, const std::string& unit, bool& knownUnit) {
+  const std::string& configured = format == AdFormat::Rewarded       ? settings.rewardedId
+                                  : format == AdFormat::Interstitial ? settings.interstitialId
+                                                                     : settings.bannerId;
+  knownUnit = !unit.empty() && unit == configured;
+  return knownUnit && DrawFillLocked();
+}
+
+bool AdsSdk::State::DrawFillLocked() {
+  if (settings.fillRate >= 1.0) return true;
+  if (settings.fillRate <= 0.0) return false;
+  return std::uniform_real_distribution<double>(0.0, 1.0)(random) < settings.fillRate;
+}
+
+void AdsSdk::State::Deliver(double delaySeconds, AdsCallbackThread thread,
+                            std::function<void()> fn) {
+  if (thread == AdsCallbackThread::Main && delaySeconds <= 0.0) {
+    MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
+    return;
+  }
+  auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+  {
+    std::lock_guard lock(mutex);
+    if (stop) return;
+    jobs.emplace(std::make_pair(due, nextJob++), std::make_pair(thread, std::move(fn)));
+  }
+  wake.notify_all();
+}
+
+void AdsSdk::State::WorkerLoop() {
+  std::unique_lock lock(mutex);
+  while (!stop) {
+    if (jobs.empty()) {
+      wake.wait(lock);
+      continue;
+    }
+    auto first = jobs.begin();
+    if (Clock::now() < first->first.first) {
+      wake.wait_until(lock, first->first.first);
+      continue;
+    }
+    auto [thread, fn] = std::move(first->second);
+    jobs.erase(first);
+    ++running;
+    lock.unlock();
+    if (thread == AdsCallbackThread::Worker) {
+      fn();
+    } else {
+      MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
+    }
+    lock.lock();
+    --running;
+    idle.notify_all();
+  }
+}
+
+AdsSdk& AdsSdk::Instance() {
+  static AdsSdk* sdk = [] {
+    auto* s = new AdsSdk();  // lives to the end of the process
+    auto file = DataFolder::Content() / "settings" / "ads.json";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+      if (auto settings = AdsSettings::FromFile(file)) s->SetSettings(std::move(*settings));
+    } else {
+      engine::Log::Warning("No ads settings at " + file.string() + "; ads never fill");
+      AdsSettings none;
+      none.fillRate = 0.0;
+      s->SetSettings(none);
+    }
+    return s;
+  }();
+  return *sdk;
+}
+
+AdsSdk::AdsSdk() : AdsSdk(AdsSettings{}) {}
+
+AdsSdk::AdsSdk(AdsSettings settings) : state_(std::make_shared<State>()) {
+  state_->random.seed(settings.seed);
+  state_->settings = std::move(settings);
+  State* s = state_.get();  // the worker ends before the SDK lets go of its state
+  state_->worker = std::thread([s] { s->WorkerLoop(); });
+}
+
+AdsSdk::~AdsSdk() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stop = true;
+    state_->jobs.clear();
+  }
+  state_->wake.notify_all();
+  state_->worker.join();
+}
+
+void AdsSdk::SetSettings(AdsSettings settings) {
+  std::lock_guard lock(state_->mutex);
+  state_->random.seed(settings.seed);
+  state_->settings = std::move(settings);
+}
+
+AdsSettings AdsSdk::settings() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->settings;
+}
+
+void AdsSdk::Initialize(std::function<void(bool)> onComplete) {
+  state_->Record(AdsEventKind::Initialize, AdFormat::None, "");
+  AdsSettings s = settings();
+  std::weak_ptr<State> weak = state_;
+  state_->Deliver(s.loadDelaySeconds, s.callbackThread, [weak, onComplete = std::move(onComplete)] {
+    auto state = weak.lock();
+    if (!state) return;
+    {
+      std::lock_guard lock(state->mutex);
+      state->initialized = true;
+    }
+    state->Record(AdsEventKind::Initialized, AdFormat::None, "");
+    if (onComplete) onComplete(true);
+  });
+}
+
+bool AdsSdk::isInitialized() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->initialized;
+}
+
+const char* AdsSdk::FormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::None:
+      break;
+  }
+  return "ad";
+}
+
+namespace {
+
+template <class Ad>
+void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::string unit,
+          std::function<void(std::shared_ptr<Ad>)> onLoaded) {
+  bool known = false;
+  bool fills = false;
+  AdsSettings settings;
+  {
+    std::lock_guard lock(state->mutex);
+    state->events.push_back({AdsEventKind::LoadRequested, format, unit});
+    fills = state->DecideFillLocked(format, unit, known);
+    settings = state->settings;
+  }
+  if (!known) {
+    engine::Log::Warning(std::string("Ads: no ") + AdsSdk::FormatName(format) +
+                         " unit with that id; the load fails");
+  }
+  std::weak_ptr<AdsSdk::State> weak = state;
+  state->Deliver(settings.loadDelaySeconds, settings.callbackThread,
+                 [weak, format, fills, unit = std::move(unit), onLoaded = std::move(onLoaded)] {
+                   auto s = weak.lock();
+                   if (!s) return;
+                   std::shared_ptr<Ad> ad;
+                   if (fills) ad = std::make_shared<Ad>(weak, unit);
+                   s->Record(fills ? AdsEventKind::Loaded : AdsEventKind::LoadFailed, format,
+                             unit);
+                   if (onLoaded) onLoaded(std::move(ad));
+                 });
+}
+
+}  // namespace
+
+void AdsSdk::LoadRewardedAd(std::string adUnitId,
+                            std::function<void(std::shared_ptr<RewardedAd>)> onLoaded) {
+  Load<RewardedAd>(state_, AdFormat::Rewarded, std::move(adUnitId), std::move(onLoaded));
+}
+
+void AdsSdk::LoadInterstitialAd(std::string adUnitId,
+                                std::function<void(std::shared_ptr<InterstitialAd>)> onLoaded) {
+  Load<InterstitialAd>(state_, AdFormat::Interstitial, std::move(adUnitId), std::move(onLoaded));
+}
+
+std::shared_ptr<BannerView> AdsSdk::CreateBanner(std::string adUnitId, BannerPosition position) {
+  {
+    std::lock_guard lock(state_->mutex);
+    ++state_->liveBanners;
+    state_->events.push_back({AdsEventKind::BannerCreated, AdFormat::Banner, adUnitId});
+  }
+  return std::make_shared<BannerView>(state_, std::move(adUnitId), position);
+}
+
+int AdsSdk::liveBannerCount() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->liveBanners;
+}
+
+std::vector<AdsEvent> AdsSdk::events() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->events;
+}
+
+std::size_t AdsSdk::Count(AdsEventKind kind, AdFormat format) const {
+  std::lock_guard lock(state_->mutex);
+  return static_cast<std::size_t>(
+      std::count_if(state_->events.begin(), state_->events.end(), [&](const AdsEvent& e) {
+        return e.kind == kind && (format == AdFormat::None || e.format == format);
+      }));
+}
+
+void AdsSdk::ClearEvents() {
+  std::lock_guard lock(state_->mutex);
+  state_->events.clear();
+}
+
+void AdsSdk::WaitIdle() {
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [this] { return state_->jobs.empty() && state_->running == 0; });
+}
+
+}  // namespace platform

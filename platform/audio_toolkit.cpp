@@ -1,0 +1,232 @@
+#include "platform/audio_toolkit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "platform/audio_backend.h"
+#include "platform/data_folder.h"
+#include "platform/json.h"
+
+namespace platform {
+namespace {
+
+float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+
+}  // namespace
+
+AudioToolkit& AudioToolkit::Instance() {
+  static AudioToolkit* toolkit = [] {
+    auto* t = new AudioToolkit();  // lives to the end of the process
+    auto file = DataFolder::Content() / "settings" / "audio.json";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) t->LoadTableFile(file);
+    return t;
+  }();
+  return *toolkit;
+}
+
+// Real (unscaled) engine time: a one-shot still ends while the game is paused.
+AudioToolkit::AudioToolkit() : clock_([] { return engine::Time::unscaledTimeAsDouble(); }) {}
+
+AudioToolkit::~AudioToolkit() = default;
+
+bool AudioToolkit::LoadTable(std::string_view jsonText, std::string_view sourceName) {
+  auto root = Json::ParseObject(jsonText, sourceName);
+  if (!root) return false;
+  if (const auto* cats = Json::Find(*root, "categories"); cats && cats->is_object()) {
+    for (const auto& [name, c] : cats->items()) {
+      AddCategory(name, Json::Get<float>(c, "volume", 1.0f));
+    }
+  }
+  const auto* items = Json::Find(*root, "items");
+  if (items == nullptr || !items->is_object()) {
+    engine::Log::Warning(std::string(sourceName) + ": no \"items\" object");
+    return false;
+  }
+  for (const auto& [id, it] : items->items()) {
+    Item item;
+    item.id = id;
+    item.category = Json::GetString(it, "category");
+    item.volume = Clamp01(Json::Get<float>(it, "volume", 1.0f));
+    item.loop = Json::Get<bool>(it, "loop", false);
+    item.length = std::max(0.0f, Json::Get<float>(it, "length", 1.0f));
+    if (item.category.empty()) {
+      engine::Log::Warning(std::string(sourceName) + ": sound \"" + id + "\" has no category");
+    }
+    AddItem(std::move(item));
+  }
+  return true;
+}
+
+bool AudioToolkit::LoadTableFile(const std::filesystem::path& file) {
+  auto text = Json::ParseFile(file);
+  return text && LoadTable(text->dump(), file.string());
+}
+
+void AudioToolkit::AddItem(Item item) {
+  if (!item.category.empty() && !categories_.contains(item.category)) {
+    categories_.emplace(item.category, Category{});
+  }
+  auto it = items_.find(item.id);
+  if (it == items_.end()) {
+    std::string id = item.id;
+    items_.emplace(std::move(id), std::move(item));
+  } else {
+    it->second = std::move(item);  // same node: playing entries keep pointing at it
+  }
+}
+
+void AudioToolkit::AddCategory(std::string_view category, float volume) {
+  auto it = categories_.find(category);
+  if (it == categories_.end()) {
+    categories_.emplace(std::string(category), Category{Clamp01(volume), true});
+  } else {
+    it->second.volume = Clamp01(volume);
+  }
+}
+
+const AudioToolkit::Item* AudioToolkit::FindItem(std::string_view id) const {
+  auto it = items_.find(id);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+float AudioToolkit::EffectiveVolume(const Item& item) const {
+  auto it = categories_.find(item.category);
+  if (it == categories_.end()) return item.volume;
+  return it->second.on ? item.volume * it->second.volume : 0.0f;
+}
+
+void AudioToolkit::Record(EventKind kind, std::string_view id, std::string_view category) {
+  events_.push_back({kind, std::string(id), std::string(category), clock_()});
+}
+
+void AudioToolkit::Play(std::string_view id) {
+  const Item* item = FindItem(id);
+  if (item == nullptr) {
+    Record(EventKind::Play, id, "");
+    if (!warned_.contains(id)) {
+      warned_.emplace(id);
+      engine::Log::Warning("Unknown sound \"" + std::string(id) + "\"");
+    }
+    return;
+  }
+  Record(EventKind::Play, id, item->category);
+  int handle = nextHandle_++;
+  playing_.push_back({handle, item, clock_()});
+  if (backend_ != nullptr) backend_->Play(handle, item->id, item->category, EffectiveVolume(*item),
+                                          item->loop);
+}
+
+void AudioToolkit::StopWhere(const std::function<bool(const Playing&)>& match) {
+  ForgetFinished();
+  std::vector<Playing> stopped;
+  std::erase_if(playing_, [&](const Playing& p) {
+    if (!match(p)) return false;
+    stopped.push_back(p);
+    return true;
+  });
+  for (const Playing& p : stopped) {
+    Record(EventKind::Stop, p.item->id, p.item->category);
+    if (backend_ != nullptr) backend_->Stop(p.handle);
+  }
+}
+
+void AudioToolkit::Stop(std::string_view id) {
+  const Item* item = FindItem(id);
+  bool any = false;
+  StopWhere([&](const Playing& p) {
+    bool hit = p.item->id == id;
+    any = any || hit;
+    return hit;
+  });
+  // A stop of something not playing is still recorded: callers' intent is visible.
+  if (!any) Record(EventKind::Stop, id, item != nullptr ? item->category : "");
+}
+
+void AudioToolkit::PlayMusic(std::string_view id) {
+  StopMusic();
+  music_ = std::string(id);
+  Play(id);
+}
+
+void AudioToolkit::StopMusic() {
+  if (music_.empty()) return;
+  std::string id = std::move(music_);
+  music_.clear();
+  Stop(id);
+}
+
+void AudioToolkit::StopAll() {
+  StopWhere([](const Playing&) { return true; });
+  music_.clear();
+}
+
+void AudioToolkit::StopAll(std::string_view category) {
+  StopWhere([&](const Playing& p) { return p.item->category == category; });
+  if (const Item* m = FindItem(music_); m != nullptr && m->category == category) music_.clear();
+}
+
+void AudioToolkit::ForgetFinished() const {
+  double now = clock_();
+  std::erase_if(playing_, [now](const Playing& p) {
+    return !p.item->loop && now >= p.start + static_cast<double>(p.item->length);
+  });
+}
+
+bool AudioToolkit::IsPlaying(std::string_view id) const {
+  ForgetFinished();
+  return std::any_of(playing_.begin(), playing_.end(),
+                     [id](const Playing& p) { return p.item->id == id; });
+}
+
+void AudioToolkit::SetCategoryVolume(std::string_view category, float volume) {
+  AddCategory(category, volume);
+  if (backend_ == nullptr) return;
+  for (const Playing& p : playing_) {
+    if (p.item->category == category) backend_->SetVolume(p.handle, EffectiveVolume(*p.item));
+  }
+}
+
+float AudioToolkit::GetCategoryVolume(std::string_view category) const {
+  auto it = categories_.find(category);
+  return it == categories_.end() ? 1.0f : it->second.volume;
+}
+
+void AudioToolkit::SetCategoryOn(std::string_view category, bool on) {
+  auto it = categories_.find(category);
+  if (it == categories_.end()) it = categories_.emplace(std::string(category), Category{}).first;
+  it->second.on = on;
+  if (backend_ == nullptr) return;
+  for (const Playing& p : playing_) {
+    if (p.item->category == category) backend_->SetVolume(p.handle, EffectiveVolume(*p.item));
+  }
+}
+
+bool AudioToolkit::IsCategoryOn(std::string_view category) const {
+  auto it = categories_.find(category);
+  return it == categories_.end() || it->second.on;
+}
+
+void AudioToolkit::SetClock(std::function<double()> clock) {
+  if (clock) clock_ = std::move(clock);
+}
+
+std::size_t AudioToolkit::PlayCount(std::string_view id) const {
+  return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [id](const Event& e) {
+    return e.kind == EventKind::Play && e.id == id;
+  }));
+}
+
+void AudioToolkit::Reset() {
+  if (backend_ != nullptr) {
+    for (const Playing& p : playing_) backend_->Stop(p.handle);
+  }
+  playing_.clear();
+  events_.clear();
+  music_.clear();
+}
+
+}  // namespace platform

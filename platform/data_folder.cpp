@@ -1,0 +1,107 @@
+#include "platform/data_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kAppFolder = "pulzen-stall";
+
+struct Folders {
+  std::optional<std::filesystem::path> current;  // set: override (empty = memory only)
+  std::optional<std::filesystem::path> content;
+};
+
+Folders& State() {
+  static Folders folders;
+  return folders;
+}
+
+std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return std::nullopt;
+  std::filesystem::path p(v);
+  if (!p.is_absolute()) return std::nullopt;  // relative values are ignored, as XDG says
+  return p;
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Default() {
+  if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) return *xdg / kAppFolder;
+  if (auto home = AbsoluteEnv("HOME")) return *home / ".local" / "share" / kAppFolder;
+  return {};
+}
+
+std::filesystem::path DataFolder::Current() {
+  const auto& s = State();
+  return s.current ? *s.current : Default();
+}
+
+void DataFolder::SetCurrent(std::filesystem::path folder) { State().current = std::move(folder); }
+
+void DataFolder::SetMemoryOnly() { State().current = std::filesystem::path(); }
+
+bool DataFolder::IsMemoryOnly() { return Current().empty(); }
+
+void DataFolder::ResetToDefault() { State().current.reset(); }
+
+bool DataFolder::ApplyArguments(int argc, const char* const* argv) {
+  constexpr std::string_view kFlag = "--data-dir";
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg == kFlag) {
+      if (i + 1 >= argc || argv[i + 1] == nullptr || *argv[i + 1] == '\0') {
+        engine::Log::Error("--data-dir needs a folder");
+        return false;
+      }
+      SetCurrent(argv[++i]);
+    } else if (arg.starts_with(kFlag) && arg.size() > kFlag.size() && arg[kFlag.size()] == '=') {
+      auto value = arg.substr(kFlag.size() + 1);
+      if (value.empty()) {
+        engine::Log::Error("--data-dir needs a folder");
+        return false;
+      }
+      SetCurrent(std::filesystem::path(value));
+    }
+  }
+  return true;
+}
+
+std::filesystem::path DataFolder::Content() {
+  const auto& s = State();
+  if (s.content) return *s.content;
+#ifdef PULZEN_DATA_DIR
+  return PULZEN_DATA_DIR;
+#else
+  return "data";
+#endif
+}
+
+void DataFolder::SetContent(std::filesystem::path folder) { State().content = std::move(folder); }
+
+bool DataFolder::EnsureWritable(const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    engine::Log::Error("Data folder " + folder.string() + " can't be made: " +
+                       (ec ? ec.message() : std::string("not a folder")));
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    engine::Log::Error("Data folder " + folder.string() + " can't be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/json.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace platform {
+
+std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string_view what) {
+  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    // Say where, without exceptions: find the first bad byte with the SAX error handler.
+    struct Locate : nlohmann::json_sax<nlohmann::json> {
+      std::size_t at = 0;
+      bool null() override { return true; }
+      bool boolean(bool) override { return true; }
+      bool number_integer(number_integer_t) override { return true; }
+      bool number_unsigned(number_unsigned_t) override { return true; }
+      bool number_float(number_float_t, const string_t&) override { return true; }
+      bool string(string_t&) override { return true; }
+      bool binary(binary_t&) override { return true; }
+      bool start_object(std::size_t) override { return true; }
+      bool key(string_t&) override { return true; }
+      bool end_object() override { return true; }
+      bool start_array(std::size_t) override { return true; }
+      bool end_array() override { return true; }
+      bool parse_error(std::size_t position, const std::string&,
+                       const nlohmann::detail::exception&) override {
+        at = position;
+        return false;
+      }
+    } locate;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &locate,
+                              nlohmann::json::input_format_t::json, /*strict=*/true);
+    engine::Log::Warning(std::string(what) + ": not valid JSON (near byte " +
+                         std::to_string(locate.at) + ")");
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::optional<nlohmann::json> Json::ParseObject(std::string_view text, std::string_view what) {
+  auto j = Parse(text, what);
+  if (j && !j->is_object()) {
+    engine::Log::Warning(std::string(what) + ": expected a JSON object");
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::optional<nlohmann::json> Json::ParseFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine::Log::Warning("Can't read " + file.string());
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+const nlohmann::json* Json::Find(const nlohmann::json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+}  // namespace platform

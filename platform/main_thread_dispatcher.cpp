@@ -1,0 +1,86 @@
+#include "platform/main_thread_dispatcher.h"
+
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace platform {
+
+namespace {
+// Taken during static start-up, which runs on the process's main thread, so the
+// shared dispatcher is right even when a worker happens to reach it first.
+const std::thread::id kProcessMainThread = std::this_thread::get_id();
+}  // namespace
+
+MainThreadDispatcher& MainThreadDispatcher::Instance() {
+  static MainThreadDispatcher* dispatcher = [] {
+    auto* d = new MainThreadDispatcher();  // lives to the end of the process
+    d->mainThread_.store(kProcessMainThread);
+    return d;
+  }();
+  return *dispatcher;
+}
+
+MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get_id()) {}
+
+void MainThreadDispatcher::Post(engine::Action fn) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(fn));
+}
+
+void MainThreadDispatcher::RunOnMainThread(engine::Action fn) {
+  if (IsMainThread()) {
+    fn();
+  } else {
+    Post(std::move(fn));
+  }
+}
+
+bool MainThreadDispatcher::IsMainThread() const {
+  return std::this_thread::get_id() == mainThread_.load();
+}
+
+std::size_t MainThreadDispatcher::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void MainThreadDispatcher::Attach(engine::Engine& engine) {
+  BindToCurrentThread();
+  std::uint64_t generation = ++attachGeneration_;
+  engine.AddFrameHook([this, generation] {
+    if (generation == attachGeneration_) Drain();
+  });
+}
+
+std::size_t MainThreadDispatcher::Drain() {
+  if (!IsMainThread()) {
+    engine::Log::Error("MainThreadDispatcher::Drain called off the main thread");
+    return 0;
+  }
+  if (draining_) return 0;  // a posted function draining again waits for the next frame
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return 0;
+    running_.swap(queue_);
+  }
+  draining_ = true;
+  std::size_t ran = 0;
+  for (auto& fn : running_) {
+    fn();
+    ++ran;
+  }
+  running_.clear();
+  draining_ = false;
+  return ran;
+}
+
+void MainThreadDispatcher::BindToCurrentThread() { mainThread_.store(std::this_thread::get_id()); }
+
+void MainThreadDispatcher::Clear() {
+  std::lock_guard lock(mutex_);
+  queue_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/ads_sdk.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/banner_view.h"
+#include "platform/interstitial_ad.h"
+#include "platform/main_thread_dispatcher.h"
+#include "platform/rewarded_ad.h"
+
+namespace platform {
+namespace {
+
+AdsSettings Settings(double fill = 1.0, AdsCallbackThread thread = AdsCallbackThread::Main) {
+  AdsSettings s;
+  s.rewardedId = "unit-rewarded";
+  s.interstitialId = "unit-interstitial";
+  s.bannerId = "unit-banner";
+  s.fillRate = fill;
+  s.callbackThread = thread;
+  return s;
+}
+
+class AdsMain : public ::testing::Test {
+ protected:
+  void SetUp() override { MainThreadDispatcher::Instance().Clear(); }
+  void TearDown() override { MainThreadDispatcher::Instance().Clear(); }
+  static void NextFrame() { MainThreadDispatcher::Instance().Drain(); }
+
+  std::shared_ptr<RewardedAd> LoadRewarded(AdsSdk& sdk, std::string unit = "unit-rewarded") {
+    std::shared_ptr<RewardedAd> got;
+    bool called = false;
+    sdk.LoadRewardedAd(unit, [&](std::shared_ptr<RewardedAd> ad) {
+      called = true;
+      got = std::move(ad);
+    });
+    EXPECT_FALSE(called);  // main-thread delivery: never inside the call
+    NextFrame();
+    EXPECT_TRUE(called);
+    return got;
+  }
+};
+
+TEST_F(AdsMain, RewardedAdLoadsShowsOncePaysThenCloses) {
+  AdsSdk sdk(Settings());
+  auto ad = LoadRewarded(sdk);
+  ASSERT_NE(ad, nullptr);
+  EXPECT_TRUE(ad->CanShowAd());
+  std::vector<const char*> order;
+  ad->Show([&] { order.push_back("earned"); }, [&] { order.push_back("closed"); });
+  EXPECT_FALSE(ad->CanShowAd());
+  EXPECT_TRUE(order.empty());
+  NextFrame();
+  EXPECT_EQ(order, (std::vector<const char*>{"earned", "closed"}));
+  ad->Show([&] { order.push_back("again"); });
+  NextFrame();
+  EXPECT_EQ(order.size(), 2u);
+  EXPECT_EQ(sdk.Count(AdsEventKind::ShowRefused, AdFormat::Rewarded), 1u);
+}
+
+TEST_F(AdsMain, ClosedEarlyGivesNoReward) {
+  auto settings = Settings();
+  settings.rewardEarned = false;
+  AdsSdk sdk(settings);
+  auto ad = LoadRewarded(sdk);
+  ASSERT_NE(ad, nullptr);
+  bool earned = false, closed = false;
+  ad->Show([&] { earned = true; }, [&] { closed = true; });
+  NextFrame();
+  EXPECT_FALSE(earned);
+  EXPECT_TRUE(closed);
+}
+
+struct FillCase {
+  const char* name;
+  double fill;
+  const char* unit;
+  bool loads;
+};
+
+class AdsFill : public AdsMain, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(AdsFill, LoadFillsOrFailsWithNull) {
+  AdsSdk sdk(Settings(GetParam().fill));
+  auto ad = LoadRewarded(sdk, GetParam().unit);
+  EXPECT_EQ(ad != nullptr, GetParam().loads);
+  EXPECT_EQ(sdk.Count(GetParam().loads ? AdsEventKind::Loaded : AdsEventKind::LoadFailed,
+                      AdFormat::Rewarded),
+            1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdsFill,
+                         ::testing::Values(FillCase{"Full", 1.0, "unit-rewarded", true},
+                                           FillCase{"NoFill", 0.0, "unit-rewarded", false},
+                                           FillCase{"EmptyUnit", 1.0, "", false},
+                                           FillCase{"OtherKindsUnit", 1.0, "unit-banner", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsMain, PartialFillIsTheSameForTheSameSeed) {
+  auto run = [&] {
+    AdsSdk sdk(Settings(0.5));
+    std::vector<bool> fills;
+    for (int i = 0; i < 32; ++i) fills.push_back(LoadRewarded(sdk) != nullptr);
+    return fills;
+  };
+  auto first = run();
+  EXPECT_EQ(first, run());
+  EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+  EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
+}
+
+TEST_F(AdsMain, InitializeCompletesWithTrueEachTime) {
+  AdsSdk sdk(Settings());
+  int completions = 0;
+  sdk.Initialize([&](bool ok) { completions += ok; });
+  sdk.Initialize([&](bool ok) { completions += ok; });
+  EXPECT_FALSE(sdk.isInitialized());
+  NextFrame();
+  EXPECT_TRUE(sdk.isInitialized());
+  EXPECT_EQ(completions, 2);
+}
+
+TEST_F(AdsMain, BannersAreCountedUntilDestroyed) {
+  AdsSdk sdk(Settings());
+  auto first = sdk.CreateBanner("unit-banner", AdsSdk::BannerPosition::Top);
+  first->LoadAd();
+  EXPECT_TRUE(first->isVisible());
+  first->Hide();
+  EXPECT_FALSE(first->isVisible());
+  first->Destroy();
+  auto second = sdk.CreateBanner("unit-banner", AdsSdk::BannerPosition::Top);
+  EXPECT_EQ(sdk.liveBannerCount(), 1);
+  second.reset();  // dropping the last reference destroys it too
+  EXPECT_EQ(sdk.liveBannerCount(), 0);
+}
+
+TEST_F(AdsMain, InterstitialShowsOnce) {
+  AdsSdk sdk(Settings());
+  std::shared_ptr<InterstitialAd> ad;
+  sdk.LoadInterstitialAd("unit-interstitial", [&](auto a) { ad = std::move(a); });
+  NextFrame();
+  ASSERT_NE(ad, nullptr);
+  int closed = 0;
+  ad->Show([&] { ++closed; });
+  ad->Show([&] { ++closed; });
+  NextFrame();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ad->CanShowAd());
+}
+
+struct SettingsCase {
+  const char* json;
+  AdsCallbackThread thread;
+  double fill;
+};
+
+class AdsSettingsText : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(AdsSettingsText, ReadsIdsAndSimulation) {
+  auto s = AdsSettings::FromJson(GetParam().json);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->callbackThread, GetParam().thread);
+  EXPECT_EQ(s->fillRate, GetParam().fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AdsSettingsText,
+    ::testing::Values(
+        SettingsCase{R"({"rewarded_id": "r", "simulation": {"callback_thread": "worker"}})",
+                     AdsCallbackThread::Worker, 1.0},
+        SettingsCase{R"({"simulation": {"callback_thread": "elsewhere", "fill_rate": 0.25}})",
+                     AdsCallbackThread::Main, 0.25},
+        SettingsCase{R"({"simulation": {"fill_rate": 7}})", AdsCallbackThread::Main, 1.0},
+        SettingsCase{R"({"simulation": {"fill_rate": "half"}})", AdsCallbackThread::Main, 1.0},
+        SettingsCase{R"({})", AdsCallbackThread::Main, 1.0}));
+
+TEST(AdsSettingsText, BadTextIsRefused) {
+  engine::LogCapture log;
+  EXPECT_FALSE(AdsSettings::FromJson("{ nope").has_value());
+  EXPECT_FALSE(AdsSettings::FromJson("[]").has_value());
+}
+
+// Completions on the SDK's own thread, as a real SDK may deliver them.
+TEST(AdsWorkerThreaded, CompletionsArriveOffTheMainThreadAfterTheDelay) {
+  auto settings = Settings(1.0, AdsCallbackThread::Worker);
+  settings.loadDelaySeconds = 0.02;
+  AdsSdk sdk(settings);
+  std::atomic<bool> loadedOffMain{false}, earnedOffMain{false};
+  std::shared_ptr<RewardedAd> ad;
+  std::atomic<bool> loaded{false};
+  const auto mainId = std::this_thread::get_id();
+  sdk.LoadRewardedAd("unit-rewarded", [&](std::shared_ptr<RewardedAd> a) {
+    loadedOffMain = std::this_thread::get_id() != mainId;
+    ad = std::move(a);
+    loaded = true;
+  });
+  sdk.WaitIdle();
+  ASSERT_TRUE(loaded.load());
+  EXPECT_TRUE(loadedOffMain.load());
+  ASSERT_NE(ad, nullptr);
+  // The earned handler runs on the worker: the game's callback must switch back itself.
+  std::vector<int> onMain;
+  ad->Show([&] {
+    earnedOffMain = std::this_thread::get_id() != mainId;
+    MainThreadDispatcher::Instance().Post([&] { onMain.push_back(1); });
+  });
+  sdk.WaitIdle();
+  EXPECT_TRUE(earnedOffMain.load());
+  EXPECT_TRUE(onMain.empty());
+  MainThreadDispatcher::Instance().Drain();
+  EXPECT_EQ(onMain, std::vector<int>{1});
+}
+
+TEST(AdsWorkerThreaded, DestroyingTheSdkDropsPendingCompletions) {
+  auto settings = Settings(1.0, AdsCallbackThread::Worker);
+  settings.loadDelaySeconds = 5.0;
+  std::atomic<int> calls{0};
+  {
+    AdsSdk sdk(settings);
+    sdk.LoadRewardedAd("unit-rewarded", [&](auto) { ++calls; });
+  }
+  EXPECT_EQ(calls.load(), 0);
+}
+
+}  // namespace
+}  // namespace platform
