@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/data_folder.h"
 #include "temp_folder.h"
 
 namespace platform {
@@ -93,6 +94,15 @@ TEST(LocalizationLoad, MergesEveryTermsFileAndReadsTheLanguageList) {
   service.SetCurrentLanguage("English");
   EXPECT_EQ(service.GetTranslation("A"), "a");
   EXPECT_EQ(service.GetTranslation("B"), "b");
+}
+
+// Every shipped terms file must load: a broken one would show raw term keys in play.
+TEST(LocalizationLoad, ShippedTermsLoadWithoutWarnings) {
+  engine::LogCapture log;
+  LocalizationService service;
+  service.Load(DataFolder::Content());
+  EXPECT_EQ(service.GetAllLanguages(), (std::vector<std::string>{"Indonesia", "English"}));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct RoundTrip {
   std::function<void(SaveStore&)> save;
   std::function<void(const SaveStore&)> check;
 };
+
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
 
 std::vector<RoundTrip> RoundTrips() {
   return {

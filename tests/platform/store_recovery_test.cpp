@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct StoreKind {
   std::function<void(const std::filesystem::path&, int)> write;  // write key "k" and close
   std::function<bool(const std::filesystem::path&, int&)> read;  // open, read "k"; in memory?
 };
+
+void PrintTo(const StoreKind& k, std::ostream* os) { *os << k.name; }
 
 std::vector<StoreKind> Kinds() {
   return {
@@ -82,6 +85,8 @@ struct RecoveryCase {
   StoreKind kind;
   Damage damage;
 };
+
+void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.kind.name << " " << c.damage.name; }
 
 std::vector<RecoveryCase> Cases() {
   std::vector<RecoveryCase> cases;
