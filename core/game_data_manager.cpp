@@ -1,0 +1,346 @@
+#include "core/game_data_manager.h"
+
+#include <cstddef>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/event_manager.h"
+#if __has_include("core/game_content_manager.h")
+#include "core/game_content_manager.h"
+#define PULZEN_HAVE_CONTENT 1
+#endif
+#include "core/game_controller.h"
+#include "engine/log.h"
+#include "platform/preference_store.h"
+#include "platform/save_store.h"
+#include "services/play_cloud_data_manager.h"
+
+namespace {
+
+constexpr const char* kPorridgeServe = "PorridgeServe";
+constexpr const char* kWalletKeys[GameDataManager::kEpisodeCount] = {
+    "TotalCoinCollect", "TotalCoinCollect2", "TotalCoinCollect3"};
+constexpr const char* kEpisodeUnlock = "EpisodeUnlock_";
+constexpr const char* kDiamond = "TotalDiamondCollect";
+constexpr const char* kFreeDiamond = "FreeDiamondCampaign_covid19";
+constexpr const char* kIngredientLevel = "IngrediendsUpgrade_Level_";
+constexpr const char* kDrinkLevel = "DrinksUpgrade_Level_";
+constexpr const char* kToolsLevel = "ToolsUpgrade_Level_";
+constexpr const char* kAchievementProgress = "AchievementDataProgress_";
+constexpr const char* kTotalGameWin = "TotalGameWin";
+
+struct StageKeys {
+  const char* unlock;
+  const char* starCount;
+  const char* highScore;
+};
+constexpr StageKeys kStageKeys{"StageSaveData_stageUnlock_", "StageSaveData_stageStarCount_",
+                               "StageSaveData_stageHighScore_"};
+constexpr StageKeys kEventStageKeys{"StageSaveDataEvent_stageUnlock_",
+                                    "StageSaveDataEvent_stageStarCount_",
+                                    "StageSaveDataEvent_stageHighScore_"};
+
+// "00" / "000" number formats: at least that many digits, zero padded.
+std::string Padded(int n, std::size_t width) {
+  std::string digits = std::to_string(n < 0 ? -static_cast<long long>(n) : n);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return n < 0 ? "-" + digits : digits;
+}
+
+std::string Key(std::string_view prefix, int index, std::size_t width = 2) {
+  std::string key(prefix);
+  key += Padded(index, width);
+  return key;
+}
+
+std::string EpisodeKey(int episodeId) { return Key(kEpisodeUnlock, episodeId + 1, 3); }
+
+template <class T>
+std::string Text(T value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+platform::SaveStore& Store() { return platform::SaveStore::Instance(); }
+
+// A missing key takes its default and the default is written back; a stored
+// value of the wrong kind gives the default (the store warns) and stays on disk.
+template <class T>
+T LoadOrWriteDefault(std::string_view key, const T& defaultValue) {
+  platform::SaveStore& store = Store();
+  if (store.KeyExists(key)) return store.Load<T>(key, defaultValue);
+  store.Save<T>(key, defaultValue);
+  return defaultValue;
+}
+
+bool InRange(int index, std::size_t size) {
+  return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+bool CheckIndex(std::string_view what, int index, std::size_t size) {
+  if (InRange(index, size)) return true;
+  engine::Log::Warning("GameDataManager: " + std::string(what) + " " + std::to_string(index) +
+                       " is out of range (" + std::to_string(size) + " entries); ignored");
+  return false;
+}
+
+// Grows a list to its saved length; never shortens it (readers index it).
+template <class T>
+void EnsureLength(std::vector<T>& list, int length) {
+  if (list.size() < static_cast<std::size_t>(length)) list.resize(static_cast<std::size_t>(length));
+}
+
+void LoadStageRecord(const StageKeys& keys, int i, bool firstOfList, StageSaveData& record) {
+  record._stageId = i;
+  const std::string unlockKey = Key(keys.unlock, i);
+  const std::string starKey = Key(keys.starCount, i);
+  const std::string scoreKey = Key(keys.highScore, i);
+  if (Store().KeyExists(unlockKey)) {
+    record._isUnlocked = Store().Load<bool>(unlockKey, firstOfList);
+    record._starCount = LoadOrWriteDefault<int>(starKey, 0);
+    record._highScore = LoadOrWriteDefault<double>(scoreKey, 0.0);
+    return;
+  }
+  record._isUnlocked = firstOfList;
+  record._starCount = 0;
+  record._highScore = 0.0;
+  if (!firstOfList) return;  // only the first stage of each list is written when missing
+  Store().Save<bool>(unlockKey, true);
+  Store().Save<int>(starKey, 0);
+  Store().Save<double>(scoreKey, 0.0);
+}
+
+void StoreStageRecord(const StageKeys& keys, int i, const StageSaveData& record) {
+  Store().Save<bool>(Key(keys.unlock, i), record._isUnlocked);
+  Store().Save<int>(Key(keys.starCount, i), record._starCount);
+  Store().Save<double>(Key(keys.highScore, i), record._highScore);
+}
+
+void StoreWallets() {
+  for (int e = 0; e < GameDataManager::kEpisodeCount; ++e) {
+    Store().Save<float>(kWalletKeys[e],
+                        GameDataManager::CoinCollected[static_cast<std::size_t>(e)]);
+  }
+}
+
+// Live savings progress of a content row, if that row exists.
+std::optional<float> ContentSavingsProgress(int id) {
+#ifndef PULZEN_HAVE_CONTENT
+  (void)id;
+  return std::nullopt;
+#else
+  GameContentManager* content = GameContentManager::Instance;
+  if (content == nullptr) return std::nullopt;
+  if (!InRange(id, content->_achievementDataItems.size())) return std::nullopt;
+  return content->_achievementDataItems[static_cast<std::size_t>(id)]._progress;
+#endif
+}
+
+}  // namespace
+
+void GameDataManager::Awake() {
+  Instance = this;
+  CoinCollected = {0.0f, 0.0f, 0.0f};
+  if (_episodesUnlock.size() < static_cast<std::size_t>(kMinEpisodeUnlockCount)) {
+    engine::Log::Warning("GameDataManager: the scene gives " +
+                         std::to_string(_episodesUnlock.size()) +
+                         " episode unlock flags; using at least two");
+    EnsureLength(_episodesUnlock, kMinEpisodeUnlockCount);
+  }
+  TotalWins = platform::PreferenceStore::Instance().GetInt(kTotalGameWin, 0);
+  LoadGameData();
+  if (_cheatsOn) CitActive();
+}
+
+void GameDataManager::LoadGameData() {
+  _porridgeServe = LoadOrWriteDefault<float>(kPorridgeServe, 0.0f);
+
+  for (int e = 0; e < kEpisodeCount; ++e) {
+    CoinCollected[static_cast<std::size_t>(e)] = LoadOrWriteDefault<float>(kWalletKeys[e], 0.0f);
+  }
+
+  // Episodes 0 and 1 have stored defaults; a higher episode keeps its scene
+  // value until it is unlocked once.
+  EnsureLength(_episodesUnlock, kMinEpisodeUnlockCount);
+  for (std::size_t id = 0; id < _episodesUnlock.size(); ++id) {
+    const std::string key = EpisodeKey(static_cast<int>(id));
+    if (id == 0) {
+      _episodesUnlock[id] = LoadOrWriteDefault<int>(key, 1);
+    } else if (id == 1) {
+      _episodesUnlock[id] = LoadOrWriteDefault<int>(key, 0);
+    } else if (Store().KeyExists(key)) {
+      _episodesUnlock[id] = Store().Load<int>(key, _episodesUnlock[id]);
+    }
+  }
+
+  Diamond = LoadOrWriteDefault<float>(kDiamond, Diamond);
+
+  EnsureLength(_stageSaveDataList, kStageRecordCount);
+  for (int i = 0; i < kStageRecordCount; ++i) {
+    const bool first = (i % kStagesPerEpisode) == 0;
+    LoadStageRecord(kStageKeys, i, first, _stageSaveDataList[static_cast<std::size_t>(i)]);
+  }
+  EnsureLength(_stageEventSaveDataList, kEventStageRecordCount);
+  for (int i = 0; i < kEventStageRecordCount; ++i) {
+    LoadStageRecord(kEventStageKeys, i, i == 0,
+                    _stageEventSaveDataList[static_cast<std::size_t>(i)]);
+  }
+
+  struct LevelList {
+    std::vector<int>& levels;
+    const char* prefix;
+  };
+  for (LevelList list :
+       {LevelList{_ingrediendtUpgradeLevel, kIngredientLevel},
+        LevelList{_drinkUpgradeLevel, kDrinkLevel}, LevelList{_toolsUpgradeLevel, kToolsLevel}}) {
+    EnsureLength(list.levels, kUpgradeLevelCount);
+    for (int i = 0; i < kUpgradeLevelCount; ++i) {
+      list.levels[static_cast<std::size_t>(i)] = LoadOrWriteDefault<int>(Key(list.prefix, i), 1);
+    }
+  }
+
+  EnsureLength(_achievementSaveDataList, kAchievementCount);
+  for (int i = 0; i < kAchievementCount; ++i) {
+    _achievementSaveDataList[static_cast<std::size_t>(i)] =
+        LoadOrWriteDefault<float>(Key(kAchievementProgress, i), 0.0f);
+  }
+
+  freeDiamond = LoadOrWriteDefault<int>(kFreeDiamond, 0);
+}
+
+float GameDataManager::GetTotalGoldCollected() {
+  return GetTotalGoldCollected(GameController::EpisodeSelectId);
+}
+
+float GameDataManager::GetTotalGoldCollected(int idEpisode) {
+  if (!CheckIndex("wallet", idEpisode, CoinCollected.size())) return 0.0f;
+  return CoinCollected[static_cast<std::size_t>(idEpisode)];
+}
+
+float GameDataManager::GetTotalDiamondCollected() { return Diamond; }
+
+void GameDataManager::UpdateGold(float value) {
+  const int e = GameController::EpisodeSelectId;
+  if (!CheckIndex("wallet", e, CoinCollected.size())) return;
+  CoinCollected[static_cast<std::size_t>(e)] += value;
+  StoreWallets();
+  EventManager::UpdateTotalUICoinMethod();
+}
+
+void GameDataManager::SetCoin(float value, int id) {
+  engine::Log::Info("SetCoin id = " + std::to_string(id) + " = " + Text(value));
+  if (!CheckIndex("wallet", id, CoinCollected.size())) return;
+  CoinCollected[static_cast<std::size_t>(id)] = value;
+}
+
+void GameDataManager::UpdateDiamond(float value, bool saveGame) {
+  PlayCloudDataManager* cloud = PlayCloudDataManager::Instance();
+  Diamond += value;
+  Store().Save<float>(kDiamond, Diamond);
+  EventManager::UpdateTotalUIDiamondMethod();
+  if (cloud == nullptr) {
+    engine::Log::Warning("GameDataManager: no cloud save manager; diamond change not counted");
+    return;
+  }
+  // Changes made before the cloud copy is merged are given back after the merge.
+  if (!cloud->_isGameLoad) cloud->_diamondRedeem += value;
+  if (saveGame) cloud->SaveDataSaveDataFormat(true);
+}
+
+void GameDataManager::UpdateWinCount() {
+  TotalWins += 1;
+  platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
+  prefs.SetInt(kTotalGameWin, TotalWins);
+  // Flushed at once so that a win survives the app being killed.
+  prefs.Save();
+}
+
+void GameDataManager::UnlockEpisode(int id) {
+  if (!CheckIndex("episode", id, _episodesUnlock.size())) return;
+  _episodesUnlock[static_cast<std::size_t>(id)] = 1;
+  Store().Save<int>(EpisodeKey(id), 1);
+}
+
+void GameDataManager::SaveStageGameData(int i) {
+  if (!CheckIndex("stage record", i, _stageSaveDataList.size())) return;
+  StageSaveData& record = _stageSaveDataList[static_cast<std::size_t>(i)];
+  record._stageId = i;
+  if (i == 0) record._isUnlocked = true;
+  StoreStageRecord(kStageKeys, i, record);
+}
+
+void GameDataManager::SaveStageEventGameData(int i) {
+  if (!CheckIndex("event stage record", i, _stageEventSaveDataList.size())) return;
+  StageSaveData& record = _stageEventSaveDataList[static_cast<std::size_t>(i)];
+  record._stageId = i;
+  if (i == 0) record._isUnlocked = true;
+  StoreStageRecord(kEventStageKeys, i, record);
+}
+
+int GameDataManager::GetStageUnlockCount() {
+  const int e = GameController::EpisodeSelectId;
+  if (e == 2) return 0;
+  if (e < 0 || e * kStagesPerEpisode >= kStageRecordCount) {
+    engine::Log::Warning("GameDataManager: no stage records for episode " + std::to_string(e));
+    return 0;
+  }
+  const int first = e * kStagesPerEpisode;
+  for (int i = first; i < first + kStagesPerEpisode; ++i) {
+    if (!InRange(i, _stageSaveDataList.size())) return i + 1;
+    if (!_stageSaveDataList[static_cast<std::size_t>(i)]._isUnlocked) return i + 1;
+  }
+  return first + kStagesPerEpisode;
+}
+
+void GameDataManager::SaveLevel(const std::vector<int>& levels, const char* prefix, int id) {
+  if (!CheckIndex("upgrade level", id, levels.size())) return;
+  Store().Save<int>(Key(prefix, id), levels[static_cast<std::size_t>(id)]);
+}
+
+void GameDataManager::SaveIngredientLevel(int id) {
+  SaveLevel(_ingrediendtUpgradeLevel, kIngredientLevel, id);
+}
+
+void GameDataManager::SaveDrinkLevel(int id) { SaveLevel(_drinkUpgradeLevel, kDrinkLevel, id); }
+
+void GameDataManager::SaveToolsLevel(int id) { SaveLevel(_toolsUpgradeLevel, kToolsLevel, id); }
+
+void GameDataManager::SaveAchievementProgress(int id) {
+  if (!CheckIndex("savings progress", id, _achievementSaveDataList.size())) return;
+  const std::optional<float> progress = ContentSavingsProgress(id);
+  if (!progress) {
+    engine::Log::Warning("GameDataManager: no savings row " + std::to_string(id) +
+                         " in the content; progress not saved");
+    return;
+  }
+  _achievementSaveDataList[static_cast<std::size_t>(id)] = *progress;
+  Store().Save<float>(Key(kAchievementProgress, id), *progress);
+}
+
+float GameDataManager::LoadAchievementProgress(int id) {
+  if (!CheckIndex("savings progress", id, _achievementSaveDataList.size())) return 0.0f;
+  return Store().Load<float>(Key(kAchievementProgress, id), 0.0f);
+}
+
+void GameDataManager::SaveDataServePorridge() {
+  Store().Save<float>(kPorridgeServe, _porridgeServe);
+}
+
+void GameDataManager::ClaimFreeDiamond() { Store().Save<int>(kFreeDiamond, freeDiamond); }
+
+void GameDataManager::CitActive() {
+  for (std::size_t i = 0; i < _stageSaveDataList.size(); ++i) {
+    StageSaveData& record = _stageSaveDataList[i];
+    record._isUnlocked = true;
+    // Unlocking everything must not take away stars or a better score already earned.
+    if (record._highScore < 10000.0) record._highScore = 10000.0;
+    StoreStageRecord(kStageKeys, static_cast<int>(i), record);
+  }
+  if (InRange(1, _episodesUnlock.size())) {
+    _episodesUnlock[1] = 1;
+    Store().Save<int>(EpisodeKey(1), 1);
+  }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/stage_save_data.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+
+// The player's saved progress: wallets, diamonds, stage records, upgrade
+// levels, savings progress, episode unlocks and counters. Loaded once when the
+// component wakes; every change is written to the save store at once.
+class GameDataManager : public engine::Component {
+ public:
+  // Sizes of the saved lists (they are part of the save format).
+  static constexpr int kEpisodeCount = 3;  // wallets: two episodes and the event episode
+  static constexpr int kStagesPerEpisode = 100;
+  static constexpr int kStageRecordCount = 200;  // two story episodes
+  static constexpr int kEventStageRecordCount = 40;
+  static constexpr int kUpgradeLevelCount = 50;  // per upgrade table
+  static constexpr int kAchievementCount = 50;
+  static constexpr int kMinEpisodeUnlockCount = 2;
+
+  // Shared values, one per process.
+  static inline std::array<float, kEpisodeCount> CoinCollected{};
+  static inline float Diamond = 0.0f;
+  static inline int freeDiamond = 0;
+  static inline int cloudSaveData_episodeUnlocked = 0;  // bought this run, never stored here
+  static inline float TotalTipsBuff = 0.0f;             // not stored
+  static inline int TotalWins = 0;                      // preference "TotalGameWin"
+  static inline engine::Ref<GameDataManager> Instance;
+
+  std::vector<StageSaveData> _stageSaveDataList;
+  std::vector<StageSaveData> _stageEventSaveDataList;
+  std::vector<int> _ingrediendtUpgradeLevel;
+  std::vector<int> _drinkUpgradeLevel;
+  std::vector<int> _toolsUpgradeLevel;
+  std::vector<float> _achievementSaveDataList;
+  float _porridgeServe = 0.0f;
+  // Scene setting: one flag per episode (1 unlocked); at least two entries.
+  std::vector<int> _episodesUnlock{0, 0};
+  // Scene setting: debug unlock-all at creation.
+  bool _cheatsOn = false;
+
+  // Wallet of the selected episode.
+  static float GetTotalGoldCollected();
+  static float GetTotalGoldCollected(int idEpisode);
+  static float GetTotalDiamondCollected();
+  // Adds to the selected episode's wallet (negative spends), stores all wallets, announces.
+  static void UpdateGold(float value);
+  // Sets a wallet in memory only (the cloud merge stores it with UpdateGold(0)).
+  static void SetCoin(float value, int id);
+  // Adds to the diamonds, stores, announces, counts it for the cloud merge and,
+  // with saveGame, asks for a cloud save.
+  static void UpdateDiamond(float value, bool saveGame);
+  static void UpdateWinCount();
+
+  void UnlockEpisode(int id);
+  void SaveStageGameData(int i);
+  void SaveStageEventGameData(int i);
+  int GetStageUnlockCount();
+  void SaveIngredientLevel(int id);
+  void SaveDrinkLevel(int id);
+  void SaveToolsLevel(int id);
+  void SaveAchievementProgress(int id);
+  float LoadAchievementProgress(int id);
+  void SaveDataServePorridge();
+  void ClaimFreeDiamond();
+  void LoadGameData();
+  void CitActive();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void SaveLevel(const std::vector<int>& levels, const char* prefix, int id);
+};

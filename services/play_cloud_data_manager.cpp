@@ -1,0 +1,37 @@
+#include "services/play_cloud_data_manager.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+PlayCloudDataManager* PlayCloudDataManager::Instance() {
+  if (PlayCloudDataManager* stored = instance_.Get()) return stored;
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine == nullptr) return nullptr;
+  engine::Scene& scene = engine->scene();
+  for (int i = 0; i < scene.rootCount(); ++i) {
+    engine::GameObject* root = scene.GetRoot(i);
+    if (root == nullptr) continue;
+    if (auto* found = root->GetComponentInChildren<PlayCloudDataManager>(true)) {
+      instance_ = found;
+      return found;
+    }
+  }
+  engine::GameObject* holder = scene.CreateObject("PlayGameCloudData");
+  auto* made = holder->AddComponent<PlayCloudDataManager>();
+  instance_ = made;
+  return made;
+}
+
+void PlayCloudDataManager::Awake() {
+  if (!instance_) instance_ = this;
+}
+
+void PlayCloudDataManager::SaveDataSaveDataFormat(bool silence) {
+  (void)silence;
+  if (!_isGameLoad) {
+    engine::Log::Info("Cloud save skipped: the cloud copy has not been loaded in this run");
+    return;
+  }
+  engine::Log::Info("Cloud save skipped: no games service in this build");
+}
