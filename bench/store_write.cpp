@@ -1,8 +1,7 @@
 // Cost of one save-store write (each is its own durable transaction; target
 // <= 0.2 ms) and of one preference-store Save().
-#include <stdlib.h>
-
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>

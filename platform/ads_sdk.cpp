@@ -183,8 +183,7 @@ void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::str
                    if (!s) return;
                    std::shared_ptr<Ad> ad;
                    if (fills) ad = std::make_shared<Ad>(weak, unit);
-                   s->Record(fills ? AdsEventKind::Loaded : AdsEventKind::LoadFailed, format,
-                             unit);
+                   s->Record(fills ? AdsEventKind::Loaded : AdsEventKind::LoadFailed, format, unit);
                    if (onLoaded) onLoaded(std::move(ad));
                  });
 }

@@ -21,8 +21,8 @@ struct AdsSdk::State {
   using Clock = std::chrono::steady_clock;
 
   mutable std::mutex mutex;
-  std::condition_variable wake;   // the worker: new job or stop
-  std::condition_variable idle;   // WaitIdle: a job finished
+  std::condition_variable wake;  // the worker: new job or stop
+  std::condition_variable idle;  // WaitIdle: a job finished
   AdsSettings settings;
   std::mt19937_64 random;
   std::vector<AdsEvent> events;

@@ -27,7 +27,8 @@ std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text) {
       s.callbackThread = AdsCallbackThread::Worker;
     } else {
       if (thread != "main") {
-        engine::Log::Warning("ads settings: callback_thread \"" + thread + "\" unknown; using main");
+        engine::Log::Warning("ads settings: callback_thread \"" + thread +
+                             "\" unknown; using main");
       }
       s.callbackThread = AdsCallbackThread::Main;
     }

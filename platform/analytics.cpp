@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -37,8 +36,8 @@ void Analytics::CustomEvent(std::string_view name, std::vector<Parameter> parame
 }
 
 std::size_t Analytics::Count(std::string_view name) const {
-  return static_cast<std::size_t>(
-      std::count_if(events_.begin(), events_.end(), [name](const Event& e) { return e.name == name; }));
+  return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(),
+                                                [name](const Event& e) { return e.name == name; }));
 }
 
 }  // namespace platform

@@ -116,8 +116,8 @@ void AudioToolkit::Play(std::string_view id) {
   Record(EventKind::Play, id, item->category);
   int handle = nextHandle_++;
   playing_.push_back({handle, item, clock_()});
-  if (backend_ != nullptr) backend_->Play(handle, item->id, item->category, EffectiveVolume(*item),
-                                          item->loop);
+  if (backend_ != nullptr)
+    backend_->Play(handle, item->id, item->category, EffectiveVolume(*item), item->loop);
 }
 
 void AudioToolkit::StopWhere(const std::function<bool(const Playing&)>& match) {
@@ -215,9 +215,9 @@ void AudioToolkit::SetClock(std::function<double()> clock) {
 }
 
 std::size_t AudioToolkit::PlayCount(std::string_view id) const {
-  return static_cast<std::size_t>(std::count_if(events_.begin(), events_.end(), [id](const Event& e) {
-    return e.kind == EventKind::Play && e.id == id;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(events_.begin(), events_.end(),
+                    [id](const Event& e) { return e.kind == EventKind::Play && e.id == id; }));
 }
 
 void AudioToolkit::Reset() {

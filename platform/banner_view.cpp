@@ -40,7 +40,8 @@ void BannerView::Show() {
     if (destroyed_ || !loaded_ || visible_) return;
     visible_ = true;
   }
-  if (auto state = sdk_.lock()) state->Record(AdsEventKind::BannerShown, AdFormat::Banner, adUnitId_);
+  if (auto state = sdk_.lock())
+    state->Record(AdsEventKind::BannerShown, AdFormat::Banner, adUnitId_);
 }
 
 void BannerView::Hide() {
@@ -49,7 +50,8 @@ void BannerView::Hide() {
     if (destroyed_ || !visible_) return;
     visible_ = false;
   }
-  if (auto state = sdk_.lock()) state->Record(AdsEventKind::BannerHidden, AdFormat::Banner, adUnitId_);
+  if (auto state = sdk_.lock())
+    state->Record(AdsEventKind::BannerHidden, AdFormat::Banner, adUnitId_);
 }
 
 void BannerView::Destroy() {

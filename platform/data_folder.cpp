@@ -93,8 +93,8 @@ bool DataFolder::EnsureWritable(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder, ec)) {
-    engine::Log::Error("Data folder " + folder.string() + " can't be made: " +
-                       (ec ? ec.message() : std::string("not a folder")));
+    engine::Log::Error("Data folder " + folder.string() +
+                       " can't be made: " + (ec ? ec.message() : std::string("not a folder")));
     return false;
   }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {

@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -45,7 +44,7 @@ T Json::Get(const nlohmann::json& obj, std::string_view key, T defaultValue) {
     if (v->is_number_unsigned()) {
       auto u = v->get<std::uint64_t>();
       return u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? static_cast<T>(u)
-                                                                              : defaultValue;
+                                                                            : defaultValue;
     }
     if (!v->is_number()) return defaultValue;
     double d = v->get<double>();

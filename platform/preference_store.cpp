@@ -26,8 +26,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
   }
   path_ = folder / kFileName;
   if (!DataFolder::EnsureWritable(folder)) {
-    engine::Log::Error("Preferences kept in memory only: " + folder.string() +
-                       " can't be written");
+    engine::Log::Error("Preferences kept in memory only: " + folder.string() + " can't be written");
     if (auto readOnly = SqliteDatabase::OpenReadOnly(path_)) {
       db_ = std::move(readOnly);
       LoadAll();
@@ -122,8 +121,7 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
   return Get<float>(key, defaultValue);
 }
 
-std::string PreferenceStore::GetString(std::string_view key,
-                                       std::string_view defaultValue) const {
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
   return Get<std::string>(key, std::string(defaultValue));
 }
 
@@ -171,8 +169,7 @@ void PreferenceStore::Save() {
     if (const int* i = std::get_if<int>(&it->second)) {
       upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::Int)}).Bind(3, std::int64_t{*i});
     } else if (const float* f = std::get_if<float>(&it->second)) {
-      upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::Float)})
-          .Bind(3, static_cast<double>(*f));
+      upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::Float)}).Bind(3, static_cast<double>(*f));
     } else {
       upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::String)})
           .Bind(3, std::string_view(std::get<std::string>(it->second)));

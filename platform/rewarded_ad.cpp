@@ -24,18 +24,19 @@ void RewardedAd::Show(std::function<void()> onUserEarnedReward, std::function<vo
   }
   std::weak_ptr<AdsSdk::State> weak = sdk_;
   // The reward comes while the ad is still up, then the close.
-  state->Deliver(0.0, thread,
-                 [weak, unit = adUnitId_, earned, onUserEarnedReward = std::move(onUserEarnedReward),
-                  onClosed = std::move(onClosed)] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   if (earned) {
-                     s->Record(AdsEventKind::RewardEarned, AdFormat::Rewarded, unit);
-                     if (onUserEarnedReward) onUserEarnedReward();
-                   }
-                   s->Record(AdsEventKind::Closed, AdFormat::Rewarded, unit);
-                   if (onClosed) onClosed();
-                 });
+  state->Deliver(
+      0.0, thread,
+      [weak, unit = adUnitId_, earned, onUserEarnedReward = std::move(onUserEarnedReward),
+       onClosed = std::move(onClosed)] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (earned) {
+          s->Record(AdsEventKind::RewardEarned, AdFormat::Rewarded, unit);
+          if (onUserEarnedReward) onUserEarnedReward();
+        }
+        s->Record(AdsEventKind::Closed, AdFormat::Rewarded, unit);
+        if (onClosed) onClosed();
+      });
 }
 
 }  // namespace platform

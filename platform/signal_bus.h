@@ -59,7 +59,7 @@ class SignalBus {
   struct Entry {
     const void* owner;  // the pointer as subscribed
     void* object;       // the same object as the handler's class
-    const void* key;  // one address per member function
+    const void* key;    // one address per member function
     bool (*call)(void* object, const void* signal);
     bool removed;
   };

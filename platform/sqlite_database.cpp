@@ -45,8 +45,8 @@ std::string PragmaText(sqlite3* db, std::string_view sql, int& rc) {
 Attempt TryOpen(const std::filesystem::path& file, std::string_view schema,
                 std::string_view probe) {
   Attempt a;
-  int rc = sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, std::string why) {
     a.code = code != SQLITE_OK ? code : SQLITE_ERROR;
     a.why = std::move(why);
@@ -149,8 +149,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
                        ") and can't be set aside; running in memory");
     return nullptr;
   }
-  engine::Log::Warning("Store " + file.string() + " was unreadable (" + first.why +
-                       "); kept as " + aside.string() + ", starting with defaults");
+  engine::Log::Warning("Store " + file.string() + " was unreadable (" + first.why + "); kept as " +
+                       aside.string() + ", starting with defaults");
   Attempt fresh = TryOpen(file, schema, probe);
   if (fresh.db == nullptr) {
     engine::Log::Error("Store " + file.string() + " can't be made (" + fresh.why +

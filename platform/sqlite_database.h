@@ -16,9 +16,9 @@ namespace platform {
 class SqliteDatabase {
  public:
   enum class Outcome {
-    Opened,      // the existing file, or a new one where none was
-    Recovered,   // the old file was set aside; this one is fresh
-    Failed,      // nothing usable; the caller runs in memory
+    Opened,     // the existing file, or a new one where none was
+    Recovered,  // the old file was set aside; this one is fresh
+    Failed,     // nothing usable; the caller runs in memory
   };
 
   // `schema` runs on every open (CREATE TABLE IF NOT EXISTS ...); `probe` is a

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/data_folder.h"
 #include "temp_folder.h"
@@ -18,10 +17,9 @@ TEST(Analytics, EachEventIsOneJsonLineAndKeptInMemory) {
   TempFolder folder;
   DataFolder::SetCurrent(folder.path());
   Analytics analytics;
-  analytics.CustomEvent("UpgradeBuysCount", {{"UpgradeId", 3},
-                                             {"UpgradeLevels", 7},
-                                             {"TotalStageUnlock", 12},
-                                             {"time_elapsed", 95.5f}});
+  analytics.CustomEvent(
+      "UpgradeBuysCount",
+      {{"UpgradeId", 3}, {"UpgradeLevels", 7}, {"TotalStageUnlock", 12}, {"time_elapsed", 95.5f}});
   analytics.CustomEvent("AchievementCompleteUmrah",
                         {{"Umrah", 1}, {"Note", std::string("line\nbreak \"quoted\"")}});
   DataFolder::ResetToDefault();

@@ -48,16 +48,14 @@ TEST_P(DataFolderDefault, FollowsXdgThenHome) {
   EXPECT_EQ(DataFolder::Default(), std::filesystem::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Env, DataFolderDefault,
-                         ::testing::Values(DefaultCase{"/x/data", "/home/p", "/x/data/pulzen-stall"},
-                                           DefaultCase{nullptr, "/home/p",
-                                                       "/home/p/.local/share/pulzen-stall"},
-                                           DefaultCase{"", "/home/p",
-                                                       "/home/p/.local/share/pulzen-stall"},
-                                           // XDG says relative values are to be ignored
-                                           DefaultCase{"rel/data", "/home/p",
-                                                       "/home/p/.local/share/pulzen-stall"},
-                                           DefaultCase{nullptr, nullptr, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Env, DataFolderDefault,
+    ::testing::Values(DefaultCase{"/x/data", "/home/p", "/x/data/pulzen-stall"},
+                      DefaultCase{nullptr, "/home/p", "/home/p/.local/share/pulzen-stall"},
+                      DefaultCase{"", "/home/p", "/home/p/.local/share/pulzen-stall"},
+                      // XDG says relative values are to be ignored
+                      DefaultCase{"rel/data", "/home/p", "/home/p/.local/share/pulzen-stall"},
+                      DefaultCase{nullptr, nullptr, ""}));
 
 struct ArgsCase {
   std::vector<const char*> argv;

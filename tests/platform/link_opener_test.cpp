@@ -26,23 +26,16 @@ TEST_P(LinkSchemes, OnlyWebAndMailLinksOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, LinkSchemes,
-    ::testing::Values(SchemeCase{"https://example.com/privacy", true},
-                      SchemeCase{"http://example.com", true},
-                      SchemeCase{"HTTPS://EXAMPLE.COM", true},
-                      SchemeCase{"mailto:help@example.com?subject=Hi%20there", true},
-                      SchemeCase{"file:///etc/passwd", false},
-                      SchemeCase{"javascript:alert(1)", false},
-                      SchemeCase{"intent://scan#Intent;end", false},
-                      SchemeCase{"market://details?id=x", false},
-                      SchemeCase{"ftp://example.com", false},
-                      SchemeCase{"https://", false},
-                      SchemeCase{"mailto:", false},
-                      SchemeCase{"", false},
-                      SchemeCase{"example.com", false},
-                      SchemeCase{"-https://example.com", false},
-                      SchemeCase{"https://example.com/a b", false},
-                      SchemeCase{"https://example.com/\n--x", false},
-                      SchemeCase{" https://example.com", false}));
+    ::testing::Values(
+        SchemeCase{"https://example.com/privacy", true}, SchemeCase{"http://example.com", true},
+        SchemeCase{"HTTPS://EXAMPLE.COM", true},
+        SchemeCase{"mailto:help@example.com?subject=Hi%20there", true},
+        SchemeCase{"file:///etc/passwd", false}, SchemeCase{"javascript:alert(1)", false},
+        SchemeCase{"intent://scan#Intent;end", false}, SchemeCase{"market://details?id=x", false},
+        SchemeCase{"ftp://example.com", false}, SchemeCase{"https://", false},
+        SchemeCase{"mailto:", false}, SchemeCase{"", false}, SchemeCase{"example.com", false},
+        SchemeCase{"-https://example.com", false}, SchemeCase{"https://example.com/a b", false},
+        SchemeCase{"https://example.com/\n--x", false}, SchemeCase{" https://example.com", false}));
 
 struct EscapeCase {
   const char* text;
@@ -61,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"a b", "a+b"}, EscapeCase{"a+b", "a%2Bb"},
                       EscapeCase{"Tom & Jerry", "Tom+%26+Jerry"},
                       EscapeCase{"x=1?y#z/", "x%3D1%3Fy%23z%2F"},
-                      EscapeCase{"line\nbreak", "line%0Abreak"},
-                      EscapeCase{"é", "%C3%A9"}, EscapeCase{"🍲", "%F0%9F%8D%B2"},
-                      EscapeCase{"100%", "100%25"}));
+                      EscapeCase{"line\nbreak", "line%0Abreak"}, EscapeCase{"é", "%C3%A9"},
+                      EscapeCase{"🍲", "%F0%9F%8D%B2"}, EscapeCase{"100%", "100%25"}));
 
 // The feedback mail's way: escape, then turn "+" into %20; an ampersand in a
 // device name must not start a new field of the link.

@@ -86,7 +86,8 @@ TEST(LocalizationLoad, MergesEveryTermsFileAndReadsTheLanguageList) {
   std::filesystem::create_directories(root / "settings");
   WriteBytes(root / "settings/localization.json", R"({"languages": ["Indonesia", "English"]})");
   WriteBytes(root / "terms/hud.json", R"({"terms": {"A": {"Indonesia": "a-id", "English": "a"}}})");
-  WriteBytes(root / "terms/shop.json", R"({"terms": {"B": {"Indonesia": "b-id", "English": "b"}}})");
+  WriteBytes(root / "terms/shop.json",
+             R"({"terms": {"B": {"Indonesia": "b-id", "English": "b"}}})");
   WriteBytes(root / "terms/notes.txt", "ignored");
   LocalizationService service;
   service.Load(root.path());

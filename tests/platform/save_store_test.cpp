@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,9 @@ std::vector<RoundTrip> RoundTrips() {
          EXPECT_EQ(s.Load<double>("StageSaveData_stageHighScore_07", 0.0), 10000.125);
        }},
       {"bool", [](SaveStore& s) { s.Save("StageSaveData_stageUnlock_142", true); },
-       [](const SaveStore& s) { EXPECT_TRUE(s.Load<bool>("StageSaveData_stageUnlock_142", false)); }},
+       [](const SaveStore& s) {
+         EXPECT_TRUE(s.Load<bool>("StageSaveData_stageUnlock_142", false));
+       }},
       {"bool false", [](SaveStore& s) { s.Save("b", false); },
        [](const SaveStore& s) { EXPECT_FALSE(s.Load<bool>("b", true)); }},
       {"string with quotes and UTF-8",
@@ -62,7 +64,10 @@ std::vector<RoundTrip> RoundTrips() {
          EXPECT_TRUE(s.KeyExists("empty"));
          EXPECT_EQ(s.Load<std::string>("empty", "x"), "");
        }},
-      {"list of int", [](SaveStore& s) { s.Save("levels", std::vector<int>{1, 5, 50}); },
+      {"list of int",
+       [](SaveStore& s) {
+         s.Save("levels", std::vector<int>{1, 5, 50});
+       },
        [](const SaveStore& s) {
          EXPECT_EQ(s.Load<std::vector<int>>("levels", {}), (std::vector<int>{1, 5, 50}));
        }},
@@ -74,7 +79,8 @@ std::vector<RoundTrip> RoundTrips() {
          EXPECT_EQ(s.Load<std::vector<StageRecord>>("records", {}),
                    (std::vector<StageRecord>{{0, true, 3, 12.5}, {1, false, 0, 0}}));
        }},
-      {"overwrite with another type", [](SaveStore& s) {
+      {"overwrite with another type",
+       [](SaveStore& s) {
          s.Save("k", std::string("text"));
          s.Save("k", 7);
        },

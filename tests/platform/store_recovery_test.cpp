@@ -1,13 +1,12 @@
 // A damaged or unreachable store file must never crash the game or lose the
 // old bytes: it is set aside, a fresh store starts with defaults, a log line says so.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,8 @@ std::vector<Damage> Damages() {
       {"ScrambledPages",
        [](const std::string& good) {
          std::string bad = good;
-         for (std::size_t i = 100; i < bad.size(); i += 7) bad[i] = static_cast<char>(bad[i] ^ 0x5a);
+         for (std::size_t i = 100; i < bad.size(); i += 7)
+           bad[i] = static_cast<char>(bad[i] ^ 0x5a);
          return bad;
        }},
       {"ZeroedHeader",
@@ -86,7 +86,9 @@ struct RecoveryCase {
   Damage damage;
 };
 
-void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.kind.name << " " << c.damage.name; }
+void PrintTo(const RecoveryCase& c, std::ostream* os) {
+  *os << c.kind.name << " " << c.damage.name;
+}
 
 std::vector<RecoveryCase> Cases() {
   std::vector<RecoveryCase> cases;
