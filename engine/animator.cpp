@@ -1,34 +1,254 @@
 #include "engine/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/engine_impl.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
 namespace engine {
 namespace {
 const std::string kNone;
 }
 
 void Animator::AddState(std::string name, float lengthSeconds, bool loop) {
-  states_.push_back({std::move(name), lengthSeconds, loop});
-  if (current_ < 0) current_ = 0;
+  states_.push_back({std::move(name), lengthSeconds < 0.0f ? 0.0f : lengthSeconds, loop});
+  if (current_ < 0) {
+    current_ = 0;
+    justEntered_ = true;
+  }
 }
-void Animator::AddTransition(std::string, std::string, std::string) {}
-void Animator::AddExitTransition(std::string, std::string) {}
-void Animator::AddEvent(std::string, float, std::string) {}
-void Animator::SetTrigger(std::string_view) {}
-void Animator::ResetTrigger(std::string_view) {}
-bool Animator::IsTriggerSet(std::string_view) const { return false; }
-void Animator::SetBool(std::string_view, bool) {}
-bool Animator::GetBool(std::string_view) const { return false; }
-void Animator::SetInteger(std::string_view, int) {}
-int Animator::GetInteger(std::string_view) const { return 0; }
-void Animator::SetFloat(std::string_view, float) {}
-float Animator::GetFloat(std::string_view) const { return 0.0f; }
-void Animator::Play(std::string_view) {}
+
+void Animator::AddTransition(std::string from, std::string to, std::string trigger) {
+  const int f = from.empty() ? -1 : FindState(from);
+  const int t = FindState(to);
+  if ((f < 0 && !from.empty()) || t < 0 || trigger.empty()) {
+    Log::Warning("Animator: transition " + from + " -> " + to + " names an unknown state");
+    return;
+  }
+  transitions_.push_back({f, t, std::move(trigger)});
+}
+
+void Animator::AddExitTransition(std::string from, std::string to) {
+  const int f = FindState(from);
+  const int t = FindState(to);
+  if (f < 0 || t < 0) {
+    Log::Warning("Animator: exit transition " + from + " -> " + to + " names an unknown state");
+    return;
+  }
+  transitions_.push_back({f, t, {}});
+}
+
+void Animator::AddEvent(std::string state, float timeSeconds, std::string handlerName) {
+  const int s = FindState(state);
+  if (s < 0) {
+    Log::Warning("Animator: event " + handlerName + " on unknown state " + state);
+    return;
+  }
+  events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, std::move(handlerName)});
+}
+
+int Animator::FindState(std::string_view name) const {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Animator::Param* Animator::FindParam(std::string_view name, Param::Type type) {
+  for (Param& p : params_) {
+    if (p.type == type && p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+const Animator::Param* Animator::FindParam(std::string_view name, Param::Type type) const {
+  return const_cast<Animator*>(this)->FindParam(name, type);
+}
+
+Animator::Param& Animator::GetOrAddParam(std::string_view name, Param::Type type) {
+  if (Param* p = FindParam(name, type)) return *p;
+  Param p;
+  p.name.assign(name);
+  p.type = type;
+  params_.push_back(std::move(p));
+  return params_.back();
+}
+
+void Animator::SetTrigger(std::string_view name) { GetOrAddParam(name, Param::Type::Trigger).b = true; }
+
+void Animator::ResetTrigger(std::string_view name) {
+  if (Param* p = FindParam(name, Param::Type::Trigger)) p->b = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const Param* p = FindParam(name, Param::Type::Trigger);
+  return p && p->b;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { GetOrAddParam(name, Param::Type::Bool).b = value; }
+
+bool Animator::GetBool(std::string_view name) const {
+  const Param* p = FindParam(name, Param::Type::Bool);
+  return p && p->b;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+  GetOrAddParam(name, Param::Type::Int).i = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+  const Param* p = FindParam(name, Param::Type::Int);
+  return p ? p->i : 0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  GetOrAddParam(name, Param::Type::Float).f = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const Param* p = FindParam(name, Param::Type::Float);
+  return p ? p->f : 0.0f;
+}
+
+void Animator::Play(std::string_view state) {
+  const int s = FindState(state);
+  if (s < 0) {
+    Log::Warning("Animator::Play: unknown state \"" + std::string(state) + "\"");
+    return;
+  }
+  Enter(s);
+}
+
+void Animator::Enter(int state) {
+  current_ = state;
+  stateTime_ = 0.0f;
+  justEntered_ = true;
+  ++epoch_;
+}
+
 const std::string& Animator::currentStateName() const {
   return current_ >= 0 ? states_[static_cast<std::size_t>(current_)].name : kNone;
 }
-float Animator::normalizedTime() const { return 0.0f; }
-void Animator::Awake() {}
-void Animator::OnEnable() {}
-void Animator::OnDisable() {}
-void Animator::Advance(float) {}
+
+float Animator::normalizedTime() const {
+  if (current_ < 0) return 0.0f;
+  const float len = states_[static_cast<std::size_t>(current_)].length;
+  return len > 0.0f ? stateTime_ / len : 1.0f;
+}
+
+void Animator::Awake() {
+  if (current_ < 0 && !states_.empty()) Enter(0);
+}
+
+void Animator::OnEnable() {
+  if (registered_) return;
+  gameObject().scene().engine().impl().animators.push_back(this);
+  registered_ = true;
+}
+
+void Animator::OnDisable() {
+  if (registered_) {
+    Engine::Impl& im = gameObject().scene().engine().impl();
+    for (Animator*& a : im.animators) {
+      if (a == this) a = nullptr;
+    }
+    im.animatorsDirty = true;
+    registered_ = false;
+  }
+  ResetToDefault();
+}
+
+void Animator::ResetToDefault() {
+  for (Param& p : params_) {
+    p.b = false;
+    p.i = 0;
+    p.f = 0.0f;
+  }
+  if (!states_.empty()) {
+    Enter(0);
+  } else {
+    ++epoch_;
+  }
+}
+
+// Fires the current state's events with times in (from, to] (or [from, to] with includeFrom).
+void Animator::FireEvents(float from, float to, bool includeFrom) {
+  const std::uint32_t epoch = epoch_;
+  const int state = current_;
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    const Event& e = events_[i];
+    if (e.state != state) continue;
+    const bool inside = includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
+    if (!inside) continue;
+    const std::string handler = e.handler;  // the list may not move, but stay safe
+    GameObject& go = gameObject();
+    for (std::size_t k = 0; k < go.componentCount(); ++k) {
+      go.GetComponentAt(k)->OnAnimationEvent(handler);
+      if (epoch_ != epoch || !registered_) return;  // the handler moved or stopped us
+    }
+  }
+}
+
+void Animator::Advance(float dt) {
+  if (current_ < 0 || !registered_) return;
+  // Triggers: the first matching transition consumes its trigger.
+  for (const Transition& tr : transitions_) {
+    if (tr.trigger.empty() || (tr.from != -1 && tr.from != current_)) continue;
+    Param* p = FindParam(tr.trigger, Param::Type::Trigger);
+    if (!p || !p->b) continue;
+    p->b = false;
+    Enter(tr.to);
+    break;
+  }
+  if (justEntered_) {
+    justEntered_ = false;
+    FireEvents(0.0f, 0.0f, true);
+    return;  // time in the state counts from the next frame
+  }
+  const State& st = states_[static_cast<std::size_t>(current_)];
+  const float prev = stateTime_;
+  stateTime_ += dt * speed;
+  const float now = stateTime_;
+  if (now <= prev) return;
+  if (st.loop && st.length > 0.0f) {
+    // Walk loop by loop; an event at 0 fires as each new loop begins.
+    float base = std::floor(prev / st.length) * st.length;
+    float from = prev - base;
+    const std::uint32_t epoch = epoch_;
+    while (base < now) {
+      const float to = std::min(now - base, st.length);
+      FireEvents(from, to, false);
+      if (epoch_ != epoch || !registered_) return;
+      if (now - base >= st.length) {
+        base += st.length;
+        from = 0.0f;
+        FireEvents(0.0f, 0.0f, true);
+        if (epoch_ != epoch || !registered_) return;
+        if (now - base <= 0.0f) break;
+      } else {
+        break;
+      }
+    }
+    return;
+  }
+  const float end = st.length;
+  if (prev < end || (end == 0.0f && prev == 0.0f)) {
+    const std::uint32_t epoch = epoch_;
+    if (prev < end) FireEvents(prev, std::min(now, end), false);
+    if (epoch_ != epoch || !registered_) return;
+    if (now >= end) {
+      for (const Transition& tr : transitions_) {
+        if (tr.trigger.empty() && tr.from == current_) {
+          Enter(tr.to);
+          break;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,7 @@ class Animator : public Component {
   float stateTime_ = 0.0f;
   bool justEntered_ = false;
   bool registered_ = false;
+  std::uint32_t epoch_ = 0;  // changes on every state entry or reset
 };
 
 }  // namespace engine

@@ -1,8 +1,51 @@
 #include "engine/event_system.h"
 
+#include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/scene.h"
 
 namespace engine {
+namespace {
+
+GameObject* Live(ObjectId id) { return static_cast<GameObject*>(Object::Find(id)); }
+
+ObjectId IdOf(const GameObject* go) { return go ? go->objectId() : ObjectId{}; }
+
+template <class I>
+bool Handles(const GameObject& go) {
+  for (std::size_t i = 0; i < go.componentCount(); ++i) {
+    Component* c = go.GetComponentAt(i);
+    if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return true;
+  }
+  return false;
+}
+
+// The first object from `from` up through its parents with an enabled handler of I.
+template <class I>
+GameObject* FindHandler(GameObject* from) {
+  for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+    if (Handles<I>(t->gameObject())) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// Calls every enabled handler of I on the object; true if there was one.
+template <class I, class F>
+bool Execute(GameObject* go, F&& call) {
+  if (!go || !go->activeInHierarchy()) return false;
+  bool any = false;
+  for (std::size_t i = 0; i < go->componentCount(); ++i) {
+    Component* c = go->GetComponentAt(i);
+    if (!c->isActiveAndEnabled()) continue;
+    if (I* h = dynamic_cast<I*>(c)) {
+      any = true;
+      call(*h);
+    }
+  }
+  return any;
+}
+
+}  // namespace
 
 void EventSystem::Process(Scene& scene) {
   keysDown_ = 0;
@@ -22,11 +65,105 @@ bool EventSystem::GetKeyDown(KeyCode key) const {
   return (keysDown_ & (1u << static_cast<unsigned>(key))) != 0;
 }
 
-void EventSystem::Down(Scene&, int, Vector2) {}
-void EventSystem::Move(Scene&, int, Vector2) {}
-void EventSystem::Up(Scene&, int, Vector2) {}
-void EventSystem::CancelDrag(Scene&) {}
-void EventSystem::Fill(PointerEventData&) const {}
-void EventSystem::Reset() {}
+void EventSystem::Fill(PointerEventData& data) const {
+  data.pointerId = pointerId_;
+  data.position = position_;
+  data.delta = delta_;
+  data.pressPosition = pressPosition_;
+  data.pointerPress = Live(clickHandler_);
+  data.pointerDrag = Live(dragHandler_);
+  data.pointerCurrentRaycast = Live(currentRaycast_);
+  data.dragging = dragging_;
+}
+
+void EventSystem::Reset() {
+  down_ = false;
+  dragging_ = false;
+  clickEligible_ = false;
+  pressTarget_ = downHandler_ = clickHandler_ = dragHandler_ = currentRaycast_ = ObjectId{};
+  delta_ = {};
+}
+
+void EventSystem::Down(Scene& scene, int id, Vector2 pos) {
+  if (down_) return;  // one pointer at a time
+  Reset();
+  down_ = true;
+  pointerId_ = id;
+  position_ = pressPosition_ = pos;
+  GameObject* hit = scene.Raycast(pos);
+  currentRaycast_ = pressTarget_ = IdOf(hit);
+  GameObject* downObj = FindHandler<IPointerDownHandler>(hit);
+  downHandler_ = IdOf(downObj);
+  clickHandler_ = IdOf(FindHandler<IPointerClickHandler>(hit));
+  clickEligible_ = clickHandler_.generation != 0;
+  GameObject* drag = FindHandler<IDragHandler>(hit);
+  if (!drag) drag = FindHandler<IBeginDragHandler>(hit);
+  dragHandler_ = IdOf(drag);
+  PointerEventData data;
+  Fill(data);
+  Execute<IPointerDownHandler>(downObj, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void EventSystem::Move(Scene& scene, int id, Vector2 pos) {
+  if (!down_ || id != pointerId_) return;
+  delta_ = pos - position_;
+  position_ = pos;
+  currentRaycast_ = IdOf(scene.Raycast(pos));
+  GameObject* src = Live(dragHandler_);
+  if (!dragging_ && src && src->activeInHierarchy() &&
+      (pos - pressPosition_).magnitude() >= Input::kDragThreshold) {
+    dragging_ = true;
+    clickEligible_ = false;  // a press that became a drag gives no click
+    PointerEventData data;
+    Fill(data);
+    Execute<IBeginDragHandler>(src, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+  }
+  if (dragging_ && down_) {
+    src = Live(dragHandler_);
+    PointerEventData data;
+    Fill(data);
+    Execute<IDragHandler>(src, [&](IDragHandler& h) { h.OnDrag(data); });
+  }
+}
+
+void EventSystem::Up(Scene& scene, int id, Vector2 pos) {
+  if (!down_ || id != pointerId_) return;
+  delta_ = pos - position_;
+  position_ = pos;
+  GameObject* hit = scene.Raycast(pos);
+  currentRaycast_ = IdOf(hit);
+  PointerEventData data;
+  Fill(data);
+  GameObject* downObj = Live(downHandler_);
+  GameObject* upObj = downObj ? downObj : Live(clickHandler_);
+  Execute<IPointerUpHandler>(upObj, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (clickEligible_ && !dragging_) {
+    GameObject* click = Live(clickHandler_);
+    if (click && FindHandler<IPointerClickHandler>(hit) == click) {
+      Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+  }
+  if (dragging_) {
+    // Drop on the target first, then the source's drag end, in this same release.
+    GameObject* dropObj = FindHandler<IDropHandler>(hit);
+    Execute<IDropHandler>(dropObj, [&](IDropHandler& h) { h.OnDrop(data); });
+    GameObject* src = Live(dragHandler_);
+    Execute<IEndDragHandler>(src, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  }
+  Reset();
+}
+
+void EventSystem::CancelDrag(Scene&) {
+  if (!down_) return;
+  const bool wasDragging = dragging_;
+  PointerEventData data;
+  Fill(data);
+  GameObject* src = Live(dragHandler_);
+  Reset();  // first, so an end-drag handler that asks sees no drag under way
+  if (wasDragging) {
+    data.dragging = false;
+    Execute<IEndDragHandler>(src, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+  }
+}
 
 }  // namespace engine

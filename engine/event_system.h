@@ -50,6 +50,7 @@ class EventSystem {
   std::uint32_t keysDown_ = 0;
   bool down_ = false;
   bool dragging_ = false;
+  bool clickEligible_ = false;
   int pointerId_ = 0;
   Vector2 position_{};
   Vector2 pressPosition_{};

@@ -53,6 +53,13 @@ GameObject* FindByName(const Transform& t, std::string_view name) {
   return nullptr;
 }
 
+// Pre-order: parent, then each child's subtree in sibling order.
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) CollectSubtree(t.GetChild(i)->gameObject(), out);
+}
+
 }  // namespace
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -116,13 +123,11 @@ void Scene::Refresh(GameObject& root, bool force) {
   if (now == root.activeInHierarchy_ && !force) return;
   // Collect first: callbacks may change the tree while we walk it.
   std::vector<GameObject*>& list = BorrowScratch();
-  list.push_back(&root);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    GameObject* go = list[i];
+  CollectSubtree(root, list);
+  for (GameObject* go : list) {  // pre-order: each parent is updated before its children
     const Transform* p = go->transform_.parent_;
     const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;
     go->activeInHierarchy_ = go->activeSelf_ && pa && !go->dying_;
-    for (Transform* child : go->transform_.children_) list.push_back(child->gameObject_);
   }
   Changed();
   const bool activating = root.activeInHierarchy_;
@@ -137,10 +142,7 @@ void Scene::Refresh(GameObject& root, bool force) {
 
 void Scene::SyncAll() {
   std::vector<GameObject*>& list = BorrowScratch();
-  for (Transform* r : roots_) list.push_back(r->gameObject_);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-  }
+  for (Transform* r : roots_) CollectSubtree(*r->gameObject_, list);
   for (GameObject* go : list) {
     for (std::size_t k = 0; k < go->components_.size(); ++k) SyncComponent(*go->components_[k]);
   }
@@ -172,18 +174,12 @@ void Scene::DestroyNow(GameObject& root) {
   Engine::Impl& im = engine_->impl();
   // Owed OnDisable first (the object leaves the tree), then OnDestroy, then free.
   std::vector<GameObject*>& list = BorrowScratch();
-  list.push_back(&root);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i]->dying_ = true;
-    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-  }
+  CollectSubtree(root, list);
+  for (GameObject* go : list) go->dying_ = true;
   Refresh(root, true);
   // Refresh may have run callbacks that reparented children away; collect again.
   list.clear();
-  list.push_back(&root);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-  }
+  CollectSubtree(root, list);
   for (GameObject* go : list) {
     for (std::size_t k = 0; k < go->components_.size(); ++k) {
       Component& c = *go->components_[k];
@@ -195,10 +191,7 @@ void Scene::DestroyNow(GameObject& root) {
   }
   // Collect a last time: OnDestroy may also have moved things.
   list.clear();
-  list.push_back(&root);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-  }
+  CollectSubtree(root, list);
   for (GameObject* go : list) {
     for (std::size_t k = 0; k < go->components_.size(); ++k) {
       Component& c = *go->components_[k];
@@ -222,21 +215,15 @@ void Scene::Clear() {
     for (Transform* r : roots) {
       GameObject& go = *r->gameObject_;
       std::vector<GameObject*>& list = BorrowScratch();
-      list.push_back(&go);
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        list[i]->dying_ = true;
-        for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-      }
+      CollectSubtree(go, list);
+      for (GameObject* g : list) g->dying_ = true;
       ReturnScratch();
       Refresh(go, true);
     }
     roots = roots_;
     for (Transform* r : roots) {
       std::vector<GameObject*>& list = BorrowScratch();
-      list.push_back(r->gameObject_);
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        for (Transform* child : list[i]->transform_.children_) list.push_back(child->gameObject_);
-      }
+      CollectSubtree(*r->gameObject_, list);
       for (GameObject* go : list) {
         for (std::size_t k = 0; k < go->components_.size(); ++k) {
           Component& c = *go->components_[k];
@@ -287,11 +274,6 @@ GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
 
 GameObject* Scene::Raycast(Vector2 screenPoint) const {
   return RaycastWorld(Camera::main().ScreenToWorld(screenPoint));
-}
-
-void Scene::VisitDrawables(void (*fn)(void*, const Drawable&), void* ctx) const {
-  (void)fn;
-  (void)ctx;
 }
 
 BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.engine().impl().buildDepth; }

@@ -1,25 +1,302 @@
 #include "engine/tween_runner.h"
 
+#include <cmath>
+
+#include "engine/canvas_group.h"
+#include "engine/graphic.h"
+#include "engine/image.h"
+#include "engine/transform.h"
+
 namespace engine {
+namespace {
 
-TweenRunner::TweenRunner() {
-  slots_.reserve(256);
-  free_.reserve(256);
+// Punch: a decaying swing that starts and ends at 0. elasticity 0 gives no back swing.
+float PunchCurve(float t, int vibrato, float elasticity) {
+  if (t <= 0.0f || t >= 1.0f) return 0.0f;
+  const float swings = static_cast<float>(vibrato < 1 ? 1 : vibrato);
+  float v = std::sin(t * swings * Mathf::PI) * (1.0f - t);
+  if (v < 0.0f) v *= elasticity;
+  return v;
 }
 
-Tween TweenRunner::Create(Kind, const Object*, ObjectId, const float*, float) { return {}; }
-TweenRunner::Data* TweenRunner::Get(Tween) { return nullptr; }
-const TweenRunner::Data* TweenRunner::Get(Tween) const { return nullptr; }
-void TweenRunner::Advance(double g, double r) {
-  gameTime = g;
-  realTime = r;
+template <class T>
+T* As(ObjectId id) {
+  return static_cast<T*>(Object::Find(id));
 }
-void TweenRunner::Kill(Tween, bool) {}
-int TweenRunner::KillTarget(ObjectId, bool) { return 0; }
-void TweenRunner::Clear() {}
-void TweenRunner::Apply(Data&, float, bool) {}
-void TweenRunner::ReadStart(Data&) {}
-bool TweenRunner::Step(std::uint32_t) { return false; }
-void TweenRunner::Release(std::uint32_t) {}
+
+}  // namespace
+
+TweenRunner::TweenRunner() { free_.reserve(256); }
+
+TweenRunner::~TweenRunner() { Clear(); }
+
+Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, const float* to,
+                          float duration, double gameNow, double realNow) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Data& d = slots_[index];
+  const std::uint32_t generation = d.generation;
+  d = Data{};
+  d.generation = generation;
+  d.alive = true;
+  d.kind = kind;
+  d.subject = subject ? subject->objectId() : ObjectId{};
+  d.target = target;
+  for (int k = 0; k < 4; ++k) d.to[k] = to ? to[k] : 0.0f;
+  d.duration = duration < 0.0f ? 0.0f : duration;
+  d.startGame = gameNow;
+  d.startReal = realNow;
+  ++active_;
+  return Tween(index, generation);
+}
+
+TweenRunner::Data* TweenRunner::Get(Tween t) {
+  if (t.generation() == 0 || t.index() >= slots_.size()) return nullptr;
+  Data& d = slots_[t.index()];
+  return (d.alive && d.generation == t.generation()) ? &d : nullptr;
+}
+
+const TweenRunner::Data* TweenRunner::Get(Tween t) const {
+  return const_cast<TweenRunner*>(this)->Get(t);
+}
+
+bool TweenRunner::ReadStart(Data& d) {
+  d.started = true;
+  switch (d.kind) {
+    case Kind::Position:
+    case Kind::LocalPosition:
+    case Kind::Scale:
+    case Kind::PunchScale:
+    case Kind::PunchPosition: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) return false;
+      const Vector3 v = (d.kind == Kind::Position)                               ? tr->position()
+                        : (d.kind == Kind::Scale || d.kind == Kind::PunchScale) ? tr->localScale()
+                                                                                : tr->localPosition();
+      d.from[0] = v.x;
+      d.from[1] = v.y;
+      d.from[2] = v.z;
+      break;
+    }
+    case Kind::LocalRotation: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) return false;
+      d.from[0] = tr->localRotation().angle;
+      break;
+    }
+    case Kind::GraphicAlpha:
+    case Kind::GraphicColor: {
+      Graphic* g = As<Graphic>(d.subject);
+      if (!g) return false;
+      d.from[0] = g->color.r;
+      d.from[1] = g->color.g;
+      d.from[2] = g->color.b;
+      d.from[3] = g->color.a;
+      break;
+    }
+    case Kind::GroupAlpha: {
+      CanvasGroup* g = As<CanvasGroup>(d.subject);
+      if (!g) return false;
+      d.from[0] = g->alpha;
+      break;
+    }
+    case Kind::Fill: {
+      Image* img = As<Image>(d.subject);
+      if (!img) return false;
+      d.from[0] = img->fillAmount;
+      break;
+    }
+    case Kind::Value:
+    case Kind::Delay:
+      break;
+  }
+  if (d.relative && d.kind != Kind::PunchScale && d.kind != Kind::PunchPosition) {
+    for (int k = 0; k < 4; ++k) d.to[k] += d.from[k];
+  }
+  return true;
+}
+
+bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
+  auto lerp = [&](int k) {
+    float v = d.from[k] + (d.to[k] - d.from[k]) * t;
+    if (d.loopType == LoopType::Incremental) v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
+    return v;
+  };
+  switch (d.kind) {
+    case Kind::Position:
+    case Kind::LocalPosition:
+    case Kind::Scale: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) return false;
+      Vector3 cur = d.kind == Kind::Position ? tr->position()
+                    : d.kind == Kind::Scale  ? tr->localScale()
+                                             : tr->localPosition();
+      if (d.axes & 1) cur.x = lerp(0);
+      if (d.axes & 2) cur.y = lerp(1);
+      if (d.axes & 4) cur.z = lerp(2);
+      if (d.kind == Kind::Position) {
+        tr->SetPosition(cur);
+      } else if (d.kind == Kind::Scale) {
+        tr->SetLocalScale(cur);
+      } else {
+        tr->SetLocalPosition(cur);
+      }
+      return true;
+    }
+    case Kind::PunchScale:
+    case Kind::PunchPosition: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) return false;
+      const float p = finished ? 0.0f : PunchCurve(t, d.vibrato, d.elasticity);
+      const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
+      if (d.kind == Kind::PunchScale) {
+        tr->SetLocalScale(v);
+      } else {
+        tr->SetLocalPosition(v);
+      }
+      return true;
+    }
+    case Kind::LocalRotation: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) return false;
+      tr->SetLocalRotation({lerp(0)});
+      return true;
+    }
+    case Kind::GraphicAlpha: {
+      Graphic* g = As<Graphic>(d.subject);
+      if (!g) return false;
+      g->color.a = lerp(3);
+      return true;
+    }
+    case Kind::GraphicColor: {
+      Graphic* g = As<Graphic>(d.subject);
+      if (!g) return false;
+      g->color = {lerp(0), lerp(1), lerp(2), lerp(3)};
+      return true;
+    }
+    case Kind::GroupAlpha: {
+      CanvasGroup* g = As<CanvasGroup>(d.subject);
+      if (!g) return false;
+      g->alpha = lerp(0);
+      return true;
+    }
+    case Kind::Fill: {
+      Image* img = As<Image>(d.subject);
+      if (!img) return false;
+      img->fillAmount = lerp(0);
+      return true;
+    }
+    case Kind::Value:
+      d.setter(lerp(0));  // may add tweens; d stays valid (deque)
+      return true;
+    case Kind::Delay:
+      return true;
+  }
+  return true;
+}
+
+void TweenRunner::Step(std::uint32_t index, double gameNow, double realNow) {
+  Data& d = slots_[index];
+  const double elapsed = (d.unscaled ? realNow - d.startReal : gameNow - d.startGame) - d.delay;
+  if (elapsed < 0.0) return;
+  if (!d.started && !ReadStart(d)) {
+    Release(index);  // its subject is gone
+    return;
+  }
+  const double dur = d.duration;
+  const bool forever = d.loops < 0;
+  const int loops = d.loops == 0 ? 1 : d.loops;
+  if (!forever && (dur <= 0.0 || elapsed >= dur * loops)) {
+    Finish(index, true);
+    return;
+  }
+  int loopIndex = 0;
+  double local = 1.0;
+  if (dur > 0.0) {
+    loopIndex = static_cast<int>(std::floor(elapsed / dur));
+    local = (elapsed - loopIndex * dur) / dur;
+  }
+  if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;
+  const float eased = Evaluate(d.ease, static_cast<float>(local));
+  if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
+    if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);
+  }
+}
+
+// Jumps to the end state; with complete, runs OnComplete after the slot is freed.
+void TweenRunner::Finish(std::uint32_t index, bool complete) {
+  Data& d = slots_[index];
+  const std::uint32_t generation = d.generation;
+  bool ok = d.started || ReadStart(d);
+  if (ok) {
+    const int loops = d.loops <= 0 ? 1 : d.loops;
+    float t = 1.0f;
+    if (d.loopType == LoopType::Yoyo && loops % 2 == 0) t = 0.0f;
+    ok = Apply(d, t, d.loopType == LoopType::Incremental ? loops - 1 : 0, true);
+  }
+  Data& again = slots_[index];
+  if (!again.alive || again.generation != generation) return;  // killed by its own setter
+  Action done = std::move(again.onComplete);
+  Release(index);
+  if (complete && ok && done) done();
+}
+
+void TweenRunner::Release(std::uint32_t index) {
+  Data& d = slots_[index];
+  if (!d.alive) return;
+  d.alive = false;
+  if (++d.generation == 0) d.generation = 1;
+  d.onComplete = nullptr;
+  d.setter = nullptr;
+  free_.push_back(index);
+  --active_;
+}
+
+void TweenRunner::Advance(double gameNow, double realNow) {
+  ++depth_;
+  const std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (slots_[i].alive) Step(static_cast<std::uint32_t>(i), gameNow, realNow);
+  }
+  --depth_;
+}
+
+void TweenRunner::Kill(Tween t, bool complete) {
+  if (!Get(t)) return;
+  if (complete) {
+    Finish(t.index(), true);
+  } else {
+    Release(t.index());
+  }
+}
+
+int TweenRunner::KillTarget(ObjectId target, bool complete) {
+  if (target.generation == 0) return 0;
+  int killed = 0;
+  const std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Data& d = slots_[i];
+    if (!d.alive || !(d.target == target)) continue;
+    ++killed;
+    if (complete) {
+      Finish(static_cast<std::uint32_t>(i), true);
+    } else {
+      Release(static_cast<std::uint32_t>(i));
+    }
+  }
+  return killed;
+}
+
+void TweenRunner::Clear() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].alive) Release(static_cast<std::uint32_t>(i));
+  }
+}
 
 }  // namespace engine

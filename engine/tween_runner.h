@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/action.h"
@@ -47,7 +48,12 @@ class TweenRunner {
   };
 
   TweenRunner();
-  Tween Create(Kind kind, const Object* subject, ObjectId target, const float* to, float duration);
+  ~TweenRunner();
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
+  // subject: what it writes to (may be null for values and delays); now: the engine's clock.
+  Tween Create(Kind kind, const Object* subject, ObjectId target, const float* to, float duration,
+               double gameNow, double realNow);
   Data* Get(Tween t);
   const Data* Get(Tween t) const;
   void Advance(double gameTime, double realTime);
@@ -56,16 +62,14 @@ class TweenRunner {
   int activeCount() const { return active_; }
   void Clear();
 
-  double gameTime = 0.0;  // clock at the last advance or creation
-  double realTime = 0.0;
-
  private:
-  void Apply(Data& d, float easedOrRaw, bool finished);
-  void ReadStart(Data& d);
-  bool Step(std::uint32_t index);  // false when it finished
+  bool Apply(Data& d, float t, int loopIndex, bool finished);  // false: subject is gone
+  bool ReadStart(Data& d);
+  void Step(std::uint32_t index, double gameNow, double realNow);
+  void Finish(std::uint32_t index, bool complete);
   void Release(std::uint32_t index);
 
-  std::vector<Data> slots_;
+  std::deque<Data> slots_;  // deque: a setter may add tweens while one is applied
   std::vector<std::uint32_t> free_;
   int active_ = 0;
   int depth_ = 0;

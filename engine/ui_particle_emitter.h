@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/action.h"
@@ -54,7 +55,9 @@ class UIParticleEmitter : public Component {
  private:
   std::array<Particle, kMaxParticles> particles_{};
   int total_ = 0;
+  float elapsed_ = 0.0f;
   bool playing_ = false;
+  std::uint32_t epoch_ = 0;
 };
 
 }  // namespace engine

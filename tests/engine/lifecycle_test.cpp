@@ -2,49 +2,198 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/scene.h"
 #include "tests/support/world.h"
 
 namespace {
 
 using engine::Component;
 using engine::GameObject;
+using Log = std::vector<std::string>;
 
 struct Recorder : Component {
-  std::vector<std::string>* out = nullptr;
+  Log* out = nullptr;
   std::string tag;
-  void Rec(const char* what) {
-    if (out) out->push_back(tag + ":" + what);
-  }
+  Recorder(Log* o, std::string t) : out(o), tag(std::move(t)) {}
+  void Rec(const char* what) { out->push_back(tag + ":" + what); }
   void Awake() override { Rec("Awake"); }
   void OnEnable() override { Rec("OnEnable"); }
   void Start() override { Rec("Start"); }
   void Update() override { Rec("Update"); }
+  void LateUpdate() override { Rec("LateUpdate"); }
   void OnDisable() override { Rec("OnDisable"); }
   void OnDestroy() override { Rec("OnDestroy"); }
 };
 
-class LifecycleTest : public test::WorldTest {};
+class LifecycleTest : public test::WorldTest {
+ public:
+  Log log;
+  Recorder* Add(GameObject* go, const std::string& tag) {
+    return go->AddComponent<Recorder>(&log, tag);
+  }
+};
 
-TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateAndDestroyIsDeferred) {
-  std::vector<std::string> log;
+TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActive) {
   GameObject* go = world.Create("a");
+  go->SetActive(false);
+  Add(go, "a");
+  EXPECT_TRUE(log.empty());
+  go->SetActive(true);
+  EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, BuildScopeRunsAwakeAfterWiring) {
+  struct Wired : Component {
+    int* field = nullptr;
+    int seen = -1;
+    void Awake() override { seen = field ? *field : -2; }
+  };
+  int value = 7;
+  Wired* w = nullptr;
   {
     engine::BuildScope build(world.scene());
-    auto* r = go->AddComponent<Recorder>();
-    r->out = &log;
-    r->tag = "a";
+    w = world.Create("w")->AddComponent<Wired>();
+    w->field = &value;
+    EXPECT_EQ(w->seen, -1);
   }
+  EXPECT_EQ(w->seen, 7);
+}
+
+// SetActive walks the subtree at once, parent before children, in sibling order; handlers
+// subscribed in OnEnable hear events in that same order.
+TEST_F(LifecycleTest, EnableAndDisableRunOverTheSubtreeInTreeOrder) {
+  struct Listener : Component {
+    engine::Event<>* hub;
+    Log* out;
+    std::string tag;
+    Listener(engine::Event<>* h, Log* o, std::string t) : hub(h), out(o), tag(std::move(t)) {}
+    void OnEnable() override { hub->Add<&Listener::Heard>(this); }
+    void OnDisable() override { hub->Remove<&Listener::Heard>(this); }
+    void Heard() { out->push_back(tag); }
+  };
+  engine::Event<> hub;
+  Log heard;
+  GameObject* root = world.Create("root");
+  root->SetActive(false);
+  GameObject* b = world.Create("b", root);
+  GameObject* a = world.Create("a", root);
+  GameObject* a1 = world.Create("a1", a);
+  Add(root, "root");
+  Add(b, "b");
+  Add(a, "a");
+  Add(a1, "a1");
+  a->transform().SetAsFirstSibling();
+  for (GameObject* go : {a1, b, a, root}) go->AddComponent<Listener>(&hub, &heard, go->name());
+
+  root->SetActive(true);
+  EXPECT_EQ(log, (Log{"root:Awake", "root:OnEnable", "a:Awake", "a:OnEnable", "a1:Awake",
+                      "a1:OnEnable", "b:Awake", "b:OnEnable"}));
+  hub.Raise();
+  EXPECT_EQ(heard, (Log{"root", "a", "a1", "b"}));
+
+  log.clear();
+  root->SetActive(false);
+  EXPECT_EQ(log, (Log{"root:OnDisable", "a:OnDisable", "a1:OnDisable", "b:OnDisable"}));
+  EXPECT_EQ(hub.count(), 0u);
+  log.clear();
+  a->SetActive(false);
+  root->SetActive(true);  // a stays off, and so does its child
+  EXPECT_EQ(log, (Log{"root:OnEnable", "b:OnEnable"}));
+  world.Shutdown();  // while the hub still lives
+}
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
+  GameObject* go = world.Create("a");
+  Recorder* r = Add(go, "a");
   world.StepFrames(1);
-  engine::Ref<GameObject> ref(go);
-  engine::Destroy(go);
-  EXPECT_TRUE(ref);  // still there until the end of the frame
+  r->SetEnabled(false);
   world.StepFrames(1);
-  EXPECT_FALSE(ref);
-  const std::vector<std::string> want = {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "a:OnDisable",
-                                         "a:OnDestroy"};
-  EXPECT_EQ(log, want);
+  r->SetEnabled(true);
+  world.StepFrames(1);
+  EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+                      "a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}));
+}
+
+// Objects made during Update start in the next frame; one destroyed during Update still gets
+// what is due in this frame and is gone at its end.
+TEST_F(LifecycleTest, ChangesDuringAFrameApplyAfterTheWalk) {
+  struct Spawner : Component {
+    LifecycleTest* t;
+    engine::Ref<GameObject> victim;
+    bool done = false;
+    explicit Spawner(LifecycleTest* tt) : t(tt) {}
+    void Update() override {
+      if (done) return;
+      done = true;
+      t->Add(gameObject().scene().CreateObject("late"), "late");
+      engine::Destroy(victim.Get());
+    }
+  };
+  GameObject* spawner = world.Create("spawner");
+  GameObject* victim = world.Create("victim");
+  GameObject* child = world.Create("child", victim);
+  Add(victim, "victim");
+  spawner->AddComponent<Spawner>(this)->victim = victim;
+  engine::Ref<GameObject> victimRef(victim);
+  engine::Ref<GameObject> childRef(child);
+  engine::Ref<Recorder> recorderRef(victim->GetComponent<Recorder>());
+  log.clear();
+
+  world.StepFrames(1);
+  EXPECT_EQ(log, (Log{"victim:Start", "late:Awake", "late:OnEnable", "victim:Update",
+                      "victim:LateUpdate", "victim:OnDisable", "victim:OnDestroy"}));
+  // The deferred destroy ran at the frame's end.
+  EXPECT_FALSE(victimRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  log.clear();
+  world.StepFrames(1);
+  EXPECT_EQ(log, (Log{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyOnTheWholeSubtree) {
+  GameObject* root = world.Create("root");
+  GameObject* child = world.Create("child", root);
+  Add(root, "root");
+  Add(child, "child");
+  world.StepFrames(1);
+  log.clear();
+  engine::Destroy(root);
+  engine::Destroy(child);  // destroying twice is harmless
+  EXPECT_TRUE(log.empty());
+  world.StepFrames(1);
+  EXPECT_EQ(log, (Log{"root:Update", "child:Update", "root:LateUpdate", "child:LateUpdate",
+                      "root:OnDisable", "child:OnDisable", "root:OnDestroy", "child:OnDestroy"}));
+  EXPECT_EQ(world.scene().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, RefReadsEmptyOnceItsSlotIsReused) {
+  GameObject* a = world.Create("a");
+  engine::Ref<GameObject> ref(a);
+  engine::Destroy(a);
+  world.StepFrames(1);
+  GameObject* b = world.Create("b");  // may take a's slot
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_NE(engine::Ref<GameObject>(b).Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, FindAndReparentKeepWorldPosition) {
+  GameObject* root = world.Create("root");
+  GameObject* child = world.Create("child", root);
+  root->transform().SetLocalPosition({1, 2, 0});
+  root->transform().SetLocalScale({2, 2, 1});
+  child->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(child->transform().position(), (engine::Vector3{3, 2, 0}));
+  EXPECT_EQ(world.scene().Find("root/child"), child);
+  EXPECT_EQ(world.scene().Find("child"), child);
+  child->transform().SetParent(nullptr);
+  EXPECT_EQ(child->transform().position(), (engine::Vector3{3, 2, 0}));
+  EXPECT_EQ(child->transform().localScale(), (engine::Vector3{2, 2, 1}));
+  root->SetActive(false);
+  EXPECT_EQ(world.scene().Find("root"), nullptr);  // inactive objects are not found
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ World::World() : log_(std::make_unique<engine::LogCapture>()) {
   engine::Camera::main().SetPosition({0.0f, 0.0f});
 }
 
-World::~World() {
+World::~World() { Shutdown(); }
+
+void World::Shutdown() {
+  if (!engine_) return;
   engine_.reset();
   engine::Log::SetQuiet(false);
 }

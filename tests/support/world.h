@@ -26,6 +26,7 @@ class World {
   World& operator=(const World&) = delete;
 
   engine::Engine& engine() { return *engine_; }
+  bool alive() const { return engine_ != nullptr; }
   engine::Scene& scene() { return engine_->scene(); }
   engine::LogCapture& log() { return *log_; }
 
@@ -46,6 +47,10 @@ class World {
   void DragBetween(engine::Vector2 fromWorld, engine::Vector2 toWorld, int moves = 6);
   void PressKey(engine::KeyCode key);
 
+  // Ends the engine now (every OnDisable/OnDestroy runs); WorldTest does it in TearDown, so
+  // fixture members that components point at are still alive then.
+  void Shutdown();
+
   static engine::Vector2 ScreenPointOf(const engine::GameObject* object);
   static engine::Vector2 ToScreen(engine::Vector2 world);
 
@@ -57,9 +62,10 @@ class World {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-// gtest fixture holding a World.
+// gtest fixture holding a World. A fixture that overrides TearDown calls WorldTest::TearDown.
 class WorldTest : public ::testing::Test {
  protected:
+  void TearDown() override { world.Shutdown(); }
   World world;
 };
 
