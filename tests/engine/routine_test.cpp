@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ Routine OneWait(Host& h, WaitKind kind) {
 
 struct WaitCase {
   const char* name;
+  friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
   WaitKind kind;
   float timeScale;
   int framesNotYet;  // frames after which it must still wait
@@ -86,6 +88,7 @@ Routine Counter(Host& h) {
 
 struct StopCase {
   const char* name;
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
   std::function<void(Host&, engine::RoutineHandle)> stop;
 };
 

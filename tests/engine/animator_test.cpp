@@ -1,0 +1,101 @@
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/skeleton.h"
+#include "tests/support/world.h"
+
+namespace {
+
+using engine::Animator;
+using engine::GameObject;
+
+struct EventSink : engine::Component {
+  std::vector<std::string> heard;
+  void OnAnimationEvent(std::string_view handler) override { heard.emplace_back(handler); }
+};
+
+class AnimatorTest : public test::WorldTest {
+ protected:
+  GameObject* go = nullptr;
+  Animator* anim = nullptr;
+  EventSink* sink = nullptr;
+  void SetUp() override {
+    go = world.Create("actor");
+    engine::BuildScope build(world.scene());
+    anim = go->AddComponent<Animator>();
+    sink = go->AddComponent<EventSink>();
+    anim->AddState("Idle", 1.0f, true);
+    anim->AddState("Show", 0.5f, false);
+    anim->AddState("Done", 1.0f, true);
+    anim->AddTransition("Idle", "Show", "PlayShow");
+    anim->AddTransition("", "Idle", "Reset");
+    anim->AddExitTransition("Show", "Done");
+    anim->AddEvent("Show", 0.25f, "Halfway");
+    anim->AddEvent("Show", 0.5f, "ShowFinish");
+    anim->AddEvent("Idle", 0.0f, "IdleLoop");
+  }
+};
+
+TEST_F(AnimatorTest, EventsFireAtTheirTimeWithinTheState) {
+  world.StepFrames(1);
+  EXPECT_EQ(sink->heard, (std::vector<std::string>{"IdleLoop"}));
+  sink->heard.clear();
+  anim->SetTrigger("PlayShow");
+  world.StepFrames(1);  // the trigger is consumed and Show entered
+  EXPECT_TRUE(anim->IsInState("Show"));
+  EXPECT_FALSE(anim->IsTriggerSet("PlayShow"));
+  world.StepFrames(15);  // 15/64 s into the state
+  EXPECT_TRUE(sink->heard.empty());
+  world.StepFrames(1);  // 16/64 = 0.25 s
+  EXPECT_EQ(sink->heard, (std::vector<std::string>{"Halfway"}));
+  world.StepFrames(16);
+  EXPECT_EQ(sink->heard, (std::vector<std::string>{"Halfway", "ShowFinish"}));
+  EXPECT_TRUE(anim->IsInState("Done"));  // exit transition at the end of a non-looping state
+}
+
+TEST_F(AnimatorTest, LoopingStatesRepeatTheirEvents) {
+  world.Step(3.0);
+  EXPECT_EQ(sink->heard.size(), 3u);  // entry frame, then 1 and 2 s into the state
+  world.StepFrames(1);
+  EXPECT_EQ(sink->heard.size(), 4u);  // 3 s into the state
+}
+
+TEST_F(AnimatorTest, TriggersWaitForAMatchingTransition) {
+  world.StepFrames(1);
+  anim->SetTrigger("Reset");  // any state
+  anim->SetTrigger("Unknown");
+  world.StepFrames(1);
+  EXPECT_TRUE(anim->IsInState("Idle"));
+  EXPECT_TRUE(anim->IsTriggerSet("Unknown"));
+  anim->Play("Done");
+  anim->SetTrigger("PlayShow");  // no transition from Done: stays set
+  world.StepFrames(2);
+  EXPECT_TRUE(anim->IsInState("Done"));
+  EXPECT_TRUE(anim->IsTriggerSet("PlayShow"));
+}
+
+TEST_F(AnimatorTest, DeactivationResetsStateAndParameters) {
+  anim->SetBool("IsKid", true);
+  anim->SetInteger("mood", 2);
+  anim->Play("Done");
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_TRUE(anim->IsInState("Idle"));
+  EXPECT_FALSE(anim->GetBool("IsKid"));
+  EXPECT_EQ(anim->GetInteger("mood"), 0);
+}
+
+TEST(SkeletonTest, SkinNamesItsPicture) {
+  test::World world;
+  auto* sk = world.Create("walker")->AddComponent<engine::Skeleton>();
+  sk->SetSkin("Emak");
+  sk->SetAnimation(0, "animation", true);
+  EXPECT_EQ(sk->spriteName(), "skin/Emak");
+  EXPECT_EQ(sk->currentAnimation(0), "animation");
+  EXPECT_EQ(sk->currentAnimation(3), "");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ease.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "tests/support/world.h"
+
+namespace {
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Tween;
+
+class TweenTest : public test::WorldTest {
+ public:
+  GameObject* go = nullptr;
+  engine::Image* image = nullptr;
+  float value = 0.0f;
+  void SetUp() override {
+    go = world.Create("target");
+    image = go->AddComponent<engine::Image>();
+  }
+};
+
+struct TweenCase {
+  const char* name;
+  friend void PrintTo(const TweenCase& c, std::ostream* os) { *os << c.name; }
+  std::function<Tween(TweenTest&)> make;  // a 1 s tween from 0 to 2, linear
+  std::function<float(TweenTest&)> read;
+};
+
+class TweenKindTest : public TweenTest, public ::testing::WithParamInterface<TweenCase> {};
+
+// Each kind is a pure function of normalised time: halfway at 0.5 s, exact end and one
+// completion call at 1 s.
+TEST_P(TweenKindTest, ReachesItsEndOnTimeAndCompletesOnce) {
+  int completions = 0;
+  Tween t = GetParam().make(*this).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
+  world.Step(0.5);
+  EXPECT_NEAR(GetParam().read(*this), 1.0f, 1e-4f);
+  EXPECT_TRUE(t.IsActive());
+  world.Step(0.5);
+  EXPECT_FLOAT_EQ(GetParam().read(*this), 2.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(t.IsActive());
+  t.Kill(true);  // a dead handle is harmless
+  EXPECT_EQ(completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TweenKindTest,
+    ::testing::Values(
+        TweenCase{"Move", [](TweenTest& f) { return engine::DOMove(f.go->transform(), {2, 0, 0}, 1.0f); },
+                  [](TweenTest& f) { return f.go->transform().position().x; }},
+        TweenCase{"LocalMoveY",
+                  [](TweenTest& f) { return engine::DOLocalMoveY(f.go->transform(), 2.0f, 1.0f); },
+                  [](TweenTest& f) { return f.go->transform().localPosition().y; }},
+        TweenCase{"Scale",
+                  [](TweenTest& f) {
+                    f.go->transform().SetLocalScale(engine::Vector3::zero());
+                    return engine::DOScale(f.go->transform(), 2.0f, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.go->transform().localScale().x; }},
+        TweenCase{"Fade",
+                  [](TweenTest& f) {
+                    f.image->color.a = 0.0f;
+                    return engine::DOFade(*f.image, 2.0f, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.image->color.a; }},
+        TweenCase{"Value",
+                  [](TweenTest& f) {
+                    return engine::DOValue(0.0f, 2.0f, 1.0f, [&f](float v) { f.value = v; }, f.go);
+                  },
+                  [](TweenTest& f) { return f.value; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, ScaleStartsFromTheCurrentValueAfterItsDelay) {
+  go->transform().SetLocalScale({1, 1, 1});
+  engine::DOScale(go->transform(), 3.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+  world.Step(0.25);
+  go->transform().SetLocalScale({2, 2, 2});  // changed during the delay: the tween starts here
+  world.Step(0.25 + 0.5);
+  EXPECT_NEAR(go->transform().localScale().x, 2.5f, 1e-4f);
+}
+
+struct KillCase {
+  const char* name;
+  friend void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+  bool complete;
+  float expectValue;
+  int expectCalls;
+};
+
+class TweenKillTest : public TweenTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(TweenKillTest, KillByHandleAndByTarget) {
+  for (int byTarget = 0; byTarget < 2; ++byTarget) {
+    value = 0.0f;
+    int calls = 0;
+    Tween t = engine::DOValue(0, 2, 1, [this](float v) { value = v; }, go)
+                  .SetEase(Ease::Linear)
+                  .OnComplete([&] { ++calls; });
+    world.Step(0.5);
+    if (byTarget) {
+      EXPECT_EQ(engine::DOKill(*go, GetParam().complete), 1);
+    } else {
+      t.Kill(GetParam().complete);
+    }
+    world.Step(1.0);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_NEAR(value, GetParam().expectValue, 1e-4f) << "byTarget=" << byTarget;
+    EXPECT_EQ(calls, GetParam().expectCalls) << "byTarget=" << byTarget;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, TweenKillTest,
+                         ::testing::Values(KillCase{"Plain", false, 1.0f, 0},
+                                           KillCase{"Completing", true, 2.0f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, GameTimeTweensHoldAtTimeScaleZeroUnlessUnscaled) {
+  float unscaled = 0.0f;
+  engine::DOValue(0, 1, 1, [this](float v) { value = v; }).SetEase(Ease::Linear);
+  engine::DOValue(0, 1, 1, [&](float v) { unscaled = v; }).SetEase(Ease::Linear).SetUpdate(true);
+  engine::Time::SetTimeScale(0.0f);
+  world.Step(1.0);
+  EXPECT_FLOAT_EQ(value, 0.0f);
+  EXPECT_FLOAT_EQ(unscaled, 1.0f);
+}
+
+TEST_F(TweenTest, YoyoLoopsEndWhereTheyStarted) {
+  engine::DOValue(0, 2, 0.5f, [this](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(2, engine::LoopType::Yoyo);
+  world.Step(0.5);
+  EXPECT_FLOAT_EQ(value, 2.0f);
+  world.Step(0.25);
+  EXPECT_NEAR(value, 1.0f, 1e-4f);
+  world.Step(0.25);
+  EXPECT_FLOAT_EQ(value, 0.0f);
+  EXPECT_EQ(engine::ActiveTweenCount(), 0);
+}
+
+TEST_F(TweenTest, PunchReturnsToTheStartScale) {
+  engine::DOPunchScale(go->transform(), {0.5f, 0.5f, 0.5f}, 0.5f);
+  world.Step(0.1);
+  EXPECT_NE(go->transform().localScale().x, 1.0f);
+  world.Step(0.4);
+  EXPECT_EQ(go->transform().localScale(), engine::Vector3::one());
+}
+
+TEST_F(TweenTest, ATweenOnADestroyedObjectDiesQuietly) {
+  int calls = 0;
+  engine::DOMove(go->transform(), {5, 0, 0}, 1.0f).OnComplete([&] { ++calls; });
+  engine::Destroy(go);
+  world.Step(2.0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(engine::ActiveTweenCount(), 0);
+}
+
+TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    EXPECT_FLOAT_EQ(engine::Evaluate(static_cast<Ease>(e), 0.0f), 0.0f) << e;
+    EXPECT_FLOAT_EQ(engine::Evaluate(static_cast<Ease>(e), 1.0f), 1.0f) << e;
+    EXPECT_NEAR(engine::Evaluate(static_cast<Ease>(e), 0.999f), 1.0f, 0.05f) << e;
+  }
+  EXPECT_FLOAT_EQ(engine::Evaluate(Ease::OutQuad, 0.5f), 0.75f);
+}
+
+// A copy going back to its pool carries nothing of its last life.
+TEST_F(TweenTest, ResetForReuseClearsTweensRoutinesAndInvokesOfTheSubtree) {
+  struct Busy : engine::Component {
+    int ticks = 0;
+    engine::Routine Loop() {
+      for (;;) {
+        ++ticks;
+        co_await engine::NextFrame{};
+      }
+    }
+  };
+  GameObject* child = world.Create("child", go);
+  auto* busy = child->AddComponent<Busy>();
+  busy->StartCoroutine(busy->Loop());
+  int invoked = 0;
+  busy->Invoke("later", 0.5f, [&] { ++invoked; });
+  engine::DOMove(child->transform(), {3, 0, 0}, 1.0f);
+  engine::DOFade(*image, 0.0f, 1.0f);
+  world.StepFrames(2);
+  engine::ResetObjectForReuse(*go);
+  const int ticks = busy->ticks;
+  const float x = child->transform().position().x;
+  world.Step(1.0);
+  EXPECT_EQ(busy->ticks, ticks);
+  EXPECT_EQ(invoked, 0);
+  EXPECT_EQ(child->transform().position().x, x);
+  EXPECT_EQ(engine::ActiveTweenCount(), 0);
+}
+
+}  // namespace
