@@ -1,0 +1,309 @@
+#include "app/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/drawable.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace app {
+
+namespace {
+
+constexpr SDL_Color kBackdrop{42, 29, 23, 255};  // behind the scene, inside the letterbox
+constexpr float kPi = 3.14159265358979f;
+
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color Mul(Rgba base, const engine::Color& c) {
+  return SDL_Color{Byte(base.r / 255.0f * c.r), Byte(base.g / 255.0f * c.g),
+                   Byte(base.b / 255.0f * c.b), Byte(base.a / 255.0f * c.a)};
+}
+
+SDL_RendererFlip Flip(bool x, bool y) {
+  int f = SDL_FLIP_NONE;
+  if (x) f |= SDL_FLIP_HORIZONTAL;
+  if (y) f |= SDL_FLIP_VERTICAL;
+  return static_cast<SDL_RendererFlip>(f);
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, const SpriteCatalog& catalog)
+    : _sdl(sdl), _catalog(catalog) {}
+
+Renderer::~Renderer() {
+  // Textures go before the fonts that made them.
+  _texts.reset();
+  _textures.reset();
+}
+
+bool Renderer::Init() {
+  const bool ok = _fonts.Load();
+  _textures = std::make_unique<SpriteTextures>(_sdl, _fonts, _catalog);
+  _texts = std::make_unique<TextCache>(_sdl, _fonts);
+  UpdateTargetSize();
+  return ok;
+}
+
+void Renderer::UpdateTargetSize() {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(_sdl, &w, &h) == 0) _box.Resize(w, h);
+}
+
+SDL_FRect Renderer::TargetRect(const engine::Drawable& d) const {
+  const engine::Vector2 ref = engine::Camera::main().WorldToScreen(d.center);
+  const Letterbox::Point c = _box.ToTarget(ref.x, ref.y);
+  const float k = engine::Camera::kPixelsPerUnit * _box.scale();
+  const float w = d.size.x * k;
+  const float h = d.size.y * k;
+  return SDL_FRect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+void Renderer::Draw(const engine::Scene& scene) {
+  Begin();
+  scene.ForEachDrawable([this](const engine::Drawable& d) { DrawItem(d); });
+  End();
+}
+
+void Renderer::DrawItem(const engine::Drawable& d) {
+  if (d.color.a <= 0.002f) return;
+  if (d.kind == engine::DrawableKind::Text) {
+    DrawText(d);
+  } else {
+    DrawPicture(d);
+  }
+}
+
+void Renderer::Begin() {
+  _stats = Stats{};
+  SDL_RenderSetClipRect(_sdl, nullptr);
+  SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+  SDL_RenderClear(_sdl);
+  const SDL_Rect view{static_cast<int>(std::lround(_box.offsetX())),
+                      static_cast<int>(std::lround(_box.offsetY())),
+                      static_cast<int>(std::lround(Letterbox::kReferenceWidth * _box.scale())),
+                      static_cast<int>(std::lround(Letterbox::kReferenceHeight * _box.scale()))};
+  SDL_SetRenderDrawColor(_sdl, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_RenderFillRect(_sdl, &view);
+  SDL_RenderSetClipRect(_sdl, &view);
+}
+
+void Renderer::End() {
+  SDL_RenderSetClipRect(_sdl, nullptr);
+  _textures->EndFrame();
+  _texts->EndFrame();
+}
+
+void Renderer::DrawPicture(const engine::Drawable& d) {
+  SDL_FRect dst = TargetRect(d);
+  const int w = static_cast<int>(std::lround(dst.w));
+  const int h = static_cast<int>(std::lround(dst.h));
+  if (w < 1 || h < 1) return;
+  const bool turned = std::abs(d.rotation) > 0.01f;
+  const bool flipped = d.flipX || d.flipY;
+  const bool filled = d.fillMethod != engine::FillMethod::None;
+  const float amount = filled ? std::clamp(d.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (amount <= 0.0f) return;
+
+  const int entry = d.sprite.empty() ? -1 : _catalog.IndexOf(d.sprite);
+  const SpriteEntry* e = entry >= 0 ? &_catalog.At(entry) : nullptr;
+  // No sprite at all is a plain coloured panel; a flat unlabelled rect is just as plain.
+  const bool plain =
+      d.sprite.empty() || (e != nullptr && e->shape == SpriteShape::Rect && e->label.empty());
+  if (plain && !turned && d.fillMethod != engine::FillMethod::Radial360) {
+    const SDL_Color c = e != nullptr ? Mul(e->color, d.color) : Mul(Rgba{}, d.color);
+    SDL_FRect r = dst;
+    if (d.fillMethod == engine::FillMethod::Horizontal) {
+      if (d.flipX) r.x += r.w * (1.0f - amount);
+      r.w *= amount;
+    } else if (d.fillMethod == engine::FillMethod::Vertical) {
+      if (!d.flipY) r.y += r.h * (1.0f - amount);
+      r.h *= amount;
+    }
+    SDL_SetRenderDrawBlendMode(_sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(_sdl, &r);
+    ++_stats.shapes;
+    return;
+  }
+
+  const SpriteTextures::Tex* tex =
+      e != nullptr
+          ? _textures->Get(entry, w, h)
+          : _textures->Missing(d.sprite.empty() ? std::string_view("(none)") : d.sprite, w, h);
+  if (tex == nullptr) return;
+  SDL_Color mod = e != nullptr && e->shape == SpriteShape::Emoji ? Mul(e->color, d.color)
+                                                                 : Mul(Rgba{}, d.color);
+  if (e != nullptr && e->shape == SpriteShape::Emoji) {
+    // Fitted inside the box, keeping the picture's shape.
+    const float k = std::min(dst.w / tex->w, dst.h / tex->h);
+    const float fw = tex->w * k;
+    const float fh = tex->h * k;
+    dst = SDL_FRect{dst.x + (dst.w - fw) * 0.5f, dst.y + (dst.h - fh) * 0.5f, fw, fh};
+    ++_stats.sprites;
+  } else {
+    ++_stats.shapes;
+  }
+  SDL_SetTextureColorMod(tex->texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(tex->texture, mod.a);
+  SDL_SetTextureBlendMode(tex->texture,
+                          tex->opaque && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (d.fillMethod == engine::FillMethod::Radial360 && amount < 1.0f) {
+    DrawRadial(tex->texture, dst, d.rotation, d.flipX, d.flipY, amount, mod);
+    return;
+  }
+  SDL_Rect src{0, 0, tex->w, tex->h};
+  SDL_FPoint pivot{dst.w * 0.5f, dst.h * 0.5f};
+  if (d.fillMethod == engine::FillMethod::Horizontal && amount < 1.0f) {
+    // Fills from the left edge (the right one when mirrored, which the flip handles).
+    src.w = std::max(1, static_cast<int>(std::lround(tex->w * amount)));
+    dst.w *= amount;
+    if (d.flipX) dst.x += pivot.x * 2.0f - dst.w;
+    pivot.x = d.flipX ? dst.w - pivot.x : pivot.x;
+  } else if (d.fillMethod == engine::FillMethod::Vertical && amount < 1.0f) {
+    // Fills from the bottom edge.
+    const int sh = std::max(1, static_cast<int>(std::lround(tex->h * amount)));
+    src.y = tex->h - sh;
+    src.h = sh;
+    const float full = dst.h;
+    dst.h *= amount;
+    if (!d.flipY) dst.y += full - dst.h;
+    pivot.y = d.flipY ? full * 0.5f : full * 0.5f - (full - dst.h);
+  }
+  const bool whole = src.w == tex->w && src.h == tex->h;
+  if (!turned && !flipped) {
+    SDL_RenderCopyF(_sdl, tex->texture, whole ? nullptr : &src, &dst);
+  } else {
+    // SDL turns clockwise on screen; our angles turn anticlockwise in y-up world space.
+    SDL_RenderCopyExF(_sdl, tex->texture, whole ? nullptr : &src, &dst, -d.rotation, &pivot,
+                      Flip(d.flipX, d.flipY));
+  }
+}
+
+void Renderer::DrawRadial(SDL_Texture* tex, const SDL_FRect& dst, float rotation, bool flipX,
+                          bool flipY, float amount, SDL_Color mod) {
+  // A fan from the centre, clockwise from twelve o'clock, cut at the fill angle.
+  const float cx = dst.x + dst.w * 0.5f;
+  const float cy = dst.y + dst.h * 0.5f;
+  const float hw = dst.w * 0.5f;
+  const float hh = dst.h * 0.5f;
+  const float rad = -rotation * kPi / 180.0f;
+  const float cs = std::cos(rad);
+  const float sn = std::sin(rad);
+  const float end = amount * 2.0f * kPi;
+  const float corner = std::atan2(hw, hh);
+  const float corners[4] = {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner};
+  auto vertex = [&](float lx, float ly) {
+    SDL_Vertex v{};
+    v.position.x = cx + lx * cs - ly * sn;
+    v.position.y = cy + lx * sn + ly * cs;
+    v.color = mod;
+    float u = (lx + hw) / dst.w;
+    float t = (ly + hh) / dst.h;
+    v.tex_coord.x = flipX ? 1.0f - u : u;
+    v.tex_coord.y = flipY ? 1.0f - t : t;
+    return v;
+  };
+  auto edgePoint = [&](float a) {
+    const float dx = std::sin(a);
+    const float dy = -std::cos(a);
+    const float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                             std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+    return vertex(dx * k, dy * k);
+  };
+  int n = 0;
+  _fan[static_cast<std::size_t>(n++)] = vertex(0.0f, 0.0f);
+  const float step = 2.0f * kPi / 32.0f;
+  int nextCorner = 0;
+  for (float a = 0.0f;; a += step) {
+    while (nextCorner < 4 && corners[nextCorner] < std::min(a, end)) {
+      _fan[static_cast<std::size_t>(n++)] = edgePoint(corners[nextCorner++]);
+    }
+    if (a >= end) {
+      _fan[static_cast<std::size_t>(n++)] = edgePoint(end);
+      break;
+    }
+    _fan[static_cast<std::size_t>(n++)] = edgePoint(a);
+    if (n >= static_cast<int>(_fan.size()) - 6) break;
+  }
+  int m = 0;
+  for (int i = 1; i + 1 < n; ++i) {
+    _fanIndex[static_cast<std::size_t>(m++)] = 0;
+    _fanIndex[static_cast<std::size_t>(m++)] = i;
+    _fanIndex[static_cast<std::size_t>(m++)] = i + 1;
+  }
+  if (m > 0) SDL_RenderGeometry(_sdl, tex, _fan.data(), n, _fanIndex.data(), m);
+}
+
+void Renderer::DrawText(const engine::Drawable& d) {
+  if (d.text.empty()) return;
+  const SDL_FRect box = TargetRect(d);
+  const int px = static_cast<int>(std::lround(d.fontSize * _box.scale()));
+  if (px < 2) return;
+  const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
+  const int align = d.alignment == engine::TextAlignment::Left    ? -1
+                    : d.alignment == engine::TextAlignment::Right ? 1
+                                                                  : 0;
+  const Rgba rgb{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), 255};
+  const TextCache::Tex* tex = _texts->Get(FontFace::Regular, px, d.text, rgb, wrap, align);
+  if (tex == nullptr) return;
+  const float cx = box.x + box.w * 0.5f;
+  float x = cx - tex->w * 0.5f;
+  if (wrap > 0 && align < 0) x = box.x;
+  if (wrap > 0 && align > 0) x = box.x + box.w - tex->w;
+  const float y = box.y + box.h * 0.5f - tex->h * 0.5f;
+  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(tex->w),
+                static_cast<float>(tex->h)};
+  SDL_SetTextureAlphaMod(tex->texture, Byte(d.color.a));
+  if (std::abs(d.rotation) > 0.01f || d.flipX || d.flipY) {
+    SDL_FPoint pivot{cx - dst.x, box.y + box.h * 0.5f - dst.y};
+    SDL_RenderCopyExF(_sdl, tex->texture, nullptr, &dst, -d.rotation, &pivot,
+                      Flip(d.flipX, d.flipY));
+  } else {
+    SDL_RenderCopyF(_sdl, tex->texture, nullptr, &dst);
+  }
+  ++_stats.texts;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+    engine::Log::Error(std::string("screenshot: no render target: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (shot == nullptr) {
+    engine::Log::Error(std::string("screenshot: ") + SDL_GetError());
+    return false;
+  }
+  bool ok =
+      SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    // The frame is opaque; read-back alpha may not be.
+    SDL_LockSurface(shot);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * shot->pitch);
+      for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+    }
+    SDL_UnlockSurface(shot);
+    ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) engine::Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+  } else {
+    engine::Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include "app/run_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+constexpr double kMaxSeconds = 1.0e6;
+
+}  // namespace
+
+bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::string& error) {
+  RunOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    std::string_view value;
+    bool inlineValue = false;
+    if (const auto eq = flag.find('='); flag.substr(0, 2) == "--" && eq != std::string_view::npos) {
+      value = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+      inlineValue = true;
+    }
+    const bool wantsValue =
+        flag == "--seconds" || flag == "--seed" || flag == "--screenshot" || flag == "--data-dir";
+    if (wantsValue && !inlineValue) {
+      if (i + 1 >= argc) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    } else if (!wantsValue && inlineValue) {
+      error = std::string(flag) + " takes no value";
+      return false;
+    }
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--autoplay") {
+      o.autoplay = true;
+    } else if (flag == "--events") {
+      o.events = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--seconds") {
+      double s = 0.0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(s) || s < 0.0 ||
+          s > kMaxSeconds) {
+        error = "--seconds wants a number of game seconds from 0 to 1000000, not \"" +
+                std::string(value) + "\"";
+        return false;
+      }
+      o.seconds = s;
+    } else if (flag == "--seed") {
+      std::uint64_t s = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+      if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
+        error = "--seed wants a whole number from 0 to 18446744073709551615, not \"" +
+                std::string(value) + "\"";
+        return false;
+      }
+      o.seed = s;
+      o.seedGiven = true;
+    } else if (flag == "--screenshot" || flag == "--data-dir") {
+      if (value.empty()) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      (flag == "--screenshot" ? o.screenshot : o.dataDir) = std::string(value);
+    } else {
+      error = "unknown flag \"" + std::string(argv[i]) + "\"";
+      return false;
+    }
+  }
+  out = o;
+  return true;
+}
+
+std::string RunOptions::Usage() {
+  return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
+         "                    [--screenshot FILE.png] [--data-dir DIR] [--help]\n"
+         "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
+         "  --headless          run without a window for N game seconds, then print a summary\n"
+         "  --seconds N         game seconds of a headless run (default 10)\n"
+         "  --seed S            seed of the game's random source (headless default 1)\n"
+         "  --autoplay          let a scripted player play\n"
+         "  --events            print the game's events as they happen\n"
+         "  --screenshot F.png  headless: save the last frame as a PNG\n"
+         "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n";
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// The command line of pulzen-stall.
+struct RunOptions {
+  bool headless = false;
+  double seconds = 10.0;  // game seconds of a headless run
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  bool autoplay = false;   // a scripted player takes the turns
+  bool events = false;     // print the game's events as they happen
+  std::string screenshot;  // PNG of the last frame
+  std::string dataDir;     // the player's data folder
+  bool help = false;
+
+  // Reads argv; false with a message for an unknown flag or a bad value.
+  static bool Parse(int argc, const char* const* argv, RunOptions& out, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include "app/scene_assembly.h"
+
+#include "app/build_stall_background.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+namespace app {
+
+void BuildScene(engine::Engine& engine, StallScene& scene) {
+  engine::BuildScope scope(engine.scene());
+  // One call per area, back to front.
+  BuildStallBackground(engine, scene);
+}
+
+}  // namespace app

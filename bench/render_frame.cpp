@@ -1,0 +1,108 @@
+// Window render time per frame at 1280x720 with SDL's software renderer, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/offscreen_canvas.h"
+#include "app/renderer.h"
+#include "app/scene_assembly.h"
+#include "app/sprite_catalog.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/scene.h"
+#include "engine/sprite_renderer.h"
+#include "engine/text.h"
+
+namespace {
+
+const char* kCatalog = R"({"sprites": {
+  "b/e0": {"emoji": "🍲", "w": 0.8, "h": 0.8}, "b/e1": {"emoji": "🍜", "w": 0.8, "h": 0.8},
+  "b/e2": {"emoji": "🥤", "w": 0.6, "h": 0.6}, "b/e3": {"emoji": "🧋", "w": 0.6, "h": 0.6},
+  "b/e4": {"emoji": "🍳", "w": 0.7, "h": 0.7}, "b/e5": {"emoji": "🥚", "w": 0.5, "h": 0.5},
+  "b/e6": {"emoji": "🧅", "w": 0.5, "h": 0.5}, "b/e7": {"emoji": "🌶️", "w": 0.5, "h": 0.5},
+  "b/e8": {"emoji": "🥢", "w": 0.6, "h": 0.6}, "b/e9": {"emoji": "🪙", "w": 0.4, "h": 0.4},
+  "b/rect": {"shape": "rect", "color": "#d64933ff", "w": 1.0, "h": 0.4},
+  "b/round": {"shape": "roundrect", "color": "#fff3dcff", "w": 1.2, "h": 0.5, "label": "Order"},
+  "b/circle": {"shape": "circle", "color": "#ffe38aff", "w": 0.5, "h": 0.5}
+}})";
+
+// About a busy moment of play: 100 pictures, 40 shapes and 30 texts on a full screen.
+void BuildBusyScene(engine::Scene& scene) {
+  const char* shapes[] = {"b/rect", "b/round", "b/circle"};
+  engine::GameObject* floor = scene.CreateObject("Floor");
+  floor->SetRectSize({12.8f, 7.2f});
+  floor->AddComponent<engine::Image>()->color = engine::Color{0.9f, 0.8f, 0.65f, 1.0f};
+  for (int i = 0; i < 100; ++i) {
+    engine::GameObject* go = scene.CreateObject("Picture");
+    go->transform().SetLocalPosition({-6.0f + (i % 20) * 0.62f, -3.0f + (i / 20) * 1.3f, 0.0f});
+    auto* s = go->AddComponent<engine::SpriteRenderer>();
+    s->sprite = "b/e" + std::to_string(i % 10);
+    go->SetRectSize({0.6f, 0.6f});
+  }
+  for (int i = 0; i < 40; ++i) {
+    engine::GameObject* go = scene.CreateObject("Shape");
+    go->transform().SetLocalPosition({-5.8f + (i % 10) * 1.25f, -2.4f + (i / 10) * 1.3f, 0.0f});
+    go->SetRectSize({1.1f, 0.45f});
+    go->AddComponent<engine::Image>()->sprite = shapes[i % 3];
+  }
+  for (int i = 0; i < 30; ++i) {
+    engine::GameObject* go = scene.CreateObject("Label");
+    go->transform().SetLocalPosition({-5.5f + (i % 6) * 2.2f, -3.3f + (i / 6) * 1.4f, 0.0f});
+    go->SetRectSize({2.0f, 0.4f});
+    auto* t = go->AddComponent<engine::Text>();
+    t->text = "Coins " + std::to_string(100 * i) + (i % 3 == 0 ? " 🪙" : "");
+    t->fontSize = 26.0f;
+    t->color = engine::Color{0.2f, 0.12f, 0.08f, 1.0f};
+  }
+}
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+  app::OffscreenCanvas canvas;
+  if (!canvas.Open()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  app::SpriteCatalog catalog;
+  catalog.LoadText(kCatalog, "bench");
+  engine::Engine eng;
+  BuildBusyScene(eng.scene());
+  eng.Frame(1.0f / 64.0f);
+  app::Renderer renderer(canvas.renderer(), catalog);
+  renderer.Init();
+  renderer.Draw(eng.scene());  // warm the texture caches
+  for (auto _ : state) {
+    renderer.Draw(eng.scene());
+    benchmark::ClobberMemory();
+  }
+  state.counters["sprites"] = renderer.stats().sprites;
+  state.counters["shapes"] = renderer.stats().shapes;
+  state.counters["texts"] = renderer.stats().texts;
+}
+BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderStallScene(benchmark::State& state) {
+  app::OffscreenCanvas canvas;
+  if (!canvas.Open()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  app::SpriteCatalog catalog;
+  catalog.LoadDirectory(std::string(PULZEN_DATA_DIR) + "/sprites");
+  engine::Engine eng;
+  app::StallScene scene;
+  app::BuildScene(eng, scene);
+  eng.Frame(1.0f / 64.0f);
+  app::Renderer renderer(canvas.renderer(), catalog);
+  renderer.Init();
+  renderer.Draw(eng.scene());
+  for (auto _ : state) {
+    renderer.Draw(eng.scene());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RenderStallScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
