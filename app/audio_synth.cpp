@@ -316,7 +316,7 @@ float AudioSynth::Sample(Voice& v) {
       v.phase += f * kDt;
       s = static_cast<float>(std::sin(kTwoPi * v.phase) * std::exp(-t * 3.0 / c.seconds)) *
           Attack(t, 0.002);
-      done = t >= c.seconds * 1.5;
+      done = t >= c.seconds * 2.0;
       break;
     }
     case SynthVoice::Thud: {

@@ -207,8 +207,9 @@ void Renderer::DrawRadial(SDL_Texture* tex, const SDL_FRect& dst, float rotation
     v.position.x = cx + lx * cs - ly * sn;
     v.position.y = cy + lx * sn + ly * cs;
     v.color = mod;
-    float u = (lx + hw) / dst.w;
-    float t = (ly + hh) / dst.h;
+    // SDL refuses the whole fan for a coordinate a rounding step outside 0..1.
+    const float u = std::clamp((lx + hw) / dst.w, 0.0f, 1.0f);
+    const float t = std::clamp((ly + hh) / dst.h, 0.0f, 1.0f);
     v.tex_coord.x = flipX ? 1.0f - u : u;
     v.tex_coord.y = flipY ? 1.0f - t : t;
     return v;

@@ -183,6 +183,11 @@ int Runner::RunWindow() {
             break;
           case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize();
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed) {
+              // The release will never come: lift the finger where it was.
+              pressed = false;
+              engine::Input::PointerUp(engine::Input::pointerPosition());
+            }
             break;
           case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT && !pressed &&

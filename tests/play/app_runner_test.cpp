@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,9 +29,10 @@
 
 namespace {
 
-std::filesystem::path TempPng(const std::string& name) {
+// Unique per process: ctest runs the cases side by side.
+std::filesystem::path TempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() /
-         (name + "_" + std::to_string(static_cast<long long>(SDL_GetTicks64())) + ".png");
+         (name + "_" + std::to_string(static_cast<long long>(getpid())));
 }
 
 Uint32 PixelAt(SDL_Surface* s, int x, int y) {
@@ -45,12 +47,12 @@ Uint32 PixelAt(SDL_Surface* s, int x, int y) {
 }
 
 TEST(AppRunner, HeadlessRunOfThreeSecondsSavesAPictureOfTheStall) {
-  const std::filesystem::path png = TempPng("pulzen_runner");
+  const std::filesystem::path png = TempPath("pulzen_runner_shot").replace_extension(".png");
   app::RunOptions options;
   options.headless = true;
   options.seconds = 3.0;
   options.screenshot = png.string();
-  options.dataDir = (std::filesystem::temp_directory_path() / "pulzen_runner_data").string();
+  options.dataDir = TempPath("pulzen_runner_data").string();
   engine::LogCapture log;
   {
     app::Runner runner(options);
@@ -85,11 +87,12 @@ TEST(AppRunner, ScreenshotToAnUnwritablePathFailsTheRun) {
   options.headless = true;
   options.seconds = 0.25;
   options.screenshot = "/nonexistent-folder/for/sure/out.png";
-  options.dataDir = (std::filesystem::temp_directory_path() / "pulzen_runner_data").string();
+  options.dataDir = TempPath("pulzen_runner_data").string();
   engine::LogCapture log;
   app::Runner runner(options);
   EXPECT_EQ(runner.Run(), 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "screenshot"));
+  std::filesystem::remove_all(options.dataDir);
 }
 
 struct ParseCase {
