@@ -5,7 +5,6 @@
 #include <clocale>
 #include <locale>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "engine/log.h"
@@ -98,24 +97,21 @@ struct CommaDecimal : std::numpunct<char> {
   std::string do_grouping() const override { return "\3"; }
 };
 
-// Makes the process number format use a decimal comma while it lives: a real locale when the
-// machine has one (it reaches the C library too), otherwise a C++ locale with comma facets.
+// Makes the process number format use a decimal comma while it lives: the C library's
+// numbers through a real locale when the machine has one, the C++ streams through comma
+// facets in any case.
 class CommaLocale {
  public:
   CommaLocale() : previous_(std::locale()) {
-    if (const char* c = std::setlocale(LC_ALL, nullptr)) previousC_ = c;
+    if (const char* c = std::setlocale(LC_NUMERIC, nullptr)) previousC_ = c;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "id_ID.UTF-8", "fr_FR.UTF-8"}) {
-      try {
-        std::locale::global(std::locale(name));
-        return;
-      } catch (const std::runtime_error&) {
-      }
+      if (std::setlocale(LC_NUMERIC, name)) break;
     }
     std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   }
   ~CommaLocale() {
     std::locale::global(previous_);
-    std::setlocale(LC_ALL, previousC_.c_str());
+    std::setlocale(LC_NUMERIC, previousC_.c_str());
   }
   CommaLocale(const CommaLocale&) = delete;
   CommaLocale& operator=(const CommaLocale&) = delete;
