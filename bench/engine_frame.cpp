@@ -1,0 +1,134 @@
+// Cost of one engine frame with a busy scene, and heap allocations per frame once warm.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Counting replacement of the global allocator (malloc underneath, so free is its match).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Mover : engine::Component {
+  float phase = 0.0f;
+  void Update() override {
+    phase += engine::Time::deltaTime();
+    if (phase > 1.0f) phase -= 1.0f;
+  }
+};
+
+const engine::WaitForSeconds kShortWait(0.05f);
+
+struct Worker : engine::Component {
+  int steps = 0;
+  engine::Routine Loop() {
+    for (;;) {
+      ++steps;
+      co_await engine::NextFrame{};
+      co_await kShortWait;
+    }
+  }
+  // Finishes after a few frames; the next one starts from its completion.
+  engine::Routine Short() {
+    co_await engine::NextFrame{};
+    co_await kShortWait;
+    ++steps;
+  }
+  void Update() override {
+    if (restart && !running.IsRunning()) running = StartCoroutine(Short());
+  }
+  bool restart = false;
+  engine::RoutineHandle running;
+};
+
+// 200 active objects with an Update component, 50 running routines and 50 tweens.
+// Churn: the routines and tweens end and are made again all the time.
+struct BusyScene {
+  engine::Engine engine;
+  std::vector<engine::GameObject*> movers;
+
+  explicit BusyScene(bool churn) {
+    engine::Log::SetQuiet(true);
+    engine::Scene& scene = engine.scene();
+    engine::GameObject* root = scene.CreateObject("root");
+    for (int i = 0; i < 200; ++i) {
+      engine::GameObject* go = scene.CreateObject("mover", root);
+      go->SetRectSize({0.5f, 0.5f});
+      go->AddComponent<engine::Image>()->sprite = "coin";
+      go->AddComponent<Mover>();
+      movers.push_back(go);
+    }
+    for (int i = 0; i < 50; ++i) {
+      auto* w = movers[static_cast<std::size_t>(i)]->AddComponent<Worker>();
+      if (churn) {
+        w->restart = true;
+      } else {
+        w->StartCoroutine(w->Loop());
+      }
+    }
+    for (int i = 0; i < 50; ++i) StartTween(movers[static_cast<std::size_t>(100 + i)], churn);
+  }
+
+  static void StartTween(engine::GameObject* go, bool churn) {
+    engine::Transform& t = go->transform();
+    if (!churn) {
+      engine::DOMove(t, {3.0f, 1.0f, 0.0f}, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+      return;
+    }
+    engine::DOLocalMove(t, {t.localPosition().x > 0 ? -2.0f : 2.0f, 0.0f, 0.0f}, 0.25f)
+        .SetEase(engine::Ease::InOutSine)
+        .OnComplete([go] { StartTween(go, true); });
+  }
+};
+
+void RunFrames(benchmark::State& state, bool churn) {
+  BusyScene scene(churn);
+  for (int i = 0; i < 256; ++i) scene.engine.Frame(1.0f / 64.0f);  // warm up
+  const long long before = g_allocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    scene.engine.Frame(1.0f / 64.0f);
+    ++frames;
+  }
+  const long long allocations = g_allocations.load() - before;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+
+void BM_EngineFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_EngineFrameChurn(benchmark::State& state) { RunFrames(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrameChurn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
