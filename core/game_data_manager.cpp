@@ -7,10 +7,7 @@
 #include <string_view>
 
 #include "core/event_manager.h"
-#if __has_include("core/game_content_manager.h")
 #include "core/game_content_manager.h"
-#define PULZEN_HAVE_CONTENT 1
-#endif
 #include "core/game_controller.h"
 #include "engine/log.h"
 #include "platform/preference_store.h"
@@ -41,6 +38,9 @@ constexpr StageKeys kStageKeys{"StageSaveData_stageUnlock_", "StageSaveData_stag
 constexpr StageKeys kEventStageKeys{"StageSaveDataEvent_stageUnlock_",
                                     "StageSaveDataEvent_stageStarCount_",
                                     "StageSaveDataEvent_stageHighScore_"};
+
+static_assert(GameDataManager::kStagesPerEpisode == GameContentManager::MAX_STAGE);
+static_assert(GameDataManager::kUpgradeLevelCount == GameContentManager::PRICE_LIST_LENGTH);
 
 // "00" / "000" number formats: at least that many digits, zero padded.
 std::string Padded(int n, std::size_t width) {
@@ -128,15 +128,10 @@ void StoreWallets() {
 
 // Live savings progress of a content row, if that row exists.
 std::optional<float> ContentSavingsProgress(int id) {
-#ifndef PULZEN_HAVE_CONTENT
-  (void)id;
-  return std::nullopt;
-#else
   GameContentManager* content = GameContentManager::Instance;
   if (content == nullptr) return std::nullopt;
   if (!InRange(id, content->_achievementDataItems.size())) return std::nullopt;
   return content->_achievementDataItems[static_cast<std::size_t>(id)]._progress;
-#endif
 }
 
 }  // namespace

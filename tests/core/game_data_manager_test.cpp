@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/achievement_data_class.h"
 #include "core/event_manager.h"
+#include "core/game_content_manager.h"
 #include "core/game_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -482,6 +484,27 @@ TEST_F(GameDataManagerTest, CorruptSaveFileStartsWithDefaultsAndIsKeptAside) {
   data = Restart();
   EXPECT_EQ(GameDataManager::GetTotalGoldCollected(0), 10.0f);
   EXPECT_EQ(data->_episodesUnlock[1], 1);
+}
+
+TEST_F(GameDataManagerTest, SavingsProgressIsCopiedFromContentAndReadBackFromTheStore) {
+  GameDataManager* data = Start();
+  auto* content = engine_->scene().CreateObject("Content")->AddComponent<GameContentManager>();
+  content->_achievementDataItems = {AchievementDataClass(0), AchievementDataClass(1)};
+  content->_achievementDataItems[1]._progress = 4500.0f;
+
+  data->SaveAchievementProgress(1);
+  EXPECT_EQ(data->_achievementSaveDataList[1], 4500.0f);
+  EXPECT_EQ(SaveStore::Instance().Load<float>("AchievementDataProgress_01", 0.0f), 4500.0f);
+
+  content->_achievementDataItems[1]._progress = 9000.0f;  // live value moved on, not saved
+  EXPECT_EQ(data->LoadAchievementProgress(1), 4500.0f);
+
+  const std::uint64_t writes = SaveStore::Instance().writeCount();
+  engine::LogCapture log;
+  data->SaveAchievementProgress(2);  // no such content row
+  EXPECT_GE(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_EQ(SaveStore::Instance().writeCount(), writes);
+  EXPECT_EQ(data->_achievementSaveDataList[2], 0.0f);
 }
 
 TEST_F(GameDataManagerTest, DebugUnlockAllKeepsEarnedStars) {
