@@ -1,5 +1,6 @@
 #include "app/scene_assembly.h"
 
+#include "app/build_core.h"
 #include "app/build_stall_background.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -9,7 +10,10 @@ namespace app {
 void BuildScene(engine::Engine& engine, StallScene& scene) {
   engine::BuildScope scope(engine.scene());
   // One call per area, back to front.
+  BuildCore(engine, scene);
   BuildStallBackground(engine, scene);
+  // Whatever is dragged draws above every area.
+  scene.dragContainer->transform().SetAsLastSibling();
 }
 
 }  // namespace app

@@ -3,6 +3,14 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 
+class AudioManager;
+class GameContentManager;
+class GameController;
+class GameDataManager;
+class ItemManager;
+class PlayCloudDataManager;
+class View_LocalizationSettings;
+
 namespace engine {
 class Engine;
 }  // namespace engine
@@ -11,6 +19,17 @@ namespace app {
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
+  // Managers (BuildCore).
+  engine::Ref<engine::GameObject> managers;
+  engine::Ref<GameContentManager> gameContentManager;
+  engine::Ref<GameDataManager> gameDataManager;
+  engine::Ref<GameController> gameController;
+  engine::Ref<AudioManager> audioManager;
+  engine::Ref<View_LocalizationSettings> languageSettings;
+  engine::Ref<ItemManager> itemManager;
+  engine::Ref<PlayCloudDataManager> cloudData;
+  engine::Ref<engine::GameObject> dragContainer;
+
   // Stall background (BuildStallBackground). Draw order is tree order: the backdrop,
   // then the street layer (customers and pedestrians belong under it, so the counter
   // hides their feet), then the stall (awning, posts, counter, worktop; the kitchen's
