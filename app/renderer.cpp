@@ -86,8 +86,11 @@ void Renderer::Begin() {
   _stats = Stats{};
   SDL_RenderSetClipRect(_sdl, nullptr);
   SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-  SDL_RenderClear(_sdl);
+  if (_box.offsetX() >= 0.5f || _box.offsetY() >= 0.5f) {
+    // Black bars only where the window's shape differs from the screen's.
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+    SDL_RenderClear(_sdl);
+  }
   const SDL_Rect view{static_cast<int>(std::lround(_box.offsetX())),
                       static_cast<int>(std::lround(_box.offsetY())),
                       static_cast<int>(std::lround(Letterbox::kReferenceWidth * _box.scale())),
