@@ -1,6 +1,7 @@
 #include "app/scene_assembly.h"
 
 #include "app/build_core.h"
+#include "app/build_customers.h"
 #include "app/build_stall_background.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -12,6 +13,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   // One call per area, back to front.
   BuildCore(engine, scene);
   BuildStallBackground(engine, scene);
+  BuildCustomers(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/transform.h"
 
 class AudioManager;
 class GameContentManager;
@@ -15,7 +19,14 @@ namespace engine {
 class Engine;
 }  // namespace engine
 
+class CustomerManager;
+class CustomerRequestManager;
+class CustomerSlot;
+class FoodItemRequest;
+
 namespace app {
+
+struct CustomerTemplates;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -39,6 +50,16 @@ struct StallScene {
   engine::Ref<engine::GameObject> stall;
   engine::Ref<engine::GameObject> counter;
   engine::Ref<engine::GameObject> worktop;
+
+  // Customers, orders and coins (BuildCustomers). Slot i stands at standSpots[i]; its
+  // counter slot object holds the order bubble (the kitchen adds the drop area and coin).
+  std::shared_ptr<CustomerTemplates> customerTemplates;
+  engine::Ref<CustomerManager> customerManager;
+  engine::Ref<CustomerRequestManager> customerRequestManager;
+  std::array<engine::Ref<engine::Transform>, 3> standSpots;
+  std::array<engine::Ref<CustomerSlot>, 3> counterSlots;
+  std::array<engine::Ref<FoodItemRequest>, 3> orderBubbles;
+  engine::Ref<engine::Transform> coinCollector;
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

@@ -1,4 +1,10 @@
 #include "stage/customer_slot.h"
 
-// First landing: the shape other parts compile against; the behaviour follows.
-void CustomerSlot::Awake() {}
+#include "engine/game_object.h"
+#include "stage/food_item_request.h"
+
+void CustomerSlot::Awake() {
+  if (!_food)
+    _food =
+        engine::Ref<FoodItemRequest>(gameObject().GetComponentInChildren<FoodItemRequest>(true));
+}

@@ -43,11 +43,11 @@ enum class CUSTOMER_TYPE {
 inline constexpr int kCustomerTypeCount = 33;
 
 inline constexpr std::array<std::string_view, kCustomerTypeCount> kCustomerTypeNames = {
-    "Pavok",    "Nenek",     "Anakpramuka", "Emak",           "EmakB",   "EmakC",  "Hantu",
-    "Hijab",    "Hypebeast", "Kantoran",    "Karyawan",       "Kid1",    "Kid2",   "Kid3",
-    "Masmas",   "MasmasB",   "Mbakmorquel", "Mbamba",         "MbambaB", "NakStm", "Artis",
-    "Ojol",     "Oppa",      "Parkir",      "PNS",            "Polisi",  "Preman", "Quilmarmorquel",
-    "Rasta",    "Satpam",    "Tantetante",  "Turis",          "Yutuber"};
+    "Pavok",  "Nenek",     "Anakpramuka", "Emak",     "EmakB",   "EmakC",  "Hantu",
+    "Hijab",  "Hypebeast", "Kantoran",    "Karyawan", "Kid1",    "Kid2",   "Kid3",
+    "Masmas", "MasmasB",   "Mbakmorquel", "Mbamba",   "MbambaB", "NakStm", "Artis",
+    "Ojol",   "Oppa",      "Parkir",      "PNS",      "Polisi",  "Preman", "Quilmarmorquel",
+    "Rasta",  "Satpam",    "Tantetante",  "Turis",    "Yutuber"};
 
 // Skin name of a look; an out-of-range value gets the first look's name.
 constexpr std::string_view CustomerTypeName(int look) {

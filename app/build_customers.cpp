@@ -1,0 +1,462 @@
+#include "app/build_customers.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/scene_assembly.h"
+#include "core/game_enums.h"
+#include "core/item_index_rules.h"
+#include "core/item_manager.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/skeleton.h"
+#include "engine/time.h"
+#include "engine/tween_animation.h"
+#include "engine/ui.h"
+#include "stage/coin_class.h"
+#include "stage/coin_text_class.h"
+#include "stage/customer_class.h"
+#include "stage/customer_manager.h"
+#include "stage/customer_request_manager.h"
+#include "stage/customer_scene_timing.h"
+#include "stage/customer_slot.h"
+#include "stage/food_item_request.h"
+#include "stage/item_request.h"
+#include "stage/particle_icon.h"
+#include "stage/pedestrian_class.h"
+#include "stage/stage_manager.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                         Vector3 local = {}) {
+  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
+  go->transform().SetLocalPosition(local);
+  return go;
+}
+
+engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                       const std::string& sprite, Vector3 local, Vector2 size) {
+  engine::GameObject* go = Node(scene, std::move(name), parent, local);
+  go->SetRectSize(size);
+  auto* image = go->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+// --- looks that the scene gives its animators ---------------------------------
+
+// The bubble's animator states drawn as a pop-in, a shrink-out, or nothing.
+class OrderBubbleLook : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> anim;
+  engine::Ref<engine::CanvasGroup> group;
+
+ protected:
+  void LateUpdate() override {
+    engine::Animator* a = anim.Get();
+    engine::CanvasGroup* g = group.Get();
+    if (!a || !g) return;
+    float scale = 0.0f;
+    if (a->IsInState("Show")) {
+      const float t = std::min(a->stateTime() / customer_timing::kBubbleShowSeconds, 1.0f);
+      scale = engine::Evaluate(engine::Ease::OutBack, t);
+    } else if (a->IsInState("Shown")) {
+      scale = 1.0f;
+    } else if (a->IsInState("Hide")) {
+      const float t = std::min(a->stateTime() / customer_timing::kBubbleHideSeconds, 1.0f);
+      scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
+    }
+    g->alpha = scale > 0.0f ? 1.0f : 0.0f;
+    transform().SetLocalScale(Vector3{scale, scale, 1.0f});
+  }
+};
+
+// The customer's mood as a tint, and a little bob while walking.
+class CustomerLook : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> body;
+  engine::Ref<engine::Animator> walk;
+  engine::Ref<engine::Skeleton> skeleton;
+
+ protected:
+  void LateUpdate() override {
+    engine::Animator* b = body.Get();
+    engine::Skeleton* s = skeleton.Get();
+    if (!b || !s) return;
+    engine::Color tint = engine::Color::white();
+    if (b->IsInState("Angry") || b->IsInState("AngryOnce")) {
+      tint = engine::Color{1.0f, 0.55f, 0.55f, 1.0f};
+    } else if (b->IsInState("Happy")) {
+      tint = engine::Color{1.0f, 1.0f, 0.75f, 1.0f};
+    } else if (b->GetInteger("mood") == 2) {
+      tint = engine::Color{1.0f, 0.8f, 0.75f, 1.0f};
+    }
+    s->color = tint;
+    engine::Animator* w = walk.Get();
+    const bool walking = w && w->IsInState("Walk");
+    const float bob = walking ? 0.06f * std::fabs(std::sin(engine::Time::time() * 9.0f)) : 0.0f;
+    s->transform().SetLocalPosition(Vector3{0.0f, bob, 0.0f});
+  }
+};
+
+// --- templates --------------------------------------------------------------
+
+CustomerClass* BuildCustomer(engine::Scene& scene) {
+  engine::GameObject* root = scene.CreateObject("Customer");
+  auto* walk = root->AddComponent<engine::Animator>();
+  walk->AddState("Idle", 1.0f, true);
+  walk->AddState("Walk", 0.7f, true);
+  walk->AddTransition("", "Walk", "IsWalk");
+  walk->AddTransition("", "Idle", "IsIdle");
+
+  engine::GameObject* bodyGo = Node(scene, "Body", root);
+  bodyGo->SetRectSize(Vector2{CustomerLayout::kCustomerHeight, CustomerLayout::kCustomerHeight});
+  auto* skeleton = bodyGo->AddComponent<engine::Skeleton>();
+  skeleton->skeletonData = "customers";
+  auto* body = bodyGo->AddComponent<engine::Animator>();
+  body->AddState("Idle", 1.0f, true);
+  body->AddState("Happy", 0.8f, false);
+  body->AddState("Angry", 1.0f, true);
+  body->AddState("AngryOnce", 0.6f, false);
+  body->AddTransition("", "Idle", "IsIdle");
+  body->AddTransition("", "Happy", "IsHappy");
+  body->AddTransition("", "Angry", "IsAngry");
+  body->AddTransition("", "AngryOnce", "IsAngryOnce");
+  body->AddExitTransition("Happy", "Idle");
+  body->AddExitTransition("AngryOnce", "Idle");
+
+  auto* customer = root->AddComponent<CustomerClass>();
+  customer->_skeletonAnim = skeleton;
+  customer->_bodyAnim = body;
+  customer->_movementAnim = walk;
+  auto* look = root->AddComponent<CustomerLook>();
+  look->body = body;
+  look->walk = walk;
+  look->skeleton = skeleton;
+  return customer;
+}
+
+PedestrianClass* BuildPedestrian(engine::Scene& scene) {
+  engine::GameObject* root = scene.CreateObject("Pedestrian");
+  root->transform().SetLocalScale(
+      Vector3{CustomerLayout::kWalkerScale, CustomerLayout::kWalkerScale, 1.0f});
+  engine::GameObject* graphicGo = Node(scene, "Graphic", root);
+  graphicGo->SetRectSize(Vector2{CustomerLayout::kCustomerHeight, CustomerLayout::kCustomerHeight});
+  auto* graphic = graphicGo->AddComponent<engine::Skeleton>();
+  graphic->color = engine::Color{0.85f, 0.85f, 0.95f, 1.0f};  // a little hazy: background
+  auto* walker = root->AddComponent<PedestrianClass>();
+  walker->_UI = true;
+  walker->PedestrianGrap = graphic;
+  walker->PedestrianData = "pedestrians";
+  return walker;
+}
+
+CoinClass* BuildCoin(engine::Scene& scene, const char* name, const char* sprite, float size) {
+  engine::GameObject* root = scene.CreateObject(name);
+  root->SetRectSize(Vector2{size, size});
+  auto* image = root->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return root->AddComponent<CoinClass>();
+}
+
+CoinTextClass* BuildCoinText(engine::Scene& scene) {
+  using customer_timing::kCoinTextSeconds;
+  engine::GameObject* root = scene.CreateObject("CoinText");
+  root->SetRectSize(Vector2{2.0f, 0.4f});
+  auto* text = root->AddComponent<engine::Text>();
+  text->fontSize = 30;
+  text->color = engine::Color{1.0f, 0.92f, 0.3f, 1.0f};
+  text->alignment = engine::TextAlignment::Center;
+  auto* rise = root->AddComponent<engine::TweenAnimation>();
+  rise->kind = engine::TweenAnimation::Kind::Move;
+  rise->endValue = Vector3{0.0f, 1.1f, 0.0f};
+  rise->duration = kCoinTextSeconds;
+  rise->ease = engine::Ease::OutCubic;
+  rise->autoPlay = true;
+  auto* fade = root->AddComponent<engine::TweenAnimation>();
+  fade->kind = engine::TweenAnimation::Kind::Fade;
+  fade->endAlpha = 0.0f;
+  fade->delay = kCoinTextSeconds * 0.6f;
+  fade->duration = kCoinTextSeconds * 0.4f;
+  fade->autoPlay = true;
+  auto* anim = root->AddComponent<engine::Animator>();
+  anim->AddState("Idle", 1.0f, true);
+  anim->AddState("Coin", kCoinTextSeconds + 0.1f, false);
+  anim->AddState("Tips", kCoinTextSeconds + 0.1f, false);
+  anim->AddTransition("", "Coin", "triggerCoin");
+  anim->AddTransition("", "Tips", "triggerTips");
+  anim->AddEvent("Coin", kCoinTextSeconds, "EndAnimation");
+  anim->AddEvent("Tips", kCoinTextSeconds, "EndAnimation");
+  auto* coinText = root->AddComponent<CoinTextClass>();
+  coinText->_text = text;
+  coinText->_anim = anim;
+  return coinText;
+}
+
+std::string CatalogPicture(int foodType, int episode, const char* fallback) {
+  const ItemManager* catalog = ItemManager::Instance;
+  if (catalog) {
+    const std::string& name = ItemManager::PictureAt(
+        catalog->_foodSprites, ItemIndexRules::FoodPicture(foodType, episode));
+    if (!name.empty()) return name;
+  }
+  return fallback;
+}
+
+// An order entry: a dish with its wanted toppings in a row above it, or one drink.
+ItemRequest* BuildEntry(engine::Scene& scene, ITEM_REQUEST_TYPE kind, int episode) {
+  engine::GameObject* root = scene.CreateObject("OrderEntry");
+  root->AddComponent<engine::CanvasGroup>();
+  auto* served = root->AddComponent<engine::TweenAnimation>();
+  served->kind = engine::TweenAnimation::Kind::Fade;  // a served item dims
+  served->endAlpha = 0.3f;
+  served->duration = 0.25f;
+  auto* entry = root->AddComponent<ItemRequest>();
+  entry->tween = served;
+
+  if (kind == ITEM_REQUEST_TYPE::SNACK) {
+    engine::Image* drink = Picture(scene, "Drink", root, "order/drink", {}, Vector2{0.5f, 0.5f});
+    entry->_itemImageList.emplace_back(drink);
+    auto* pop = drink->gameObject().AddComponent<engine::TweenAnimation>();
+    pop->kind = engine::TweenAnimation::Kind::PunchScale;
+    pop->punch = Vector3{0.25f, 0.25f, 0.0f};
+    pop->duration = 0.3f;
+    return entry;
+  }
+
+  const bool bowl = kind == ITEM_REQUEST_TYPE::PULZEN_MANGKOK;
+  const int dish =
+      ItemIndexRules::ToFoodType(bowl ? FOOD_TYPE::MORQUEL_MANGKOK : FOOD_TYPE::MORQUEL_BUNGKUS);
+  entry->baseImage = Picture(scene, "Dish", root,
+                             CatalogPicture(dish, episode, bowl ? "order/bowl" : "order/pack"),
+                             Vector3{0.0f, -0.18f, 0.0f}, Vector2{0.7f, 0.7f});
+  // Seven topping places in two rows over the dish; only the wanted ones show.
+  for (int k = 0; k < FoodItemRequest::kToppingFlags; ++k) {
+    const float x =
+        k < 4 ? -0.42f + 0.28f * static_cast<float>(k) : -0.28f + 0.28f * static_cast<float>(k - 4);
+    const float y = k < 4 ? 0.42f : 0.18f;
+    engine::Image* topping =
+        Picture(scene, "Topping", root,
+                CatalogPicture(ItemIndexRules::ToppingFoodType(k), episode, "order/topping"),
+                Vector3{x, y, 0.0f}, Vector2{0.27f, 0.27f});
+    entry->_itemImageList.emplace_back(topping);
+    auto* pop = topping->gameObject().AddComponent<engine::TweenAnimation>();
+    pop->kind = engine::TweenAnimation::Kind::PunchScale;
+    pop->punch = Vector3{0.3f, 0.3f, 0.0f};
+    pop->duration = 0.3f;
+    pop->delay = 0.04f * static_cast<float>(k);
+  }
+  return entry;
+}
+
+ParticleIcon* BuildIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, const char* sprite,
+                        bool angryCustomer) {
+  engine::GameObject* root = scene.CreateObject("ParticleIcon");
+  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
+  emitter->particleSprite = sprite;
+  emitter->count = 3;
+  emitter->spread = 0.25f;
+  emitter->particleSize = Vector2{0.45f, 0.45f};
+  emitter->travelTime = customer_timing::kIconTravelSeconds;
+  auto* icon = root->AddComponent<ParticleIcon>();
+  icon->_ParticleIconType = type;
+  if (angryCustomer) {
+    emitter->onAllEnded = [icon] { icon->AngryCustomerCompleteAnimation(); };
+  } else {
+    emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
+  }
+  return icon;
+}
+
+// --- scene objects ----------------------------------------------------------
+
+FoodItemRequest* BuildBubble(engine::Scene& scene, engine::GameObject* slot, int slotId,
+                             const CustomerTemplates& templates) {
+  using customer_timing::kBubbleHideSeconds;
+  using customer_timing::kBubbleShowSeconds;
+  engine::GameObject* root =
+      Node(scene, "OrderBubble", slot,
+           Vector3{0.0f, CustomerLayout::kBubbleY - slot->transform().localPosition().y, 0.0f});
+  auto* group = root->AddComponent<engine::CanvasGroup>();
+  group->blocksRaycasts = false;
+  group->alpha = 0.0f;
+  auto* anim = root->AddComponent<engine::Animator>();
+  anim->AddState("Hidden", 1.0f, true);
+  anim->AddState("Show", kBubbleShowSeconds, false);
+  anim->AddState("Shown", 1.0f, true);
+  anim->AddState("Hide", kBubbleHideSeconds, false);
+  anim->AddState("Disable", 0.0f, false);
+  anim->AddTransition("", "Show", "Show");
+  anim->AddTransition("", "Hide", "Hide");
+  anim->AddTransition("", "Disable", "Disable");
+  anim->AddExitTransition("Show", "Shown");
+  anim->AddExitTransition("Hide", "Hidden");
+  anim->AddExitTransition("Disable", "Hidden");
+  anim->AddEvent("Show", customer_timing::kOrderDrawEventSeconds, "SetupRequestedItem");
+
+  auto* bubble = root->AddComponent<FoodItemRequest>();
+  bubble->_slotId = slotId;
+  bubble->_anim = anim;
+  Picture(scene, "Tail", root, "bubble/tail", Vector3{0.0f, -0.7f, 0.0f}, Vector2{0.3f, 0.3f});
+  bubble->_baloon = Picture(scene, "Balloon", root, "bubble/balloon", {}, Vector2{2.5f, 1.25f});
+  engine::GameObject* forget =
+      &Picture(scene, "Forget", root, "bubble/forget", {}, Vector2{0.9f, 0.9f})->gameObject();
+  forget->SetActive(false);
+  bubble->_forgetBaloon = forget;
+  bubble->_primaryItemContainer = Node(scene, "Dish", root, Vector3{-0.6f, 0.0f, 0.0f});
+  bubble->_primaryItemContainer2 = Node(scene, "Dish2", root, Vector3{-0.6f, 0.0f, 0.0f});
+  bubble->_primaryItemContainer3 = Node(scene, "Dish3", root, Vector3{-0.6f, 0.0f, 0.0f});
+  bubble->_secondaryItemContainer = Node(scene, "Drink1", root, Vector3{0.3f, 0.22f, 0.0f});
+  bubble->_secondaryItemContainer2 = Node(scene, "Drink2", root, Vector3{0.85f, 0.22f, 0.0f});
+  bubble->_thirdItemContainer = Node(scene, "Drink3", root, Vector3{0.575f, -0.26f, 0.0f});
+  Picture(scene, "GaugeBack", root, "bubble/gauge_back", Vector3{0.0f, -0.52f, 0.0f},
+          Vector2{2.1f, 0.13f});
+  engine::Image* gauge = Picture(scene, "Gauge", root, "bubble/gauge", Vector3{0.0f, -0.52f, 0.0f},
+                                 Vector2{2.1f, 0.13f});
+  gauge->fillMethod = engine::FillMethod::Horizontal;
+  bubble->_gauge = gauge;
+  bubble->ParticleIconAngryCustomerSpawnPos = &Node(scene, "AngryIconFrom", root)->transform();
+  bubble->ParticleIconAngryCustomer = &templates.angryCustomerIcon;
+
+  auto* look = root->AddComponent<OrderBubbleLook>();
+  look->anim = anim;
+  look->group = group;
+  return bubble;
+}
+
+engine::Transform* Target(engine::Scene& scene, engine::GameObject* parent, const char* name,
+                          const char* sprite, float x) {
+  engine::Image* image = Picture(scene, name, parent, sprite,
+                                 Vector3{x, CustomerLayout::kHudY, 0.0f}, Vector2{0.5f, 0.5f});
+  auto* bounce = image->gameObject().AddComponent<engine::TweenAnimation>();
+  bounce->kind = engine::TweenAnimation::Kind::PunchScale;
+  bounce->punch = Vector3{0.3f, 0.3f, 0.0f};
+  bounce->duration = 0.35f;
+  return &image->transform();
+}
+
+StageManager* FindStageManager(engine::Scene& scene) {
+  for (int i = 0; i < scene.rootCount(); ++i) {
+    if (auto* stage = scene.GetRoot(i)->GetComponentInChildren<StageManager>(true)) return stage;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BuildCustomers(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
+  auto templates = std::make_shared<CustomerTemplates>();
+  CustomerTemplates& t = *templates;
+  t.customer.SetBuilder([](engine::Scene& sc) { return BuildCustomer(sc); });
+  t.pedestrian.SetBuilder([](engine::Scene& sc) { return BuildPedestrian(sc); });
+  t.coin.SetBuilder([](engine::Scene& sc) { return BuildCoin(sc, "Coin", "coin/pickup", 0.38f); });
+  t.happyCoin.SetBuilder(
+      [](engine::Scene& sc) { return BuildCoin(sc, "HappyCoin", "coin/happy", 0.5f); });
+  t.idleCoin.SetBuilder(
+      [](engine::Scene& sc) { return BuildCoin(sc, "IdleCoin", "coin/pickup", 0.38f); });
+  t.coinText.SetBuilder([](engine::Scene& sc) { return BuildCoinText(sc); });
+  t.angryCustomerIcon.SetBuilder([](engine::Scene& sc) {
+    return BuildIcon(sc, PARTICLE_ICON_TYPE::PENALTY, "icon/angry_customer", true);
+  });
+  for (int e = 0; e < 3; ++e) {
+    for (int k = 0; k < 3; ++k) {
+      const auto kind = static_cast<ITEM_REQUEST_TYPE>(k);
+      t.entries[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)].SetBuilder(
+          [kind, e](engine::Scene& sc) { return BuildEntry(sc, kind, e); });
+    }
+  }
+
+  // The order entries' pools.
+  auto* requests =
+      Node(s, "CustomerRequestManager", nullptr)->AddComponent<CustomerRequestManager>();
+  for (int e = 0; e < 3; ++e) {
+    for (int k = 0; k < 3; ++k) {
+      requests->_itemRequestPrefab[static_cast<std::size_t>(
+          k + CustomerRequestManager::kTemplatesPerEpisode * e)] =
+          &t.entries[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)];
+    }
+  }
+
+  // Street walkers behind the customers, both on the street layer (the counter,
+  // drawn after it, hides the customers' feet).
+  engine::GameObject* street = scene.streetLayer.Get();
+  engine::GameObject* walkers = Node(s, "Pedestrians", street);
+  engine::GameObject* customers = Node(s, "Customers", street);
+
+  engine::GameObject* managerGo = Node(s, "CustomerManager", nullptr);
+  auto* manager = managerGo->AddComponent<CustomerManager>();
+  manager->_customerPrefab = &t.customer;
+  manager->_coinSatterPrefab = &t.coin;
+  manager->_customerSatterPrefab = &t.happyCoin;
+  manager->_coinIdlePrefab = &t.idleCoin;
+  manager->_coinSpawn = &t.coinText;
+  manager->_PedestrianPrefab = &t.pedestrian;
+  manager->_customerContainer = customers;
+  manager->_pedestrianContainer = walkers;
+  const float y = CustomerLayout::kCustomerY;
+  manager->_customerSpawnPosition = {
+      &Node(s, "CustomerEntryLeft", managerGo, Vector3{-CustomerLayout::kEntryX, y, 0.0f})
+           ->transform(),
+      &Node(s, "CustomerEntryRight", managerGo, Vector3{CustomerLayout::kEntryX, y, 0.0f})
+           ->transform()};
+  const float wy = CustomerLayout::kStreetWalkY;
+  manager->_pSpawnPos = {
+      &Node(s, "StreetLeft", managerGo, Vector3{-CustomerLayout::kEntryX, wy, 0.0f})->transform(),
+      &Node(s, "StreetRight", managerGo, Vector3{CustomerLayout::kEntryX, wy, 0.0f})->transform()};
+
+  // Three stand spots along the counter, each with its counter slot and order bubble
+  // (drawn above the stall so a bubble is never hidden).
+  engine::GameObject* slots = Node(s, "CounterSlots", nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const float x = CustomerLayout::kSpotX[static_cast<std::size_t>(i)];
+    engine::Transform* spot =
+        &Node(s, "StandSpot" + std::to_string(i), managerGo, Vector3{x, y, 0.0f})->transform();
+    manager->_customerSlotPosition[static_cast<std::size_t>(i)] = spot;
+
+    engine::GameObject* slotGo =
+        Node(s, "CounterSlot" + std::to_string(i), slots, Vector3{x, -0.85f, 0.0f});
+    auto* slot = slotGo->AddComponent<CustomerSlot>();
+    slot->_slotId = i;
+    FoodItemRequest* bubble = BuildBubble(s, slotGo, i, t);
+    slot->_food = bubble;
+    manager->_customerSlotList[static_cast<std::size_t>(i)] = slot;
+
+    scene.standSpots[static_cast<std::size_t>(i)] = spot;
+    scene.counterSlots[static_cast<std::size_t>(i)] = slot;
+    scene.orderBubbles[static_cast<std::size_t>(i)] = bubble;
+  }
+
+  // The coin collector and the four targets of the flying icons, along the top.
+  engine::GameObject* hud = Node(s, "IconTargets", nullptr);
+  engine::Transform* collector = Target(s, hud, "CoinCollector", "hud/coin_collector", -5.7f);
+  engine::Transform* goal = Target(s, hud, "GoalIconTarget", "hud/goal_target", -4.5f);
+  engine::Transform* eventPoint = Target(s, hud, "EventIconTarget", "hud/event_target", 3.5f);
+  engine::Transform* penalty = Target(s, hud, "PenaltyIconTarget", "hud/penalty_target", 4.7f);
+  engine::Transform* time = Target(s, hud, "TimeIconTarget", "hud/time_target", 5.8f);
+  if (StageManager* stage = FindStageManager(s)) {
+    stage->_coinCollector = collector;
+    stage->_goalIconAttractorTarget = goal;
+    stage->_penaltyIconAttractorTarget = penalty;
+    stage->_timeIconAttractorTarget = time;
+    stage->_eventIconAttractorTarget = eventPoint;
+  }
+
+  scene.coinCollector = collector;
+  scene.customerManager = manager;
+  scene.customerRequestManager = requests;
+  scene.customerTemplates = std::move(templates);
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/event_manager.h"
+#include "core/game_enums.h"
+#include "core/object_pool.h"
+#include "engine/engine.h"
+#include "engine/template.h"
+#include "stage/coin_class.h"
+#include "stage/coin_text_class.h"
+#include "stage/customer_class.h"
+#include "stage/customer_manager.h"
+#include "stage/customer_request_manager.h"
+#include "stage/customer_slot.h"
+#include "stage/food_item_request.h"
+#include "stage/item_request.h"
+#include "stage/particle_icon.h"
+#include "stage/pedestrian_class.h"
+#include "stage/stage_manager.h"
+#include "tests/support/world.h"
+
+class GameController;
+
+// Plays the counter slot's part over the hub (shows the coin when the customer pays,
+// pays out on a tap, frees the slot 2.5 s after the customer is done) so customers
+// can be followed through a whole visit in these tests.
+class CounterStandIn : public engine::Component {
+ public:
+  int slotId = 0;
+  float earnings = 0.0f;
+  bool coinShown = false;
+  engine::Ref<engine::Transform> coinAnchor;
+
+  void TapCoin();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnPay(int id);
+  void OnEndRequest(int id, CUSTOMER_STATE state);
+  engine::Routine FreeLater();
+};
+
+// Records what the hub reports: coins landing, order requests, forget switches,
+// end-of-request states and waiting-gauge updates.
+class HubRecorder : public engine::Component {
+ public:
+  std::vector<float> coins;
+  std::vector<int> requests;
+  std::vector<std::pair<int, bool>> forgets;
+  std::vector<std::pair<int, CUSTOMER_STATE>> endRequests;
+  std::vector<int> pays;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnAddCoin(float v) { coins.push_back(v); }
+  void OnRequest(int id) { requests.push_back(id); }
+  void OnForget(int id, bool f) { forgets.emplace_back(id, f); }
+  void OnEndRequest(int id, CUSTOMER_STATE s) { endRequests.emplace_back(id, s); }
+  void OnPay(int id) { pays.push_back(id); }
+};
+
+// A small stall: stage manager, customer spawner, order-entry pools, three counter
+// slots with their bubbles and stand-ins, two entry points, the coin collector and the
+// icon targets. Times are game seconds after play started unless a test says otherwise.
+class CustomerStageTest : public ::testing::Test {
+ protected:
+  static constexpr float kPlayStart = 2.0f;  // the stage intro before play runs
+
+  void SetUp() override;
+  void TearDown() override;
+
+  struct StageRules {
+    GAME_MODE_VARIETY mode = GAME_MODE_VARIETY::COIN_inf_TIME;
+    GAME_PENALTY penalty = GAME_PENALTY::NONE;
+    int curStage = 5;
+    float coinGoal = 100000.0f;
+    int serveGoal = 10;
+    std::array<int, 7> toppings{1, 1, 1, 1, 0, 0, 0};
+    std::array<int, 7> drinks{1, 1, 0, 0, 0, 0, 0};
+  };
+  // Starts a stage through the hub with these rules; play runs 2 s later.
+  void StartStage(const StageRules& rules);
+  void StartStage() { StartStage(StageRules{}); }
+
+  // Runs frames until `seconds` of play have passed (play starts at 0; frames are 1/64 s).
+  void RunUntil(double seconds);
+  double playTime() const { return static_cast<double>(playFrames_) / 64.0; }
+  // Serves what the slot's bubble asks for, the way the counter slot accepts items.
+  void ServeDish(int slot);
+  void ServeDrink(int slot, int which);  // which: 1, 2, 3
+  void ServeWholeOrder(int slot);
+
+  CustomerClass* CustomerIn(int slot) const;
+  FoodItemRequest* Bubble(int slot) const { return bubbles_[static_cast<std::size_t>(slot)]; }
+  CounterStandIn* Counter(int slot) const { return counters_[static_cast<std::size_t>(slot)]; }
+
+  std::unique_ptr<test::World> world_;
+  long playFrames_ = 0;
+  GameController* controller_ = nullptr;
+  StageManager* stage_ = nullptr;
+  CustomerManager* manager_ = nullptr;
+  CustomerRequestManager* requests_ = nullptr;
+  HubRecorder* hub_ = nullptr;
+  std::array<FoodItemRequest*, 3> bubbles_{};
+  std::array<CounterStandIn*, 3> counters_{};
+  std::array<engine::Transform*, 3> spots_{};
+  std::array<engine::Transform*, 2> entries_{};
+  engine::Transform* collector_ = nullptr;
+  engine::Transform* penaltyTarget_ = nullptr;
+  engine::Transform* goalTarget_ = nullptr;
+  engine::Transform* eventTarget_ = nullptr;
+  engine::Transform* timeTarget_ = nullptr;
+
+  engine::Template<CustomerClass> customerTemplate_;
+  engine::Template<CoinClass> coinTemplate_;
+  engine::Template<CoinClass> happyCoinTemplate_;
+  engine::Template<CoinTextClass> coinTextTemplate_;
+  engine::Template<PedestrianClass> pedestrianTemplate_;
+  std::array<engine::Template<ItemRequest>, 3> entryTemplates_;
+  engine::Template<ParticleIcon> angryIconTemplate_;
+  engine::Template<ParticleIcon> failureIconTemplate_;
+};
+
+// Builders shared by the fixture and the tests that need a single object.
+namespace customer_test {
+ParticleIcon* MakeIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, int endOperation);
+}  // namespace customer_test
