@@ -8,6 +8,10 @@
 #include "engine/transform.h"
 
 class AudioManager;
+class CustomerManager;
+class CustomerRequestManager;
+class CustomerSlot;
+class FoodItemRequest;
 class GameContentManager;
 class GameController;
 class GameDataManager;
@@ -18,11 +22,6 @@ class View_LocalizationSettings;
 namespace engine {
 class Engine;
 }  // namespace engine
-
-class CustomerManager;
-class CustomerRequestManager;
-class CustomerSlot;
-class FoodItemRequest;
 
 namespace app {
 
