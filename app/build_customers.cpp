@@ -148,9 +148,11 @@ CustomerClass* BuildCustomer(engine::Scene& scene) {
 
 PedestrianClass* BuildPedestrian(engine::Scene& scene) {
   engine::GameObject* root = scene.CreateObject("Pedestrian");
-  root->transform().SetLocalScale(
+  // Walkers are farther away; the spawner resets the root's scale, so shrink a level below.
+  engine::GameObject* distance = Node(scene, "Distance", root);
+  distance->transform().SetLocalScale(
       Vector3{CustomerLayout::kWalkerScale, CustomerLayout::kWalkerScale, 1.0f});
-  engine::GameObject* graphicGo = Node(scene, "Graphic", root);
+  engine::GameObject* graphicGo = Node(scene, "Graphic", distance);
   graphicGo->SetRectSize(Vector2{CustomerLayout::kCustomerHeight, CustomerLayout::kCustomerHeight});
   auto* graphic = graphicGo->AddComponent<engine::Skeleton>();
   graphic->color = engine::Color{0.85f, 0.85f, 0.95f, 1.0f};  // a little hazy: background
@@ -317,9 +319,14 @@ FoodItemRequest* BuildBubble(engine::Scene& scene, engine::GameObject* slot, int
   bubble->_primaryItemContainer = Node(scene, "Dish", root, Vector3{-0.6f, 0.0f, 0.0f});
   bubble->_primaryItemContainer2 = Node(scene, "Dish2", root, Vector3{-0.6f, 0.0f, 0.0f});
   bubble->_primaryItemContainer3 = Node(scene, "Dish3", root, Vector3{-0.6f, 0.0f, 0.0f});
-  bubble->_secondaryItemContainer = Node(scene, "Drink1", root, Vector3{0.3f, 0.22f, 0.0f});
-  bubble->_secondaryItemContainer2 = Node(scene, "Drink2", root, Vector3{0.85f, 0.22f, 0.0f});
-  bubble->_thirdItemContainer = Node(scene, "Drink3", root, Vector3{0.575f, -0.26f, 0.0f});
+  // Drink pictures take their native size; the places shrink them to fit three.
+  bubble->_secondaryItemContainer = Node(scene, "Drink1", root, Vector3{0.28f, 0.2f, 0.0f});
+  bubble->_secondaryItemContainer2 = Node(scene, "Drink2", root, Vector3{0.86f, 0.2f, 0.0f});
+  bubble->_thirdItemContainer = Node(scene, "Drink3", root, Vector3{0.57f, -0.24f, 0.0f});
+  for (const auto* place : {&bubble->_secondaryItemContainer, &bubble->_secondaryItemContainer2,
+                            &bubble->_thirdItemContainer}) {
+    (*place)->transform().SetLocalScale(Vector3{0.62f, 0.62f, 1.0f});
+  }
   Picture(scene, "GaugeBack", root, "bubble/gauge_back", Vector3{0.0f, -0.52f, 0.0f},
           Vector2{2.1f, 0.13f});
   engine::Image* gauge = Picture(scene, "Gauge", root, "bubble/gauge", Vector3{0.0f, -0.52f, 0.0f},
