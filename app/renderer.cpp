@@ -108,6 +108,15 @@ void Renderer::End() {
 
 void Renderer::DrawPicture(const engine::Drawable& d) {
   SDL_FRect dst = TargetRect(d);
+  const int entry = d.sprite.empty() ? -1 : _catalog.IndexOf(d.sprite);
+  const SpriteEntry* e = entry >= 0 ? &_catalog.At(entry) : nullptr;
+  if (d.preserveAspect && e != nullptr && e->shape != SpriteShape::Emoji) {
+    // The sprite's own shape, as large as fits in the rect.
+    const float k = std::min(dst.w / e->w, dst.h / e->h);
+    const float fw = e->w * k;
+    const float fh = e->h * k;
+    dst = SDL_FRect{dst.x + (dst.w - fw) * 0.5f, dst.y + (dst.h - fh) * 0.5f, fw, fh};
+  }
   const int w = static_cast<int>(std::lround(dst.w));
   const int h = static_cast<int>(std::lround(dst.h));
   if (w < 1 || h < 1) return;
@@ -117,8 +126,6 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
   const float amount = filled ? std::clamp(d.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (amount <= 0.0f) return;
 
-  const int entry = d.sprite.empty() ? -1 : _catalog.IndexOf(d.sprite);
-  const SpriteEntry* e = entry >= 0 ? &_catalog.At(entry) : nullptr;
   // No sprite at all is a plain coloured panel; a flat unlabelled rect is just as plain.
   const bool plain =
       d.sprite.empty() || (e != nullptr && e->shape == SpriteShape::Rect && e->label.empty());
