@@ -34,5 +34,13 @@ class GameController : public engine::Component {
 
   // ---- Back key -------------------------------------------------------------------------
   // The back-key table and its per-frame key reading are kept apart from the state above;
-  // they are added here (BackButtonPressed, the Update that reads the key) by their own file.
+  // they are defined in game_controller_back_key.cpp.
+
+  // Steps back once by the table: closes an open popup, else acts on the current screen.
+  // Also run by the shop's back button.
+  void BackButtonPressed();
+
+ protected:
+  // Reads the back key once per frame (also at time scale 0).
+  void Update() override;
 };

@@ -166,3 +166,10 @@ enum class EnumLanguage {
   Indonesia = 0,
   English = 1,
 };
+
+// Kind of currency; coins are held per episode, diamonds are shared by all episodes.
+enum class CURRENCIES_TYPE {
+  COIN = 0,
+  DIAMOND = 1,
+  HEARTH = 2,
+};

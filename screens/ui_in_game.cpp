@@ -1,0 +1,36 @@
+#include "screens/ui_in_game.h"
+
+#include "core/audio_manager.h"
+#include "core/game_controller.h"
+#include "engine/time.h"
+
+UIInGame* UIInGame::Instance = nullptr;
+
+namespace {
+
+void SetSceneDirectly(GAME_SCENE scene) {
+  if (GameController::Instance) GameController::Instance->_curScene = scene;
+  GameController::CurScene = scene;
+}
+
+}  // namespace
+
+UIInGame::UIInGame() { Instance = this; }
+
+UIInGame::~UIInGame() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIInGame::ButtonPause() {
+  engine::Time::SetTimeScale(0.0f);
+  AudioManager::Play("sfxButtonOK");
+  SetSceneDirectly(GAME_SCENE::PAUSE);
+  if (engine::GameObject* panel = _gamePause.Get()) panel->SetActive(true);
+}
+
+void UIInGame::ButtonResume() {
+  engine::Time::SetTimeScale(1.0f);
+  AudioManager::Play("sfxButtonOK");
+  SetSceneDirectly(GAME_SCENE::INGAME);
+  if (engine::GameObject* panel = _gamePause.Get()) panel->SetActive(false);
+}

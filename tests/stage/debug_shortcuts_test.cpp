@@ -1,0 +1,87 @@
+// The stage's debug keys: X wins, C ends the stage as it stands, L adds time. They exist
+// only in a development build.
+#include "core/event_manager.h"
+#include "core/game_controller.h"
+#include "core/game_data_manager.h"
+#include "engine/input.h"
+#include "stage/stage_manager.h"
+#include "tests/stage/stage_scene.h"
+
+namespace {
+
+class DebugKeysTest : public test::StageSceneTest {
+ protected:
+  DebugKeysTest() {
+    test::StoredRules rules;
+    rules.time = 100.0f;
+    rules.maxGoal = 800.0f;
+    StoreRulesForReplay(rules);
+  }
+};
+
+#if PULZEN_DEV_BUILD
+
+using StageDebugKeysDevBuildTest = DebugKeysTest;
+
+TEST_F(StageDebugKeysDevBuildTest, XWinsWithTheGoalReached) {
+  PlayStage();
+  world.PressKey(engine::KeyCode::X);
+  EXPECT_TRUE(stage->_useAutoWin);
+  EXPECT_EQ(stage->_coinCollected, 800.0f);
+  EXPECT_EQ(stage->_customerServed, 3);
+  EXPECT_EQ(Plays("sfxSuccess"), 1u);
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::RESULT);
+  EXPECT_EQ(GameDataManager::CoinCollected[0], 800.0f);
+}
+
+TEST_F(StageDebugKeysDevBuildTest, CEndsTheStageAsItStands) {
+  PlayStage();
+  EventManager::AddCoinMethod(30.0f);
+  world.PressKey(engine::KeyCode::C);
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::RESULT);
+  EXPECT_EQ(Plays("sfxSuccess") + Plays("sfxFailure"), 0u);
+  EXPECT_EQ(GameDataManager::CoinCollected[0], 30.0f);
+}
+
+TEST_F(StageDebugKeysDevBuildTest, LAddsThirtySeconds) {
+  PlayStage();
+  const float before = stage->_time;
+  world.PressKey(engine::KeyCode::L);
+  EXPECT_NEAR(stage->_time, before + 30.0f - 1.0f / 64.0f, 1e-3f);
+  EXPECT_FALSE(stage->_useAutoWin);
+}
+
+TEST_F(StageDebugKeysDevBuildTest, KeysWaitForPlayAndTheMarkClearsAtTheNextStart) {
+  RequestStage();
+  world.PressKey(engine::KeyCode::X);  // during the intro: play has not started
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+  EXPECT_FALSE(stage->_useAutoWin);
+
+  world.Step(StageManager::kPlayStartDelay);
+  stage->_useAutoWin = true;  // an ending key was used already in this stage
+  world.PressKey(engine::KeyCode::X);
+  world.PressKey(engine::KeyCode::C);
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+
+  RequestStage();
+  EXPECT_FALSE(stage->_useAutoWin);
+}
+
+#else
+
+using StageDebugKeysReleaseTest = DebugKeysTest;
+
+TEST_F(StageDebugKeysReleaseTest, DebugKeysDoNothing) {
+  PlayStage();
+  const float before = stage->_time;
+  world.PressKey(engine::KeyCode::X);
+  world.PressKey(engine::KeyCode::C);
+  world.PressKey(engine::KeyCode::L);
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+  EXPECT_NEAR(stage->_time, before - 3.0f / 64.0f, 1e-4f);
+  EXPECT_EQ(stage->_coinCollected, 0.0f);
+}
+
+#endif
+
+}  // namespace
