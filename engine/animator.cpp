@@ -78,7 +78,9 @@ Animator::Param& Animator::GetOrAddParam(std::string_view name, Param::Type type
   return params_.back();
 }
 
-void Animator::SetTrigger(std::string_view name) { GetOrAddParam(name, Param::Type::Trigger).b = true; }
+void Animator::SetTrigger(std::string_view name) {
+  GetOrAddParam(name, Param::Type::Trigger).b = true;
+}
 
 void Animator::ResetTrigger(std::string_view name) {
   if (Param* p = FindParam(name, Param::Type::Trigger)) p->b = false;
@@ -89,7 +91,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
   return p && p->b;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { GetOrAddParam(name, Param::Type::Bool).b = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+  GetOrAddParam(name, Param::Type::Bool).b = value;
+}
 
 bool Animator::GetBool(std::string_view name) const {
   const Param* p = FindParam(name, Param::Type::Bool);
@@ -182,7 +186,8 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Event& e = events_[i];
     if (e.state != state) continue;
-    const bool inside = includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
+    const bool inside =
+        includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
     if (!inside) continue;
     const std::string handler = e.handler;  // the list may not move, but stay safe
     GameObject& go = gameObject();

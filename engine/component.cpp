@@ -56,8 +56,7 @@ void Component::InvokeRepeating(std::string_view name, float delaySeconds, float
   if (!gameObject_) return;
   Engine::Impl& im = ImplOf(*this);
   if (rateSeconds <= 0.0f) {
-    Log::Warning("InvokeRepeating: rate must be above 0; \"" + std::string(name) +
-                 "\" runs once");
+    Log::Warning("InvokeRepeating: rate must be above 0; \"" + std::string(name) + "\" runs once");
     im.invokes.Add(*this, name, im.time + delaySeconds, 0.0f, false, std::move(fn));
     return;
   }

@@ -87,14 +87,27 @@ void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double real
     if (p.waitFrame >= frame && p.wait != RoutineWait::Child) continue;
     bool due = false;
     switch (p.wait) {
-      case RoutineWait::NextFrame: due = true; break;
-      case RoutineWait::GameTime: due = gameTime >= p.resumeAt; break;
-      case RoutineWait::RealTime: due = realTime >= p.resumeAt; break;
-      case RoutineWait::Until: due = !p.predicate || p.predicate(); break;
-      case RoutineWait::While: due = !p.predicate || !p.predicate(); break;
-      case RoutineWait::Child: due = !IsRunning(p.child); break;
+      case RoutineWait::NextFrame:
+        due = true;
+        break;
+      case RoutineWait::GameTime:
+        due = gameTime >= p.resumeAt;
+        break;
+      case RoutineWait::RealTime:
+        due = realTime >= p.resumeAt;
+        break;
+      case RoutineWait::Until:
+        due = !p.predicate || p.predicate();
+        break;
+      case RoutineWait::While:
+        due = !p.predicate || !p.predicate();
+        break;
+      case RoutineWait::Child:
+        due = !IsRunning(p.child);
+        break;
       case RoutineWait::None:
-      case RoutineWait::EndOfFrame: break;
+      case RoutineWait::EndOfFrame:
+        break;
     }
     if (!due) continue;
     if (!entries_[i].alive) continue;  // a predicate may have stopped it

@@ -17,13 +17,13 @@ enum class TextAlignment { Left, Center, Right };
 struct Drawable {
   DrawableKind kind = DrawableKind::Image;
   const GameObject* object = nullptr;
-  Vector2 center{};     // world units
-  Vector2 size{};       // world units, always positive
+  Vector2 center{};       // world units
+  Vector2 size{};         // world units, always positive
   float rotation = 0.0f;  // degrees about z
-  bool flipX = false;   // negative world x scale
+  bool flipX = false;     // negative world x scale
   bool flipY = false;
   std::string_view sprite;  // sprite name (Image, Sprite, Skeleton: "skin/<skin>", Particle)
-  Color color{};        // with the alpha of enclosing canvas groups applied
+  Color color{};            // with the alpha of enclosing canvas groups applied
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1.0f;
   bool preserveAspect = false;

@@ -52,10 +52,18 @@ void EventSystem::Process(Scene& scene) {
   std::swap(queue_, work_);
   for (const Queued& e : work_) {
     switch (e.type) {
-      case Type::Down: Down(scene, e.pointerId, e.position); break;
-      case Type::Move: Move(scene, e.pointerId, e.position); break;
-      case Type::Up: Up(scene, e.pointerId, e.position); break;
-      case Type::Key: keysDown_ |= 1u << static_cast<unsigned>(e.key); break;
+      case Type::Down:
+        Down(scene, e.pointerId, e.position);
+        break;
+      case Type::Move:
+        Move(scene, e.pointerId, e.position);
+        break;
+      case Type::Up:
+        Up(scene, e.pointerId, e.position);
+        break;
+      case Type::Key:
+        keysDown_ |= 1u << static_cast<unsigned>(e.key);
+        break;
     }
   }
   work_.clear();
@@ -140,7 +148,8 @@ void EventSystem::Up(Scene& scene, int id, Vector2 pos) {
   if (clickEligible_ && !dragging_) {
     GameObject* click = Live(clickHandler_);
     if (click && FindHandler<IPointerClickHandler>(hit) == click) {
-      Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+      Execute<IPointerClickHandler>(click,
+                                    [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
   }
   if (dragging_) {

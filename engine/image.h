@@ -9,7 +9,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  std::string sprite;  // sprite name, mapped to a picture by the renderer
+  std::string sprite;                        // sprite name, mapped to a picture by the renderer
   FillMethod fillMethod = FillMethod::None;  // None draws whole, whatever fillAmount says
   float fillAmount = 1.0f;                   // 0..1
   bool preserveAspect = false;

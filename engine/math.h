@@ -26,8 +26,16 @@ struct Vector2 {
   friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
   friend constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
   friend constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-  constexpr Vector2& operator+=(Vector2 b) { x += b.x; y += b.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 b) { x -= b.x; y -= b.y; return *this; }
+  constexpr Vector2& operator+=(Vector2 b) {
+    x += b.x;
+    y += b.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 b) {
+    x -= b.x;
+    y -= b.y;
+    return *this;
+  }
   friend constexpr bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 };
 
@@ -38,7 +46,8 @@ struct Vector3 {
 
   constexpr Vector3() = default;
   constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
-  constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the 2D engines do
+  constexpr Vector3(Vector2 v)
+      : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the 2D engines do
 
   static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
   static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
@@ -51,20 +60,35 @@ struct Vector3 {
   }
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
-  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+  }
+  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+  }
   friend constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
   friend constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
   friend constexpr Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
   friend constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-  constexpr Vector3& operator+=(Vector3 b) { x += b.x; y += b.y; z += b.z; return *this; }
-  constexpr Vector3& operator-=(Vector3 b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
+  constexpr Vector3& operator+=(Vector3 b) {
+    x += b.x;
+    y += b.y;
+    z += b.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 b) {
+    x -= b.x;
+    y -= b.y;
+    z -= b.z;
+    return *this;
+  }
   friend constexpr bool operator==(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
   }
 };
 
-// 2D rotation: an angle about z in degrees (x and y angles are kept only so Euler() reads the same).
+// 2D rotation: an angle about z in degrees (x and y angles are kept only so Euler() reads the
+// same).
 struct Quaternion {
   float angle = 0.0f;
 
@@ -100,7 +124,9 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a) + std::fabs(b)); }
+inline bool Approximately(float a, float b) {
+  return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a) + std::fabs(b));
+}
 }  // namespace Mathf
 
 }  // namespace engine

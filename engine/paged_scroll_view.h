@@ -16,7 +16,7 @@ class PagedScrollView : public Component,
                         public IDragHandler,
                         public IEndDragHandler {
  public:
-  Ref<Transform> content;  // default: this object's transform
+  Ref<Transform> content;   // default: this object's transform
   float pageWidth = 12.8f;  // world units
   float snapSeconds = 0.25f;
   float swipeThreshold = 0.15f;  // fraction of a page

@@ -12,22 +12,22 @@ struct PointerEventData {
   Vector2 position{};
   Vector2 delta{};
   Vector2 pressPosition{};
-  GameObject* pointerPress = nullptr;          // object that took the press (click handler)
-  GameObject* pointerDrag = nullptr;           // drag source under way, if any
+  GameObject* pointerPress = nullptr;           // object that took the press (click handler)
+  GameObject* pointerDrag = nullptr;            // drag source under way, if any
   GameObject* pointerCurrentRaycast = nullptr;  // topmost raycast target under the pointer
   bool dragging = false;
 };
 
 // Handler interfaces: a component inherits the ones it needs. Each has two spellings; override
 // either one (the engine calls the non-const form, which by default forwards to the const form).
-#define ENGINE_POINTER_HANDLER(Interface, Method)                                  \
-  class Interface {                                                               \
-   public:                                                                        \
-    virtual ~Interface() = default;                                               \
-    virtual void Method(const PointerEventData& eventData) { (void)eventData; }   \
-    virtual void Method(PointerEventData& eventData) {                            \
-      Method(static_cast<const PointerEventData&>(eventData));                    \
-    }                                                                             \
+#define ENGINE_POINTER_HANDLER(Interface, Method)                               \
+  class Interface {                                                             \
+   public:                                                                      \
+    virtual ~Interface() = default;                                             \
+    virtual void Method(const PointerEventData& eventData) { (void)eventData; } \
+    virtual void Method(PointerEventData& eventData) {                          \
+      Method(static_cast<const PointerEventData&>(eventData));                  \
+    }                                                                           \
   };
 
 ENGINE_POINTER_HANDLER(IPointerDownHandler, OnPointerDown)

@@ -75,7 +75,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
   double scripted;
   if (TakeScripted(scripted)) return static_cast<int>(scripted);
   if (maxExclusive <= minInclusive) return minInclusive;
-  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  const auto span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(State().gen.Below(span)));
 }
 
@@ -90,7 +91,8 @@ int Random::RangeInclusive(int a, int b) {
 float Random::Range(float minInclusive, float maxInclusive) {
   double scripted;
   if (TakeScripted(scripted)) return static_cast<float>(scripted);
-  const double v = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * UnitInclusive();
+  const double v =
+      minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * UnitInclusive();
   return static_cast<float>(v);
 }
 
@@ -104,8 +106,8 @@ std::string Random::NewGuid() {
   RandomState& s = State();
   std::uint64_t hi = s.gen.Next();
   std::uint64_t lo = s.gen.Next();
-  hi = (hi & ~0xF000ULL) | 0x4000ULL;                        // version 4
-  lo = (lo & ~(0xC000ULL << 48)) | (0x8000ULL << 48);        // variant 10xx
+  hi = (hi & ~0xF000ULL) | 0x4000ULL;                  // version 4
+  lo = (lo & ~(0xC000ULL << 48)) | (0x8000ULL << 48);  // variant 10xx
   static const char* kHex = "0123456789abcdef";
   std::string out;
   out.reserve(36);

@@ -12,7 +12,7 @@ template <class T>
 class Ref {
  public:
   constexpr Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                                                          // NOLINT
   Ref(T* p) : id_(p ? static_cast<const Object*>(p)->objectId() : ObjectId{}) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.Get())) {}  // NOLINT

@@ -65,7 +65,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     head = n->next;
     return n;
   }
-  return ::operator new(c * kClass);
+  return ::operator new(c* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {

@@ -43,7 +43,16 @@ struct WaitWhile {
   SmallFunction<bool()> predicate;
 };
 
-enum class RoutineWait : std::uint8_t { None, NextFrame, EndOfFrame, GameTime, RealTime, Until, While, Child };
+enum class RoutineWait : std::uint8_t {
+  None,
+  NextFrame,
+  EndOfFrame,
+  GameTime,
+  RealTime,
+  Until,
+  While,
+  Child
+};
 
 // Names one started routine; stays safe to use after the routine ended.
 class RoutineHandle {

@@ -327,8 +327,7 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>& sib =
-      parent_ ? parent_->children_ : gameObject_->scene().roots_;
+  const std::vector<Transform*>& sib = parent_ ? parent_->children_ : gameObject_->scene().roots_;
   auto it = std::find(sib.begin(), sib.end(), this);
   return it == sib.end() ? 0 : static_cast<int>(it - sib.begin());
 }

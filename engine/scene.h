@@ -46,9 +46,8 @@ class Scene {
   template <class F>
   void ForEachDrawable(F&& visitor) const {
     using Fn = std::remove_reference_t<F>;
-    VisitDrawables(
-        [](void* ctx, const Drawable& d) { (*static_cast<Fn*>(ctx))(d); },
-        const_cast<void*>(static_cast<const void*>(&visitor)));
+    VisitDrawables([](void* ctx, const Drawable& d) { (*static_cast<Fn*>(ctx))(d); },
+                   const_cast<void*>(static_cast<const void*>(&visitor)));
   }
 
   // Runs every owed OnDisable and OnDestroy and frees all objects (engine shutdown).
@@ -61,7 +60,7 @@ class Scene {
   friend class Transform;
   friend class Component;
   friend class Engine;
-void ResetObjectForReuse(GameObject& object);
+  void ResetObjectForReuse(GameObject& object);
   friend class BuildScope;
   friend void ResetObjectForReuse(GameObject& object);
   void VisitDrawables(void (*fn)(void*, const Drawable&), void* ctx) const;

@@ -83,7 +83,8 @@ struct Visitor {
           pd.kind = DrawableKind::Particle;
           pd.object = &go;
           pd.center = p.position.xy();
-          pd.size = {std::fabs(em->particleSize.x * scale.x), std::fabs(em->particleSize.y * scale.y)};
+          pd.size = {std::fabs(em->particleSize.x * scale.x),
+                     std::fabs(em->particleSize.y * scale.y)};
           pd.sprite = em->particleSprite;
           pd.color = em->color;
           if (fade && em->travelTime > 0.0f) pd.color.a *= 1.0f - p.age / em->travelTime;

@@ -12,7 +12,8 @@ void Skeleton::SetSkin(std::string name) {
 
 void Skeleton::SetAnimation(int track, std::string name, bool loop) {
   if (track < 0) return;
-  if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<std::size_t>(track) + 1);
+  if (static_cast<std::size_t>(track) >= tracks_.size())
+    tracks_.resize(static_cast<std::size_t>(track) + 1);
   tracks_[static_cast<std::size_t>(track)] = {std::move(name), loop};
 }
 

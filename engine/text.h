@@ -11,7 +11,7 @@ namespace engine {
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
-  std::string text;  // UTF-8
+  std::string text;        // UTF-8
   float fontSize = 32.0f;  // reference pixels
   TextAlignment alignment = TextAlignment::Center;
 };

@@ -62,7 +62,8 @@ Affine LocalAffine(Vector3 pos, Quaternion rot, Vector3 scale) {
 
 Affine WorldAffine(const Transform* t) {
   if (!t) return {};
-  return WorldAffine(t->parent()).Then(LocalAffine(t->localPosition(), t->localRotation(), t->localScale()));
+  return WorldAffine(t->parent())
+      .Then(LocalAffine(t->localPosition(), t->localRotation(), t->localScale()));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class Transform final : public Object {
 
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
-  Transform* Find(std::string_view name) const;  // direct child by name, or "a/b" path below
+  Transform* Find(std::string_view name) const;     // direct child by name, or "a/b" path below
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
   void SetAsLastSibling();

@@ -23,8 +23,8 @@ TweenRunner::Data* DataOf(Tween t) {
   return r ? r->Get(t) : nullptr;
 }
 
-Tween Make(Kind kind, const Object* subject, const GameObject* target, std::initializer_list<float> to,
-           float seconds) {
+Tween Make(Kind kind, const Object* subject, const GameObject* target,
+           std::initializer_list<float> to, float seconds) {
   Engine::Impl* im = CurrentImpl();
   if (!im) return {};
   float values[4]{};
@@ -46,7 +46,8 @@ Tween MakeFade(const Graphic& g, float toAlpha, float seconds) {
   return Make(Kind::GraphicAlpha, &g, &g.gameObject(), {0, 0, 0, toAlpha}, seconds);
 }
 
-Tween MakePunch(Kind kind, Transform& t, Vector3 punch, float seconds, int vibrato, float elasticity) {
+Tween MakePunch(Kind kind, Transform& t, Vector3 punch, float seconds, int vibrato,
+                float elasticity) {
   Tween tw = Make(kind, &t, &t.gameObject(), {punch.x, punch.y, punch.z}, seconds);
   if (auto* d = DataOf(tw)) {
     d->vibrato = vibrato;
@@ -118,13 +119,18 @@ float Tween::Elapsed() const {
   auto* d = DataOf(*this);
   Engine::Impl* im = CurrentImpl();
   if (!d || !im) return 0.0f;
-  const double e = (d->unscaled ? im->unscaledTime - d->startReal : im->time - d->startGame) - d->delay;
+  const double e =
+      (d->unscaled ? im->unscaledTime - d->startReal : im->time - d->startGame) - d->delay;
   return e < 0.0 ? 0.0f : static_cast<float>(e);
 }
 
 Tween DOMove(Transform& t, Vector3 to, float s) { return MakeMove(Kind::Position, t, to, s, 7); }
-Tween DOMoveX(Transform& t, float to, float s) { return MakeMove(Kind::Position, t, {to, 0, 0}, s, 1); }
-Tween DOMoveY(Transform& t, float to, float s) { return MakeMove(Kind::Position, t, {0, to, 0}, s, 2); }
+Tween DOMoveX(Transform& t, float to, float s) {
+  return MakeMove(Kind::Position, t, {to, 0, 0}, s, 1);
+}
+Tween DOMoveY(Transform& t, float to, float s) {
+  return MakeMove(Kind::Position, t, {0, to, 0}, s, 2);
+}
 Tween DOLocalMove(Transform& t, Vector3 to, float s) {
   return MakeMove(Kind::LocalPosition, t, to, s, 7);
 }
@@ -135,7 +141,9 @@ Tween DOLocalMoveY(Transform& t, float to, float s) {
   return MakeMove(Kind::LocalPosition, t, {0, to, 0}, s, 2);
 }
 Tween DOScale(Transform& t, Vector3 to, float s) { return MakeMove(Kind::Scale, t, to, s, 7); }
-Tween DOScale(Transform& t, float to, float s) { return MakeMove(Kind::Scale, t, {to, to, to}, s, 7); }
+Tween DOScale(Transform& t, float to, float s) {
+  return MakeMove(Kind::Scale, t, {to, to, to}, s, 7);
+}
 Tween DOLocalRotate(Transform& t, float toDegrees, float s) {
   return Make(Kind::LocalRotation, &t, &t.gameObject(), {toDegrees}, s);
 }
@@ -187,7 +195,8 @@ int DOKill(Transform& target, bool complete) { return DOKill(target.gameObject()
 int DOKillSubtree(GameObject& root, bool complete) {
   int n = DOKill(root, complete);
   Transform& t = root.transform();
-  for (int i = 0; i < t.childCount(); ++i) n += DOKillSubtree(t.GetChild(i)->gameObject(), complete);
+  for (int i = 0; i < t.childCount(); ++i)
+    n += DOKillSubtree(t.GetChild(i)->gameObject(), complete);
   return n;
 }
 

@@ -47,7 +47,8 @@ class Tween {
 
   std::uint32_t index() const { return index_; }
   std::uint32_t generation() const { return generation_; }
-  constexpr Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+  constexpr Tween(std::uint32_t index, std::uint32_t generation)
+      : index_(index), generation_(generation) {}
 
  private:
   std::uint32_t index_ = 0;

@@ -26,8 +26,12 @@ void TweenAnimation::RestoreOriginal() {
   }
   switch (kind) {
     case Kind::PunchScale:
-    case Kind::Scale: transform().SetLocalScale(originalScale_); break;
-    case Kind::Move: transform().SetLocalPosition(originalPosition_); break;
+    case Kind::Scale:
+      transform().SetLocalScale(originalScale_);
+      break;
+    case Kind::Move:
+      transform().SetLocalPosition(originalPosition_);
+      break;
     case Kind::Fade:
       if (auto* g = GetComponent<Graphic>()) {
         g->color.a = originalAlpha_;
@@ -41,9 +45,15 @@ void TweenAnimation::RestoreOriginal() {
 void TweenAnimation::Create() {
   Transform& t = transform();
   switch (kind) {
-    case Kind::PunchScale: tween_ = DOPunchScale(t, punch, duration, vibrato, elasticity); break;
-    case Kind::Scale: tween_ = DOScale(t, endValue, duration).SetEase(ease); break;
-    case Kind::Move: tween_ = DOLocalMove(t, endValue, duration).SetEase(ease); break;
+    case Kind::PunchScale:
+      tween_ = DOPunchScale(t, punch, duration, vibrato, elasticity);
+      break;
+    case Kind::Scale:
+      tween_ = DOScale(t, endValue, duration).SetEase(ease);
+      break;
+    case Kind::Move:
+      tween_ = DOLocalMove(t, endValue, duration).SetEase(ease);
+      break;
     case Kind::Fade:
       if (auto* img = GetComponent<Image>()) {
         tween_ = DOFade(*img, endAlpha, duration);

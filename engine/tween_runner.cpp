@@ -76,9 +76,10 @@ bool TweenRunner::ReadStart(Data& d) {
     case Kind::PunchPosition: {
       Transform* tr = As<Transform>(d.subject);
       if (!tr) return false;
-      const Vector3 v = (d.kind == Kind::Position)                               ? tr->position()
-                        : (d.kind == Kind::Scale || d.kind == Kind::PunchScale) ? tr->localScale()
-                                                                                : tr->localPosition();
+      const Vector3 v = (d.kind == Kind::Position) ? tr->position()
+                        : (d.kind == Kind::Scale || d.kind == Kind::PunchScale)
+                            ? tr->localScale()
+                            : tr->localPosition();
       d.from[0] = v.x;
       d.from[1] = v.y;
       d.from[2] = v.z;
@@ -125,7 +126,8 @@ bool TweenRunner::ReadStart(Data& d) {
 bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
   auto lerp = [&](int k) {
     float v = d.from[k] + (d.to[k] - d.from[k]) * t;
-    if (d.loopType == LoopType::Incremental) v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
+    if (d.loopType == LoopType::Incremental)
+      v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
     return v;
   };
   switch (d.kind) {

@@ -17,8 +17,18 @@ namespace engine {
 class TweenRunner {
  public:
   enum class Kind : std::uint8_t {
-    Position, LocalPosition, Scale, LocalRotation, PunchScale, PunchPosition,
-    GraphicAlpha, GraphicColor, GroupAlpha, Fill, Value, Delay
+    Position,
+    LocalPosition,
+    Scale,
+    LocalRotation,
+    PunchScale,
+    PunchPosition,
+    GraphicAlpha,
+    GraphicColor,
+    GroupAlpha,
+    Fill,
+    Value,
+    Delay
   };
 
   struct Data {
@@ -27,8 +37,8 @@ class TweenRunner {
     bool started = false;  // past its delay, start value read
     Kind kind = Kind::Value;
     std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z (moves on one axis)
-    ObjectId target;      // GameObject that DOKill finds it by
-    ObjectId subject;     // what it writes to (Transform, Graphic, CanvasGroup)
+    ObjectId target;        // GameObject that DOKill finds it by
+    ObjectId subject;       // what it writes to (Transform, Graphic, CanvasGroup)
     float from[4]{};
     float to[4]{};
     float duration = 0.0f;

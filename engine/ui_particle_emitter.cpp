@@ -8,7 +8,8 @@
 namespace engine {
 
 void UIParticleEmitter::Play(int particleCount) {
-  const int n = particleCount < 0 ? 0 : (particleCount > kMaxParticles ? kMaxParticles : particleCount);
+  const int n =
+      particleCount < 0 ? 0 : (particleCount > kMaxParticles ? kMaxParticles : particleCount);
   ++epoch_;
   total_ = n;
   elapsed_ = 0.0f;
@@ -20,7 +21,8 @@ void UIParticleEmitter::Play(int particleCount) {
     if (i >= n) continue;
     // Fixed golden-angle spread: deterministic, and it leaves the game's random source alone.
     const float angle = static_cast<float>(i) * 2.39996323f;
-    const float radius = n > 1 ? spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(n)) : 0.0f;
+    const float radius =
+        n > 1 ? spread * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(n)) : 0.0f;
     p.start = origin + Vector3(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
     p.position = p.start;
     p.launch = n > 1 ? emitSeconds * static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;

@@ -1,7 +1,8 @@
+#include "engine/animator.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/animator.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/skeleton.h"

@@ -1,11 +1,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/animator.h"
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/template.h"
+#include "engine/time.h"
+#include "engine/tween.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -113,8 +119,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
   world.StepFrames(1);
   r->SetEnabled(true);
   world.StepFrames(1);
-  EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
-                      "a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
+                      "a:OnEnable", "a:Update", "a:LateUpdate"}));
 }
 
 // Objects made during Update start in the next frame; one destroyed during Update still gets
@@ -194,6 +200,110 @@ TEST_F(LifecycleTest, FindAndReparentKeepWorldPosition) {
   EXPECT_EQ(child->transform().localScale(), (engine::Vector3{2, 2, 1}));
   root->SetActive(false);
   EXPECT_EQ(world.scene().Find("root"), nullptr);  // inactive objects are not found
+}
+
+// One frame runs its phases in the documented order.
+TEST_F(LifecycleTest, FrameRunsItsPhasesInOrder) {
+  struct Probe : Component {
+    Log* out = nullptr;
+    void FixedUpdate() override { out->push_back("fixed"); }
+    void Update() override { out->push_back("update"); }
+    void LateUpdate() override { out->push_back("late"); }
+    void OnDestroy() override { out->push_back("destroy"); }
+    void OnAnimationEvent(std::string_view) override { out->push_back("animator"); }
+    engine::Routine Loop() {
+      for (;;) {
+        co_await engine::NextFrame{};
+        out->push_back("routine");
+      }
+    }
+    engine::Routine AtEnd() {
+      for (;;) {
+        co_await engine::EndOfFrame{};
+        out->push_back("end of frame");
+      }
+    }
+  };
+  Log frame;
+  GameObject* go = world.Create("probe");
+  Probe* p = nullptr;
+  {
+    engine::BuildScope build(world.scene());
+    p = go->AddComponent<Probe>();
+    p->out = &frame;
+    auto* anim = go->AddComponent<engine::Animator>();
+    anim->AddState("Tick", 1.0f / 64.0f, true);
+    anim->AddEvent("Tick", 1.0f / 128.0f, "OnTick");
+  }
+  world.engine().AddFrameHook([&] { frame.push_back("input"); });
+  world.engine().SetRenderCallback([&] { frame.push_back("render"); });
+  p->InvokeRepeating("tick", 0.0f, 1.0f / 64.0f, [&] { frame.push_back("invoke"); });
+  p->StartCoroutine(p->Loop());
+  p->StartCoroutine(p->AtEnd());
+  engine::DOValue(0, 1, 1, [&](float) { frame.push_back("tween"); }).SetLoops(-1);
+  world.StepFrames(2);
+  frame.clear();
+  world.StepFrames(1);  // 3/64 s: the fixed step due at 0.04 s runs
+  engine::Destroy(go);
+  world.StepFrames(1);  // 4/64 s: the one at 0.06 s
+  world.StepFrames(1);  // 5/64 s: none due
+  const Log one = {"input",    "update", "invoke", "routine",     "tween",
+                   "animator", "late",   "render", "end of frame"};
+  Log withFixed = one;
+  withFixed.insert(withFixed.begin() + 1, "fixed");
+  Log want = withFixed;
+  want.insert(want.end(), withFixed.begin(), withFixed.end());
+  // Then the object is gone: only the hook, the untargeted tween and the render remain.
+  want.insert(want.end(), {"destroy", "input", "tween", "render"});
+  EXPECT_EQ(frame, want);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
+  struct Fixed : Component {
+    int n = 0;
+    void FixedUpdate() override { ++n; }
+  };
+  auto* f = world.Create("f")->AddComponent<Fixed>();
+  world.Step(1.0);
+  EXPECT_EQ(f->n, 50);
+  engine::Time::SetTimeScale(0.0f);
+  world.Step(1.0);
+  EXPECT_EQ(f->n, 50);
+  EXPECT_DOUBLE_EQ(engine::Time::unscaledTimeAsDouble(), 2.0);
+  EXPECT_DOUBLE_EQ(engine::Time::timeAsDouble(), 1.0);
+}
+
+// A template builds a fresh, wired copy; Awake sees the wiring and the copy's placement.
+TEST_F(LifecycleTest, InstantiateBuildsAWiredPlacedCopy) {
+  struct Coin : Component {
+    engine::Ref<GameObject> shine;
+    bool wiredAtAwake = false;
+    engine::Vector3 positionAtAwake{};
+    void Awake() override {
+      wiredAtAwake = shine.Get() != nullptr;
+      positionAtAwake = transform().position();
+    }
+  };
+  engine::Template<Coin> tmpl([](engine::Scene& scene) {
+    GameObject* root = scene.CreateObject("coin");
+    GameObject* shine = scene.CreateObject("shine", root);
+    auto* coin = root->AddComponent<Coin>();
+    coin->shine = shine;
+    return coin;
+  });
+  GameObject* holder = world.Create("holder");
+  holder->transform().SetPosition({1, 1, 0});
+  Coin* a =
+      engine::Instantiate(tmpl, {2, 3, 0}, engine::Quaternion::identity(), &holder->transform());
+  Coin* b = engine::Instantiate(tmpl);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a->shine.Get(), b->shine.Get());
+  EXPECT_TRUE(a->wiredAtAwake);
+  EXPECT_EQ(a->positionAtAwake, (engine::Vector3{2, 3, 0}));
+  EXPECT_EQ(a->transform().parent(), &holder->transform());
+  EXPECT_EQ(a->transform().localPosition(), (engine::Vector3{1, 2, 0}));
+  EXPECT_TRUE(a->gameObject().activeInHierarchy());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "engine/pointer.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
-#include "engine/pointer.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "tests/support/world.h"

@@ -1,3 +1,5 @@
+#include "engine/routine.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
-#include "engine/routine.h"
 #include "engine/time.h"
 #include "tests/support/world.h"
 
@@ -31,10 +32,18 @@ enum class WaitKind { NextFrame, EndOfFrame, OneSecond, OneSecondRealtime };
 Routine OneWait(Host& h, WaitKind kind) {
   h.steps = 1;
   switch (kind) {
-    case WaitKind::NextFrame: co_await engine::NextFrame{}; break;
-    case WaitKind::EndOfFrame: co_await engine::EndOfFrame{}; break;
-    case WaitKind::OneSecond: co_await engine::WaitForSeconds(1.0f); break;
-    case WaitKind::OneSecondRealtime: co_await engine::WaitForSecondsRealtime{1.0f}; break;
+    case WaitKind::NextFrame:
+      co_await engine::NextFrame{};
+      break;
+    case WaitKind::EndOfFrame:
+      co_await engine::EndOfFrame{};
+      break;
+    case WaitKind::OneSecond:
+      co_await engine::WaitForSeconds(1.0f);
+      break;
+    case WaitKind::OneSecondRealtime:
+      co_await engine::WaitForSecondsRealtime{1.0f};
+      break;
   }
   h.steps = 2;
 }
@@ -75,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"OneSecondIs64Frames", WaitKind::OneSecond, 1.0f, 63, 64},
                       WaitCase{"HalfSpeedDoublesIt", WaitKind::OneSecond, 0.5f, 127, 128},
                       WaitCase{"TimeScaleZeroHolds", WaitKind::OneSecond, 0.0f, 64, -1},
-                      WaitCase{"RealtimeIgnoresTimeScale", WaitKind::OneSecondRealtime, 0.0f, 63, 64},
+                      WaitCase{"RealtimeIgnoresTimeScale", WaitKind::OneSecondRealtime, 0.0f, 63,
+                               64},
                       WaitCase{"NextFrameEvenAtTimeScaleZero", WaitKind::NextFrame, 0.0f, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StopCase{"ByHandle", [](Host& c, engine::RoutineHandle h) { c.StopCoroutine(h); }},
         StopCase{"All", [](Host& c, engine::RoutineHandle) { c.StopAllCoroutines(); }},
-        StopCase{"ObjectDeactivated", [](Host& c, engine::RoutineHandle) { c.gameObject().SetActive(false); }},
+        StopCase{"ObjectDeactivated",
+                 [](Host& c, engine::RoutineHandle) { c.gameObject().SetActive(false); }},
         StopCase{"ParentDeactivated",
                  [](Host& c, engine::RoutineHandle) {
                    GameObject* parent = c.gameObject().scene().CreateObject("parent");

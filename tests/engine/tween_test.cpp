@@ -1,3 +1,5 @@
+#include "engine/tween.h"
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "engine/time.h"
-#include "engine/tween.h"
 #include "engine/ui.h"
 #include "tests/support/world.h"
 
@@ -56,29 +57,34 @@ TEST_P(TweenKindTest, ReachesItsEndOnTimeAndCompletesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenKindTest,
-    ::testing::Values(
-        TweenCase{"Move", [](TweenTest& f) { return engine::DOMove(f.go->transform(), {2, 0, 0}, 1.0f); },
-                  [](TweenTest& f) { return f.go->transform().position().x; }},
-        TweenCase{"LocalMoveY",
-                  [](TweenTest& f) { return engine::DOLocalMoveY(f.go->transform(), 2.0f, 1.0f); },
-                  [](TweenTest& f) { return f.go->transform().localPosition().y; }},
-        TweenCase{"Scale",
-                  [](TweenTest& f) {
-                    f.go->transform().SetLocalScale(engine::Vector3::zero());
-                    return engine::DOScale(f.go->transform(), 2.0f, 1.0f);
-                  },
-                  [](TweenTest& f) { return f.go->transform().localScale().x; }},
-        TweenCase{"Fade",
-                  [](TweenTest& f) {
-                    f.image->color.a = 0.0f;
-                    return engine::DOFade(*f.image, 2.0f, 1.0f);
-                  },
-                  [](TweenTest& f) { return f.image->color.a; }},
-        TweenCase{"Value",
-                  [](TweenTest& f) {
-                    return engine::DOValue(0.0f, 2.0f, 1.0f, [&f](float v) { f.value = v; }, f.go);
-                  },
-                  [](TweenTest& f) { return f.value; }}),
+    ::testing::Values(TweenCase{"Move",
+                                [](TweenTest& f) {
+                                  return engine::DOMove(f.go->transform(), {2, 0, 0}, 1.0f);
+                                },
+                                [](TweenTest& f) { return f.go->transform().position().x; }},
+                      TweenCase{"LocalMoveY",
+                                [](TweenTest& f) {
+                                  return engine::DOLocalMoveY(f.go->transform(), 2.0f, 1.0f);
+                                },
+                                [](TweenTest& f) { return f.go->transform().localPosition().y; }},
+                      TweenCase{"Scale",
+                                [](TweenTest& f) {
+                                  f.go->transform().SetLocalScale(engine::Vector3::zero());
+                                  return engine::DOScale(f.go->transform(), 2.0f, 1.0f);
+                                },
+                                [](TweenTest& f) { return f.go->transform().localScale().x; }},
+                      TweenCase{"Fade",
+                                [](TweenTest& f) {
+                                  f.image->color.a = 0.0f;
+                                  return engine::DOFade(*f.image, 2.0f, 1.0f);
+                                },
+                                [](TweenTest& f) { return f.image->color.a; }},
+                      TweenCase{"Value",
+                                [](TweenTest& f) {
+                                  return engine::DOValue(
+                                      0.0f, 2.0f, 1.0f, [&f](float v) { f.value = v; }, f.go);
+                                },
+                                [](TweenTest& f) { return f.value; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, ScaleStartsFromTheCurrentValueAfterItsDelay) {
@@ -104,7 +110,8 @@ TEST_P(TweenKillTest, KillByHandleAndByTarget) {
   for (int byTarget = 0; byTarget < 2; ++byTarget) {
     value = 0.0f;
     int calls = 0;
-    Tween t = engine::DOValue(0, 2, 1, [this](float v) { value = v; }, go)
+    Tween t = engine::DOValue(
+                  0, 2, 1, [this](float v) { value = v; }, go)
                   .SetEase(Ease::Linear)
                   .OnComplete([&] { ++calls; });
     world.Step(0.5);
@@ -136,7 +143,9 @@ TEST_F(TweenTest, GameTimeTweensHoldAtTimeScaleZeroUnlessUnscaled) {
 }
 
 TEST_F(TweenTest, YoyoLoopsEndWhereTheyStarted) {
-  engine::DOValue(0, 2, 0.5f, [this](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(2, engine::LoopType::Yoyo);
+  engine::DOValue(0, 2, 0.5f, [this](float v) { value = v; })
+      .SetEase(Ease::Linear)
+      .SetLoops(2, engine::LoopType::Yoyo);
   world.Step(0.5);
   EXPECT_FLOAT_EQ(value, 2.0f);
   world.Step(0.25);

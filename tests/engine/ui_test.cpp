@@ -1,9 +1,10 @@
+#include "engine/ui.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "engine/ui.h"
 #include "tests/support/world.h"
 
 namespace {
