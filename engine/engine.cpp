@@ -45,14 +45,16 @@ Engine* Engine::Current() { return g_current; }
 
 int Engine::AddFrameHook(Action hook) {
   const int id = impl_->nextHookId++;
-  impl_->hooks.emplace_back(id, std::move(hook));
+  impl_->hooks.push_back({id, true, std::move(hook)});
   return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
   for (auto& h : impl_->hooks) {
-    if (h.first == id) h.second = nullptr;
+    if (h.id == id) h.alive = false;  // freed after the hook walk: it may be running now
   }
+  if (!impl_->runningHooks)
+    std::erase_if(impl_->hooks, [](const Impl::Hook& h) { return !h.alive; });
 }
 
 void Engine::SetRenderCallback(Action render) { impl_->render = std::move(render); }
@@ -145,13 +147,12 @@ void Engine::Frame(float unscaledDt) {
   im.time += game;
 
   // 1 input
-  for (std::size_t i = 0; i < im.hooks.size(); ++i) {
-    if (im.hooks[i].second) {
-      Action hook = im.hooks[i].second;  // copy: a hook may add or remove hooks
-      hook();
-    }
+  im.runningHooks = true;
+  for (std::size_t i = 0, n = im.hooks.size(); i < n; ++i) {
+    if (im.hooks[i].alive) im.hooks[i].fn();
   }
-  std::erase_if(im.hooks, [](const auto& h) { return !h.second; });
+  im.runningHooks = false;
+  std::erase_if(im.hooks, [](const Impl::Hook& h) { return !h.alive; });
   im.events.Process(*scene_);
 
   // 2 fixed steps

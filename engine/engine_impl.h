@@ -64,7 +64,13 @@ struct Engine::Impl {
   std::vector<Animator*> animators;
   bool animatorsDirty = false;
 
-  std::vector<std::pair<int, Action>> hooks;
+  struct Hook {
+    int id = 0;
+    bool alive = true;
+    Action fn;
+  };
+  std::deque<Hook> hooks;  // deque: a hook may add hooks while it runs
+  bool runningHooks = false;
   int nextHookId = 1;
   Action render;
 
