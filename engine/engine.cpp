@@ -16,6 +16,11 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+// Live engines, oldest first: when the current one ends, the one made before it is current again.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*>* live = new std::vector<Engine*>();
+  return *live;
+}
 constexpr double kMaxGameStep = 1.0 / 3.0;
 constexpr int kMaxFixedSteps = 10;
 constexpr std::uint64_t kDefaultSeed = 0x5eed;
@@ -26,19 +31,20 @@ Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
 Engine::Engine() : impl_(std::make_unique<Impl>(*this)) {
   scene_ = std::make_unique<Scene>(*this);
   g_current = this;
+  LiveEngines().push_back(this);
   Random::Seed(kDefaultSeed);
   Random::ClearScript();
 }
 
 Engine::~Engine() {
-  Engine* previous = g_current;
   g_current = this;  // callbacks during teardown see this engine
   scene_->Clear();
   impl_->routines.Clear();
   impl_->invokes.Clear();
   impl_->tweens.Clear();
   scene_.reset();
-  g_current = previous == this ? nullptr : previous;
+  std::erase(LiveEngines(), this);
+  g_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine* Engine::Current() { return g_current; }

@@ -24,20 +24,12 @@ struct FreeNode {
 
 struct FramePool {
   std::array<FreeNode*, kClasses> heads{};
-  ~FramePool() {
-    for (FreeNode*& h : heads) {
-      while (h) {
-        FreeNode* n = h->next;
-        ::operator delete(static_cast<void*>(h));
-        h = n;
-      }
-    }
-  }
 };
 
 FramePool& Pool() {
-  static FramePool pool;
-  return pool;
+  // Never freed: a routine may be destroyed during exit, after other statics are gone.
+  static FramePool* pool = new FramePool();
+  return *pool;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
