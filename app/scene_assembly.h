@@ -11,6 +11,13 @@ class AudioManager;
 class CustomerManager;
 class CustomerRequestManager;
 class CustomerSlot;
+class DrinkSlot;
+class FoodSlot;
+class HelperGuide;
+class RecycleBinSlot;
+class ServeDesk;
+class ServeHelper;
+class ToppingSlot;
 class FoodItemRequest;
 class GameContentManager;
 class GameController;
@@ -26,6 +33,7 @@ class Engine;
 namespace app {
 
 struct CustomerTemplates;
+struct KitchenTemplates;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -59,6 +67,19 @@ struct StallScene {
   std::array<engine::Ref<CustomerSlot>, 3> counterSlots;
   std::array<engine::Ref<FoodItemRequest>, 3> orderBubbles;
   engine::Ref<engine::Transform> coinCollector;
+
+  // Kitchen (BuildKitchen): the pot, the stations (index = topping slot or drink index),
+  // the desks with the idle hint, the bin, and per counter slot its drop area and pay coin.
+  std::shared_ptr<KitchenTemplates> kitchenTemplates;
+  engine::Ref<FoodSlot> pot;
+  std::array<engine::Ref<ToppingSlot>, 7> toppingStations;
+  std::array<engine::Ref<DrinkSlot>, 7> drinkStations;
+  engine::Ref<ServeDesk> serveDesk;
+  engine::Ref<ServeHelper> serveHelper;
+  engine::Ref<RecycleBinSlot> recycleBin;
+  std::array<engine::Ref<engine::GameObject>, 3> dropAreas;
+  std::array<engine::Ref<engine::GameObject>, 3> payCoins;
+  engine::Ref<HelperGuide> hintGuide;
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

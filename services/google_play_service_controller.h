@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/component.h"
+
+// The games-service controller. So far only what play calls: the registered instance and
+// the served-dish achievement check; sign-in and the achievement list follow.
+class GooglePlayServiceController : public engine::Component {
+ public:
+  static inline GooglePlayServiceController* Instance = nullptr;
+
+  GooglePlayServiceController();
+  ~GooglePlayServiceController() override;
+
+  // Reports every served-dish achievement whose threshold has been passed.
+  void CheckAchievement();
+};
