@@ -19,8 +19,6 @@ class ActionList {
 
  private:
   std::vector<Action> listeners_;
-  int depth_ = 0;
-  bool cleared_ = false;
 };
 
 // Clicks come from the pointer system; it needs a raycast target (an Image) on its object
