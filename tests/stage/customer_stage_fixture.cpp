@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
+#include "platform/preference_store.h"
 #include "platform/signal_bus.h"
 #include "stage/customer_scene_timing.h"
 
@@ -158,6 +159,7 @@ void HubRecorder::OnDisable() {
 
 void CustomerStageTest::SetUp() {
   platform::DataFolder::SetMemoryOnly();
+  platform::PreferenceStore::CloseInstance();  // a fresh store: no stage number left by other tests
   platform::AudioToolkit::Instance().Reset();
   platform::SignalBus::Instance().Clear();
   engine::Random::ClearScript();
@@ -328,6 +330,7 @@ void CustomerStageTest::SetUp() {
   // No street walkers unless a test asks for them: their draws would interleave with
   // the scripted ones.
   manager_->_pSpawn = 0.0f;
+  world_->StepFrames(1);  // every Start has run (the stage manager reads its stage number)
 }
 
 void CustomerStageTest::TearDown() {
@@ -350,17 +353,7 @@ void CustomerStageTest::StartStage(const StageRules& rules) {
   const bool timed = rules.mode == GAME_MODE_VARIETY::COIN_limited_TIME ||
                      rules.mode == GAME_MODE_VARIETY::SERVE_limited_TIME;
   stage_->_time = timed ? 1000.0f : std::numeric_limits<float>::infinity();
-  if (!stage_->IsStageRunning()) {  // the stage manager is still a placeholder: start by hand
-    GameController::CurScene = GAME_SCENE::INGAME;
-    StageManager::GamePlayStart = false;
-    manager_->_wave = 0;
-    manager_->_maxWave = 99999;
-    EventManager::GameStartMethod();
-    world_->Step(kPlayStart);
-    StageManager::GamePlayStart = true;
-  } else {
-    world_->Step(kPlayStart);
-  }
+  world_->Step(kPlayStart);
   playFrames_ = 0;
   ASSERT_TRUE(StageManager::GamePlayStart);
 }

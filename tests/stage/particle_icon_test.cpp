@@ -93,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"PenaltyIsSilent", PARTICLE_ICON_TYPE::PENALTY, 0, GAME_PENALTY::NONE, 0, 0,
                  false},
         IconCase{"TimeIsSilent", PARTICLE_ICON_TYPE::TIME, 0, GAME_PENALTY::NONE, 0, 0, false},
+        IconCase{"BinIconUnderBinRuleLoses", PARTICLE_ICON_TYPE::PENALTY, 1,
+                 GAME_PENALTY::RECYCLE_BIN, 0, 0, true},
         IconCase{"BinIconWithoutTheRule", PARTICLE_ICON_TYPE::PENALTY, 1,
                  GAME_PENALTY::ANGRY_CUSTOMER, 0, 0, false},
+        IconCase{"AngryIconUnderAngryRuleLoses", PARTICLE_ICON_TYPE::PENALTY, 2,
+                 GAME_PENALTY::ANGRY_CUSTOMER, 0, 0, true},
         IconCase{"AngryIconWithoutTheRule", PARTICLE_ICON_TYPE::PENALTY, 2,
                  GAME_PENALTY::RECYCLE_BIN, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
