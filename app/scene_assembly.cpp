@@ -3,6 +3,7 @@
 #include "app/build_core.h"
 #include "app/build_customers.h"
 #include "app/build_kitchen.h"
+#include "app/build_stage.h"
 #include "app/build_stall_background.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -14,6 +15,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   // One call per area, back to front.
   BuildCore(engine, scene);
   BuildStallBackground(engine, scene);
+  BuildStage(engine, scene);
   BuildCustomers(engine, scene);
   BuildKitchen(engine, scene);
   // Whatever is dragged draws above every area.

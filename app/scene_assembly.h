@@ -7,6 +7,7 @@
 #include "engine/ref.h"
 #include "engine/transform.h"
 
+class AdMobController;
 class AudioManager;
 class CustomerManager;
 class CustomerRequestManager;
@@ -24,6 +25,10 @@ class GameController;
 class GameDataManager;
 class ItemManager;
 class PlayCloudDataManager;
+class StageManager;
+class UIExtraTime;
+class UIInGame;
+class UIPopUpReward;
 class View_LocalizationSettings;
 
 namespace engine {
@@ -34,6 +39,7 @@ namespace app {
 
 struct CustomerTemplates;
 struct KitchenTemplates;
+struct StageTemplates;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -57,6 +63,18 @@ struct StallScene {
   engine::Ref<engine::GameObject> stall;
   engine::Ref<engine::GameObject> counter;
   engine::Ref<engine::GameObject> worktop;
+
+  // Running stage (BuildStage): the stage manager, its displays, the HUD's pause, the
+  // popups' components the stage reaches and the ad facade.
+  std::shared_ptr<StageTemplates> stageTemplates;
+  engine::Ref<StageManager> stageManager;
+  engine::Ref<engine::GameObject> stageOverlay;
+  engine::Ref<engine::GameObject> successDisplay;
+  engine::Ref<engine::GameObject> failureDisplay;
+  engine::Ref<UIInGame> inGameHud;
+  engine::Ref<UIExtraTime> extraTimePopup;
+  engine::Ref<UIPopUpReward> rewardPopup;
+  engine::Ref<AdMobController> adMobController;
 
   // Customers, orders and coins (BuildCustomers). Slot i stands at standSpots[i]; its
   // counter slot object holds the order bubble (the kitchen adds the drop area and coin).

@@ -1,9 +1,14 @@
 // The stage's debug keys: X wins, C ends the stage as it stands, L adds time. They exist
 // only in a development build.
 #include "core/event_manager.h"
+#include "core/game_content_manager.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "engine/input.h"
+#include "engine/random.h"
+#include "stage/coin_class.h"
+#include "stage/customer_class.h"
+#include "stage/customer_manager.h"
 #include "stage/stage_manager.h"
 #include "tests/stage/stage_scene.h"
 
@@ -65,6 +70,39 @@ TEST_F(StageDebugKeysDevBuildTest, KeysWaitForPlayAndTheMarkClearsAtTheNextStart
 
   RequestStage();
   EXPECT_FALSE(stage->_useAutoWin);
+}
+
+TEST_F(StageDebugKeysDevBuildTest, AutoWinScattersTheEstimateAndHoldsTheCustomers) {
+  engine::Template<CoinClass> coin(
+      [](engine::Scene& scene) { return scene.CreateObject("Coin")->AddComponent<CoinClass>(); });
+  auto* customers = world.Create("CustomerManager")->AddComponent<CustomerManager>();
+  customers->_coinSatterPrefab = &coin;
+  engine::GameObject* container = world.Create("Customers");
+  customers->_customerContainer = container;
+  stage->_coinCollector = &world.Create("CoinCollector")->transform();
+  content->_items.assign(1, StageDataClass(0));
+  content->_items[0]._wave = 4;
+  for (int i = 0; i < 10; ++i) {
+    content->_foodPrice[static_cast<std::size_t>(i)] = 100.0f + 10.0f * i;
+  }
+  content->_toolPrice[3] = 50.0f;
+
+  PlayStage();
+  stage->_drinkUnlock = {};
+  auto* waiting = world.Create("Customer", container)->AddComponent<CustomerClass>();
+  waiting->_cooldown = 40.0f;
+
+  // Two simulated customers (wave 4 / 2): a bowl dish each, filled to the wave, no drinks:
+  // 100 + 110 + 120 + 130 and a base of 110 with 50 %: 625 each. Then 5 coins.
+  engine::Random::Script({600, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100});
+  engine::Random::Script({600, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100});
+  engine::Random::Script({5});
+  stage->AutoWin();
+  EXPECT_EQ(stage->transform().childCount(), 5);
+  EXPECT_EQ(waiting->_cooldown, 6.0f);
+
+  world.Step(2.0);  // the coins land
+  EXPECT_FLOAT_EQ(stage->_coinCollected, 1250.0f);
 }
 
 #else

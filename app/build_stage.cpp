@@ -1,0 +1,196 @@
+#include "app/build_stage.h"
+
+#include <memory>
+#include <string>
+
+#include "app/scene_assembly.h"
+#include "core/game_enums.h"
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "screens/ui_extra_time.h"
+#include "screens/ui_in_game.h"
+#include "screens/ui_pop_up_reward.h"
+#include "services/ad_mob_controller.h"
+#include "stage/particle_icon.h"
+#include "stage/stage_manager.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Where the stage's own things stand, in world units.
+struct StageLayout {
+  static constexpr float kHudY = 3.25f;         // the top row (the icon targets' row)
+  static constexpr float kGoalIconX = -3.85f;   // right of the goal target
+  static constexpr float kPenaltyIconX = 4.1f;  // left of the penalty target
+  static constexpr float kBannerY = 0.9f;       // success and failure banners, above the counter
+  static constexpr Vector2 kBannerSize{6.4f, 1.7f};
+  static constexpr float kIconTravelSeconds = 1.0f;
+};
+
+engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                         Vector3 local = {}) {
+  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
+  go->transform().SetLocalPosition(local);
+  return go;
+}
+
+engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                       const std::string& sprite, Vector3 local, Vector2 size) {
+  engine::GameObject* go = Node(scene, std::move(name), parent, local);
+  go->SetRectSize(size);
+  auto* image = go->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                    Vector3 local, Vector2 size, float fontSize) {
+  engine::GameObject* go = Node(scene, std::move(name), parent, local);
+  go->SetRectSize(size);
+  auto* text = go->AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->color = engine::Color::white();
+  return text;
+}
+
+// A display's animator: idle until its trigger plays the reveal.
+engine::Animator* DisplayAnimator(engine::GameObject* display, const char* trigger) {
+  auto* anim = display->AddComponent<engine::Animator>();
+  anim->AddState("Idle", 0.0f, true);
+  anim->AddState("Reveal", 0.5f, false);
+  anim->AddState("Shown", 0.0f, true);
+  anim->AddTransition("", "Reveal", trigger);
+  anim->AddExitTransition("Reveal", "Shown");
+  return anim;
+}
+
+// The stage's banners and the pause sit above every area built after the stage (the
+// customers, the kitchen), so the root moves to the end of the draw order once built.
+class DrawAboveAreas : public engine::Component {
+ protected:
+  void Awake() override { transform().SetAsLastSibling(); }
+};
+
+ParticleIcon* BuildFailureIcon(engine::Scene& scene, const char* sprite) {
+  engine::GameObject* root = scene.CreateObject("FailureIcon");
+  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
+  emitter->particleSprite = sprite;
+  emitter->count = 3;
+  emitter->spread = 0.25f;
+  emitter->particleSize = Vector2{0.5f, 0.5f};
+  emitter->travelTime = StageLayout::kIconTravelSeconds;
+  auto* icon = root->AddComponent<ParticleIcon>();
+  icon->_ParticleIconType = PARTICLE_ICON_TYPE::PENALTY;
+  emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
+  return icon;
+}
+
+}  // namespace
+
+void BuildStage(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
+  auto templates = std::make_shared<StageTemplates>();
+  templates->failureTrashBin.SetBuilder(
+      [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_bin"); });
+  templates->failureAngryCustomer.SetBuilder(
+      [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_angry"); });
+  templates->failureTimesUp.SetBuilder(
+      [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_time"); });
+
+  engine::GameObject* root = Node(s, "Stage", nullptr);
+  auto* stage = Node(s, "StageManager", root)->AddComponent<StageManager>();
+  engine::GameObject* overlay = Node(s, "StageOverlay", nullptr);
+  overlay->AddComponent<DrawAboveAreas>();
+
+  // The goal kind and the penalty rule of the stage, beside their icon targets.
+  engine::GameObject* info = Node(s, "StageInfo", root);
+  engine::Image* goalIcon =
+      Picture(s, "GoalIcon", info, "stage/goal_coin",
+              Vector3{StageLayout::kGoalIconX, StageLayout::kHudY, 0.0f}, Vector2{0.45f, 0.45f});
+  engine::Image* penaltyIcon =
+      Picture(s, "PenaltyIcon", info, "stage/penalty_bin",
+              Vector3{StageLayout::kPenaltyIconX, StageLayout::kHudY, 0.0f}, Vector2{0.45f, 0.45f});
+  penaltyIcon->gameObject().SetActive(false);
+
+  stage->_goalIcon = {"stage/goal_coin", "stage/goal_serve"};
+  stage->_penaltyIcon = {"stage/penalty_bin", "stage/penalty_angry", "stage/penalty_time"};
+  stage->_imageDifficulties = {"stage/difficulty_easy", "stage/difficulty_medium",
+                               "stage/difficulty_hard", "stage/difficulty_intense",
+                               "stage/difficulty_full"};
+  stage->IngameGoalIcon = goalIcon;
+  stage->IngamepenaltyIcon = penaltyIcon;
+
+  // Success display: a banner with a cheer and the goal icon.
+  engine::GameObject* success =
+      Node(s, "SuccessDisplay", overlay, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
+  Picture(s, "Banner", success, "stage/success_banner", Vector3{}, StageLayout::kBannerSize);
+  stage->_successGoalIcon1 = Picture(s, "GoalIcon", success, "stage/goal_coin",
+                                     Vector3{-2.4f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
+  stage->_tSuccessText =
+      Label(s, "Cheer", success, Vector3{0.4f, 0.0f, 0.0f}, Vector2{4.6f, 1.0f}, 64.0f);
+  stage->successTextRandom = {"Hebat!", "Mantap!", "Luar Biasa!", "Sempurna!"};
+  stage->_successMissionAnim = DisplayAnimator(success, "triggerSuccess");
+  success->SetActive(false);
+
+  // Failure display: a banner with the cause's icon and reason; the cause's icon also
+  // flies from there to the penalty target.
+  engine::GameObject* failure =
+      Node(s, "FailureDisplay", overlay, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
+  Picture(s, "Banner", failure, "stage/failure_banner", Vector3{}, StageLayout::kBannerSize);
+  stage->_failureImage = Picture(s, "CauseIcon", failure, "stage/penalty_time",
+                                 Vector3{-2.4f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
+  stage->_tFailReason =
+      Label(s, "Reason", failure, Vector3{0.4f, 0.0f, 0.0f}, Vector2{4.6f, 1.0f}, 56.0f);
+  stage->_penaltyParticleFailureSpawnPosition =
+      &Node(s, "IconFrom", failure, Vector3{-2.4f, 0.0f, 0.0f})->transform();
+  stage->_penaltyParticleFailureTrashBin = &templates->failureTrashBin;
+  stage->_penaltyParticleFailureAngryCustomer = &templates->failureAngryCustomer;
+  stage->_penaltyParticleFailureTimesUp = &templates->failureTimesUp;
+  stage->_failureMissionAnim = DisplayAnimator(failure, "triggerFail");
+  failure->SetActive(false);
+
+  // The HUD's pause: a dimmed stage with the pause sign.
+  engine::GameObject* hudGo = Node(s, "InGameHud", overlay);
+  auto* hud = hudGo->AddComponent<UIInGame>();
+  engine::GameObject* pause = Node(s, "PausePanel", hudGo);
+  Picture(s, "Dim", pause, "stage/pause_dim", Vector3{}, Vector2{12.8f, 7.2f});
+  Picture(s, "Sign", pause, "stage/pause", Vector3{}, Vector2{1.4f, 1.4f});
+  pause->SetActive(false);
+  hud->_gamePause = pause;
+
+  // The popups' components that the stage reaches: the extra-time price and the reward.
+  engine::GameObject* popups = Node(s, "StagePopups", overlay);
+  auto* extraTime = Node(s, "ExtraTimePopup", popups)->AddComponent<UIExtraTime>();
+  engine::GameObject* rewardGo = Node(s, "RewardPopup", popups);
+  auto* reward = rewardGo->AddComponent<UIPopUpReward>();
+  engine::GameObject* rewardObject = Node(s, "Reward", rewardGo, Vector3{0.0f, 0.4f, 0.0f});
+  reward->_rewardObject = rewardObject;
+  reward->_rewardSprites = {"stage/reward_coin", "stage/reward_diamond", "stage/reward_heart"};
+  reward->_rewardImage = Picture(s, "Icon", rewardObject, "stage/reward_diamond",
+                                 Vector3{-0.7f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
+  reward->_rewardText =
+      Label(s, "Amount", rewardObject, Vector3{0.6f, 0.0f, 0.0f}, Vector2{1.6f, 0.8f}, 56.0f);
+  rewardObject->SetActive(false);
+
+  auto* ads = Node(s, "AdMobController", nullptr)->AddComponent<AdMobController>();
+
+  scene.stageManager = stage;
+  scene.stageTemplates = std::move(templates);
+  scene.stageOverlay = overlay;
+  scene.successDisplay = success;
+  scene.failureDisplay = failure;
+  scene.inGameHud = hud;
+  scene.extraTimePopup = extraTime;
+  scene.rewardPopup = reward;
+  scene.adMobController = ads;
+}
+
+}  // namespace app
