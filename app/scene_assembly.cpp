@@ -3,6 +3,7 @@
 #include "app/build_core.h"
 #include "app/build_customers.h"
 #include "app/build_kitchen.h"
+#include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
 #include "engine/engine.h"
@@ -18,6 +19,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildStage(engine, scene);
   BuildCustomers(engine, scene);
   BuildKitchen(engine, scene);
+  BuildShop(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

@@ -29,6 +29,7 @@ class StageManager;
 class UIExtraTime;
 class UIInGame;
 class UIPopUpReward;
+class UIShop;
 class View_LocalizationSettings;
 
 namespace engine {
@@ -39,6 +40,7 @@ namespace app {
 
 struct CustomerTemplates;
 struct KitchenTemplates;
+struct ShopTemplates;
 struct StageTemplates;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
@@ -98,6 +100,12 @@ struct StallScene {
   std::array<engine::Ref<engine::GameObject>, 3> dropAreas;
   std::array<engine::Ref<engine::GameObject>, 3> payCoins;
   engine::Ref<HelperGuide> hintGuide;
+
+  // Shop (BuildShop). The shop's object is active from the first frame, so its rows fill
+  // the price lists before the first stage; shopPanel is what shows on the SHOP screen.
+  engine::Ref<UIShop> shop;
+  engine::Ref<engine::GameObject> shopPanel;
+  std::shared_ptr<ShopTemplates> shopTemplates;
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

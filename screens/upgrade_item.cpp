@@ -1,0 +1,400 @@
+#include "screens/upgrade_item.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "core/audio_manager.h"
+#include "core/event_manager.h"
+#include "core/game_content_manager.h"
+#include "core/game_controller.h"
+#include "core/game_data_manager.h"
+#include "core/item_index_rules.h"
+#include "core/item_manager.h"
+#include "core/tools_data_class.h"
+#include "engine/log.h"
+#include "screens/ui_shop.h"
+
+namespace {
+
+constexpr float kDiamondPerLevel = 50.0f;
+constexpr float kDiamondOffset = 250.0f;  // 50 x level - 250 from the first diamond level
+const engine::Color kButtonOff{0.62f, 0.62f, 0.62f, 1.0f};
+
+// The saved level list of a row type.
+std::vector<int>* LevelsOf(GameDataManager& data, UPGRADE_TYPE type) {
+  switch (type) {
+    case UPGRADE_TYPE::INGREDIENT:
+      return &data._ingrediendtUpgradeLevel;
+    case UPGRADE_TYPE::DRINK:
+      return &data._drinkUpgradeLevel;
+    case UPGRADE_TYPE::TOOL:
+      return &data._toolsUpgradeLevel;
+  }
+  return nullptr;
+}
+
+std::vector<float>* PriceListOf(GameContentManager& content, UPGRADE_TYPE type) {
+  switch (type) {
+    case UPGRADE_TYPE::INGREDIENT:
+      return &content._foodPrice;
+    case UPGRADE_TYPE::DRINK:
+      return &content._drinkPrice;
+    case UPGRADE_TYPE::TOOL:
+      return &content._toolPrice;
+  }
+  return nullptr;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+const std::string& Picture(UPGRADE_TYPE type, int id, int episode) {
+  static const std::string kNone;
+  const ItemManager* catalog = ItemManager::Instance;
+  if (!catalog) return kNone;
+  switch (type) {
+    case UPGRADE_TYPE::INGREDIENT:
+      return ItemManager::PictureAt(catalog->_toppingSprites,
+                                    ItemIndexRules::ShopIngredientPicture(id, episode));
+    case UPGRADE_TYPE::DRINK:
+      return ItemManager::PictureAt(catalog->_drinkSprites,
+                                    ItemIndexRules::ShopDrinkPicture(id, episode));
+    case UPGRADE_TYPE::TOOL:
+      return ItemManager::PictureAt(catalog->_toolsSprites, id);
+  }
+  return kNone;
+}
+
+const std::string& CurrencyPicture(CURRENCIES_TYPE type) {
+  static const std::string kNone;
+  const ItemManager* catalog = ItemManager::Instance;
+  if (!catalog) return kNone;
+  return ItemManager::PictureAt(catalog->_currenciesSprites, static_cast<int>(type));
+}
+
+// Unlock text and lock of an ingredient or drink row.
+template <class Row>
+void ApplyLock(const Row& row, UPGRADE_TYPE type, const engine::Ref<engine::Text>& unlockText,
+               const engine::Ref<engine::GameObject>& overlay,
+               const engine::Ref<engine::CanvasGroup>& group) {
+  const int e = GameController::EpisodeSelectId;
+  const int stage = row._unlockAt - 100 * e - (type == UPGRADE_TYPE::DRINK ? 1 : 0);
+  if (engine::Text* text = unlockText.Get()) {
+    text->text = (UIShop::IsEnglish() ? "Unlocked At Stage " : "Tersedia Setelah Stage Ke ") +
+                 std::to_string(stage);
+  }
+  GameDataManager* data = GameDataManager::Instance.Get();
+  const bool locked = data && data->GetStageUnlockCount() < row._unlockAt;
+  if (engine::GameObject* o = overlay.Get()) o->SetActive(locked);
+  if (engine::CanvasGroup* g = group.Get()) g->interactable = !locked;
+}
+
+}  // namespace
+
+int UpgradeItem::SavedLevel(UPGRADE_TYPE type, int id) {
+  GameDataManager* data = GameDataManager::Instance.Get();
+  std::vector<int>* levels = data ? LevelsOf(*data, type) : nullptr;
+  if (!levels || !ItemIndexRules::InRange(*levels, id)) {
+    engine::Log::Warning("UpgradeItem: no saved level for row " + std::to_string(id) +
+                         "; showing level 1");
+    return 1;
+  }
+  return (*levels)[static_cast<std::size_t>(id)];
+}
+
+float UpgradeItem::CoinPrice(int cost, int level) {
+  return static_cast<float>(cost) *
+         (UIShop::_upgradeMuliplier + UIShop::_upgradeIncrement * static_cast<float>(level)) *
+         static_cast<float>(2 * level - 1);
+}
+
+float UpgradeItem::SalePrice(int price, int level) {
+  return UIShop::_ingredientPriceMuliplier * static_cast<float>(price) * static_cast<float>(level);
+}
+
+int UpgradeItem::ShownLevel(int savedLevel, UPGRADE_TYPE type) {
+  // A level below 1 would give a negative coin price; only a damaged save can hold one.
+  if (savedLevel < 1) {
+    engine::Log::Warning("UpgradeItem: saved level " + std::to_string(savedLevel) +
+                         " is below 1; showing level 1");
+    return 1;
+  }
+  const int top = type == UPGRADE_TYPE::TOOL ? MAX_TOOL_LEVEL : MAX_ROW_LEVEL;
+  return savedLevel > top ? top : savedLevel;
+}
+
+int UpgradeItem::NextLevel(int level, UPGRADE_TYPE type) {
+  const int next = level + 1;
+  if (next >= ItemManager::maxLevel) return MAX_ROW_LEVEL;
+  if (type == UPGRADE_TYPE::TOOL && next >= MAX_TOOL_LEVEL + 1) return MAX_ROW_LEVEL;
+  return next;
+}
+
+float UpgradeItem::EffectAt(const ToolsDataClass& tool, int level) {
+  return GameContentManager::PriceAt(tool._effectLevels, level);
+}
+
+std::string UpgradeItem::FormatN0(double value) {
+  // Halves round away from zero.
+  const long long whole = std::llround(value);
+  const bool negative = whole < 0;
+  std::string digits = std::to_string(negative ? -whole : whole);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (negative) out.push_back('-');
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string UpgradeItem::FormatShort(float value) {
+  // The shortest plain decimal that reads back as the same float: 4, 2.5, 0.1.
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buffer, result.ptr);
+}
+
+void UpgradeItem::SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
+  if (engine::Text* t = text.Get()) t->text = std::string(value);
+}
+
+void UpgradeItem::SetButtonEnabled(bool enabled) {
+  engine::Button* button = _UpgradeButton.Get();
+  if (!button) return;
+  button->interactable = enabled;
+  // A disabled button looks greyed out, as a tinted button would.
+  if (auto* face = button->GetComponent<engine::Image>()) {
+    face->color = enabled ? engine::Color::white() : kButtonOff;
+  }
+}
+
+void UpgradeItem::SetUp(int id, std::string name, std::string description, int level, int levelNext,
+                        float price, float priceNext, float UpgradePrice, UPGRADE_TYPE upgradeType,
+                        std::string symbols) {
+  _level = level;
+  _id = id;
+  _upgradeType = upgradeType;
+  _symbols = std::move(symbols);
+  _upgradePrice = UpgradePrice;
+  const std::string_view unit = Trimmed(_symbols);
+  if (unit == "Seconds" || unit == "Detik") SetText(_tPriceLabel, "Time");
+
+  const bool tool = upgradeType == UPGRADE_TYPE::TOOL;
+  _atMaximum = tool ? levelNext >= MAX_TOOL_LEVEL + 1
+                    : levelNext >= ItemManager::maxLevel || level >= MAX_ROW_LEVEL;
+
+  if (!_atMaximum) {
+    SetText(_tLevelBefore, "LVL." + std::to_string(level));
+    SetText(_tLevelAfter, "LVL." + std::to_string(levelNext));
+    SetText(_tPriceBefore, FormatN0(price));
+    SetText(_tPriceAfter, FormatN0(priceNext));
+    float shownPrice = UpgradePrice;
+    if (level >= FIRST_DIAMOND_LEVEL) {
+      _currenciesType = CURRENCIES_TYPE::DIAMOND;
+      _upgradePriceDiamond = kDiamondPerLevel * static_cast<float>(level) - kDiamondOffset;
+      shownPrice = _upgradePriceDiamond;
+    } else {
+      _currenciesType = CURRENCIES_TYPE::COIN;
+    }
+    if (tool) {
+      _currenciesType = CURRENCIES_TYPE::DIAMOND;
+      _upgradePriceDiamond = kDiamondPerLevel * static_cast<float>(level);
+      shownPrice = _upgradePriceDiamond;
+      SetText(_tPriceBefore, FormatShort(price) + _symbols);
+      SetText(_tPriceAfter, FormatShort(priceNext) + _symbols);
+    }
+    SetText(_tUpgradePrice, FormatN0(shownPrice));
+    if (engine::Image* icon = _itemCurrencies.Get())
+      icon->sprite = CurrencyPicture(_currenciesType);
+    const bool canPay = _currenciesType == CURRENCIES_TYPE::DIAMOND
+                            ? GameDataManager::GetTotalDiamondCollected() >= _upgradePriceDiamond
+                            : GameDataManager::GetTotalGoldCollected() >= _upgradePrice;
+    SetButtonEnabled(canPay);
+  } else {
+    SetText(_tLevelBefore, "LVL.MAX");
+    SetText(_tLevelAfter, "");
+    SetText(_tPriceBefore, tool ? FormatShort(price) + _symbols : FormatN0(price));
+    SetText(_tPriceAfter, "");
+    SetText(_tUpgradePrice, "MAX");
+    SetButtonEnabled(false);
+  }
+
+  SetText(_tItemName, name);
+  SetText(_tDescription, description);
+  _itemName = std::move(name);
+  desc = std::move(description);
+
+  if (engine::Image* picture = _itemImage.Get()) {
+    picture->sprite = Picture(upgradeType, id, GameController::EpisodeSelectId);
+  }
+
+  // The only writer of the price lists that play reads.
+  GameContentManager* content = GameContentManager::Instance;
+  std::vector<float>* list = content ? PriceListOf(*content, upgradeType) : nullptr;
+  if (list && ItemIndexRules::InRange(*list, id)) {
+    (*list)[static_cast<std::size_t>(id)] = price;
+  } else {
+    engine::Log::Warning("UpgradeItem: row " + std::to_string(id) + " has no price list entry");
+  }
+}
+
+void UpgradeItem::UpdateContent() {
+  GameContentManager* content = GameContentManager::Instance;
+  if (!content) {
+    engine::Log::Warning("UpgradeItem: no content tables; row not refreshed");
+    return;
+  }
+  const bool english = UIShop::IsEnglish();
+  const int saved = SavedLevel(_upgradeType, _id);
+
+  switch (_upgradeType) {
+    case UPGRADE_TYPE::INGREDIENT:
+    case UPGRADE_TYPE::DRINK: {
+      int cost = 0;
+      int price = 0;
+      if (_upgradeType == UPGRADE_TYPE::INGREDIENT) {
+        const FoodDataClass* row = GameContentManager::RowAt(content->_foodDataItems, _id);
+        if (!row) {
+          engine::Log::Warning("UpgradeItem: no ingredient row " + std::to_string(_id));
+          return;
+        }
+        cost = row->_baseUpgradeCost;
+        price = row->_baseFoodPrice;
+        _itemName = UIShop::RetrieveName(*row);
+        desc = UIShop::RetrieveDesc(*row);
+        ApplyLock(*row, _upgradeType, _tUnlockAt, _unlock, _canvasGroup);
+      } else {
+        const DrinkDataClass* row = GameContentManager::RowAt(content->_drinkDataItems, _id);
+        if (!row) {
+          engine::Log::Warning("UpgradeItem: no drink row " + std::to_string(_id));
+          return;
+        }
+        cost = row->_baseUpgradeCost;
+        price = row->_baseFoodPrice;
+        _itemName = UIShop::RetrieveName(*row);
+        desc = UIShop::RetrieveDesc(*row);
+        ApplyLock(*row, _upgradeType, _tUnlockAt, _unlock, _canvasGroup);
+      }
+      baseUpgradePrice = static_cast<float>(cost);
+      baseIngredientsPrice = static_cast<float>(price);
+      curLevel = ShownLevel(saved, _upgradeType);
+      nextLevel = NextLevel(curLevel, _upgradeType);
+      upgradePrice = CoinPrice(cost, curLevel);
+      ingredientsPrice = SalePrice(price, curLevel);
+      ingredientsPriceAfter = SalePrice(price, nextLevel);
+      break;
+    }
+    case UPGRADE_TYPE::TOOL: {
+      ToolsDataClass* row =
+          _id >= 0 && static_cast<std::size_t>(_id) < content->_toolsDataItems.size()
+              ? &content->_toolsDataItems[static_cast<std::size_t>(_id)]
+              : nullptr;
+      if (!row) {
+        engine::Log::Warning("UpgradeItem: no tool row " + std::to_string(_id));
+        return;
+      }
+      baseUpgradePrice = static_cast<float>(row->_baseUpgradeCost);
+      curLevel = ShownLevel(saved, _upgradeType);
+      nextLevel = curLevel + 1;
+      const float effect = EffectAt(*row, curLevel);
+      const float effectNext = EffectAt(*row, nextLevel);
+
+      // The time unit follows the language; the row's own symbol is rewritten so the
+      // description reads right too. The unit after the values is spelled out on every
+      // set-up in that language, not only on the one that rewrote the symbol.
+      if (english) {
+        _itemName = row->_nameEN;
+        desc = row->_descEng;
+        if (row->_symbol == "Detik") row->_symbol = "s";
+        _symbols = row->_symbol == "s" ? " Seconds" : row->_symbol;
+      } else {
+        _itemName = row->_name;
+        desc = row->_desc;
+        if (row->_symbol == "s") row->_symbol = "Detik";
+        _symbols = row->_symbol == "Detik" ? " Detik" : row->_symbol;
+      }
+      ReplaceAll(desc, "[x]", FormatShort(effectNext));
+      ReplaceAll(desc, "[y]", row->_symbol);
+
+      // Tools are never locked.
+      if (engine::GameObject* o = _unlock.Get()) o->SetActive(false);
+      if (engine::CanvasGroup* g = _canvasGroup.Get()) g->interactable = true;
+
+      nextLevel = NextLevel(curLevel, _upgradeType);
+      upgradePrice = CoinPrice(row->_baseUpgradeCost, curLevel);
+      baseIngredientsPrice = effect;
+      ingredientsPrice = effect;
+      ingredientsPriceAfter = effectNext;
+      break;
+    }
+  }
+
+  SetUp(_id, _itemName, desc, curLevel, nextLevel, ingredientsPrice, ingredientsPriceAfter,
+        upgradePrice, _upgradeType, _upgradeType == UPGRADE_TYPE::TOOL ? _symbols : std::string());
+}
+
+void UpgradeItem::OnUpgradeButtonPressed() {
+  if (_atMaximum) return;
+  // A locked row answers nothing, even a press that did not come through its button.
+  if (engine::CanvasGroup* g = _canvasGroup.Get(); g && !g->interactable) return;
+  GameDataManager* data = GameDataManager::Instance.Get();
+  std::vector<int>* levels = data ? LevelsOf(*data, _upgradeType) : nullptr;
+  if (!levels || !ItemIndexRules::InRange(*levels, _id)) {
+    // Never take the price for a level that can't be kept.
+    engine::Log::Error("UpgradeItem: row " + std::to_string(_id) +
+                       " has no saved level; nothing bought");
+    return;
+  }
+
+  if (_currenciesType == CURRENCIES_TYPE::DIAMOND &&
+      GameDataManager::GetTotalDiamondCollected() >= _upgradePriceDiamond) {
+    GameDataManager::UpdateDiamond(-_upgradePriceDiamond, true);
+  } else if (_currenciesType == CURRENCIES_TYPE::COIN &&
+             GameDataManager::GetTotalGoldCollected() >= _upgradePrice) {
+    GameDataManager::UpdateGold(-_upgradePrice);
+  } else {
+    AudioManager::Play("sfxIngameWrongItem");
+    return;
+  }
+
+  (*levels)[static_cast<std::size_t>(_id)] += 1;
+  switch (_upgradeType) {
+    case UPGRADE_TYPE::INGREDIENT:
+      data->SaveIngredientLevel(_id);
+      break;
+    case UPGRADE_TYPE::DRINK:
+      data->SaveDrinkLevel(_id);
+      break;
+    case UPGRADE_TYPE::TOOL:
+      data->SaveToolsLevel(_id);
+      break;
+  }
+
+  if (UIShop* shop = UIShop::Instance) {
+    shop->ChangeTabs(static_cast<int>(_upgradeType));
+  } else {
+    UpdateContent();
+  }
+  AudioManager::Play("sfxButtonConfirm");
+  EventManager::ItemShopUpgradeMethod(_id, _level);
+}
