@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CustomerStageTest, AScatterSpawnsFiveToNineCoinsFromThePool) {
   StartStage();
-  engine::Transform* anchor = Counter(0)->coinAnchor.Get();
+  engine::Transform* anchor = Counter(0)->_coinSpawnPos.Get();
   for (int n : {5, 9}) {
     engine::Random::Script({static_cast<double>(n)});
     manager_->SpawnCoinSatter(anchor, 100.0f);
@@ -172,7 +172,7 @@ TEST_F(CustomerStageTest, AScatterSpawnsFiveToNineCoinsFromThePool) {
 
 TEST_F(CustomerStageTest, TheHappyCustomerCoinCarriesTheWholeValueAndIsNotPooled) {
   StartStage();
-  manager_->SpawnCustomerEmoticonSatter(Counter(0)->coinAnchor.Get(), 2200.0f);
+  manager_->SpawnCustomerEmoticonSatter(Counter(0)->_coinSpawnPos.Get(), 2200.0f);
   RunUntil(2.0);
   EXPECT_EQ(hub_->coins, std::vector<float>{2200.0f});
   EXPECT_EQ(ObjectPool::Count(happyCoinTemplate_), 0);
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CoinTextFormatTest,
 
 TEST_F(CustomerStageTest, CoinTextRisesAboveItsAnchorPlaysItsTriggerAndRemovesItself) {
   StartStage();
-  engine::Transform* anchor = Counter(1)->coinAnchor.Get();
+  engine::Transform* anchor = Counter(1)->_coinSpawnPos.Get();
   manager_->SpawnCoinText(anchor, 250.0f, true);
   ASSERT_EQ(anchor->childCount(), 1);
   engine::Transform* text = anchor->GetChild(0);

@@ -93,51 +93,7 @@ ParticleIcon* MakeIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, int endOpe
 
 }  // namespace customer_test
 
-// --- stand-ins -------------------------------------------------------------
-
-void CounterStandIn::OnEnable() {
-  EventManager::onCustomerPayEvent.Add<&CounterStandIn::OnPay>(this);
-  EventManager::onCustomerEndRequestEvent.Add<&CounterStandIn::OnEndRequest>(this);
-}
-
-void CounterStandIn::OnDisable() {
-  EventManager::onCustomerPayEvent.Remove<&CounterStandIn::OnPay>(this);
-  EventManager::onCustomerEndRequestEvent.Remove<&CounterStandIn::OnEndRequest>(this);
-}
-
-void CounterStandIn::OnPay(int id) {
-  if (id == slotId) coinShown = true;
-}
-
-void CounterStandIn::TapCoin() {
-  if (!coinShown) return;
-  coinShown = false;
-  CustomerManager* manager = CustomerManager::Instance;
-  StageManager* stage = StageManager::Instance;
-  manager->SpawnCoinText(coinAnchor.Get(), earnings, false);
-  const auto mode = stage->CurRandomGameModeVariety;
-  if (mode == GAME_MODE_VARIETY::COIN_inf_TIME || mode == GAME_MODE_VARIETY::COIN_limited_TIME) {
-    manager->SpawnCoinSatter(coinAnchor.Get(), earnings);
-  } else {
-    manager->SpawnCustomerEmoticonSatter(coinAnchor.Get(), earnings);
-  }
-  earnings = 0.0f;
-  stage->_customerServed += 1;
-  StartCoroutine(FreeLater());
-  EventManager::CustomerCoinCollectMethod(slotId);
-}
-
-void CounterStandIn::OnEndRequest(int id, CUSTOMER_STATE state) {
-  if (id != slotId || state == CUSTOMER_STATE::HAPPY) return;
-  coinShown = false;
-  earnings = 0.0f;
-  StartCoroutine(FreeLater());
-}
-
-engine::Routine CounterStandIn::FreeLater() {
-  co_await Yielders::Get(2.5f);
-  CustomerManager::Instance->UnregisterSlot(slotId, 0);
-}
+// --- recorders ----------------------------------------------------------------
 
 void HubRecorder::OnEnable() {
   EventManager::onAddCoinEvent.Add<&HubRecorder::OnAddCoin>(this);
@@ -296,10 +252,15 @@ void CustomerStageTest::SetUp() {
       engine::GameObject* slotGo = Child(scene, "Slot", nullptr, {x, -0.8f, 0.0f});
       auto* counter = slotGo->AddComponent<CustomerSlot>();
       counter->_slotId = i;
-      auto* standIn = slotGo->AddComponent<CounterStandIn>();
-      standIn->slotId = i;
-      standIn->coinAnchor = &Child(scene, "CoinAnchor", slotGo, {0.0f, 0.6f, 0.0f})->transform();
-      counters_[static_cast<std::size_t>(i)] = standIn;
+      counter->_coinSpawnPos = &Child(scene, "CoinAnchor", slotGo, {0.0f, 0.6f, 0.0f})->transform();
+      engine::GameObject* coin = Child(scene, "PaymentCoin", slotGo, {0.0f, 0.2f, 0.0f});
+      coin->SetRectSize({0.6f, 0.6f});
+      coin->AddComponent<engine::Image>();
+      coin->AddComponent<engine::Button>()->onClick.AddListener(
+          [counter] { counter->OnCoinCollectButtonPressed(); });
+      coin->SetActive(false);
+      counter->_coinCollect = coin;
+      counters_[static_cast<std::size_t>(i)] = counter;
       manager_->_customerSlotList[static_cast<std::size_t>(i)] = counter;
 
       engine::GameObject* bubbleGo = Child(scene, "Bubble", slotGo, {0.0f, 3.0f, 0.0f});
@@ -362,6 +323,12 @@ void CustomerStageTest::RunUntil(double seconds) {
   const long target = static_cast<long>(seconds * 64.0 + 0.5);
   if (target > playFrames_) world_->StepFrames(static_cast<int>(target - playFrames_));
   playFrames_ = std::max(playFrames_, target);
+}
+
+double CustomerStageTest::TapCoin(int slot) {
+  world_->Tap(Counter(slot)->_coinCollect.Get());
+  playFrames_ += 2;
+  return playTime();
 }
 
 CustomerClass* CustomerStageTest::CustomerIn(int slot) const {

@@ -26,30 +26,8 @@
 
 class GameController;
 
-// Plays the counter slot's part over the hub (shows the coin when the customer pays,
-// pays out on a tap, frees the slot 2.5 s after the customer is done) so customers
-// can be followed through a whole visit in these tests.
-class CounterStandIn : public engine::Component {
- public:
-  int slotId = 0;
-  float earnings = 0.0f;
-  bool coinShown = false;
-  engine::Ref<engine::Transform> coinAnchor;
-
-  void TapCoin();
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void OnPay(int id);
-  void OnEndRequest(int id, CUSTOMER_STATE state);
-  engine::Routine FreeLater();
-};
-
 // Records what the hub reports: coins landing, order requests, forget switches,
-// end-of-request states and waiting-gauge updates.
+// end-of-request states and payments.
 class HubRecorder : public engine::Component {
  public:
   std::vector<float> coins;
@@ -71,7 +49,7 @@ class HubRecorder : public engine::Component {
 };
 
 // A small stall: stage manager, customer spawner, order-entry pools, three counter
-// slots with their bubbles and stand-ins, two entry points, the coin collector and the
+// slots with their bubbles and payment coins, two entry points, the coin collector and the
 // icon targets. Times are game seconds after play started unless a test says otherwise.
 class CustomerStageTest : public ::testing::Test {
  protected:
@@ -101,9 +79,12 @@ class CustomerStageTest : public ::testing::Test {
   void ServeDrink(int slot, int which);  // which: 1, 2, 3
   void ServeWholeOrder(int slot);
 
+  // Taps the slot's payment coin (a real pointer tap); returns the play time of the click.
+  double TapCoin(int slot);
+
   CustomerClass* CustomerIn(int slot) const;
   FoodItemRequest* Bubble(int slot) const { return bubbles_[static_cast<std::size_t>(slot)]; }
-  CounterStandIn* Counter(int slot) const { return counters_[static_cast<std::size_t>(slot)]; }
+  CustomerSlot* Counter(int slot) const { return counters_[static_cast<std::size_t>(slot)]; }
 
   std::unique_ptr<test::World> world_;
   long playFrames_ = 0;
@@ -113,7 +94,7 @@ class CustomerStageTest : public ::testing::Test {
   CustomerRequestManager* requests_ = nullptr;
   HubRecorder* hub_ = nullptr;
   std::array<FoodItemRequest*, 3> bubbles_{};
-  std::array<CounterStandIn*, 3> counters_{};
+  std::array<CustomerSlot*, 3> counters_{};
   std::array<engine::Transform*, 3> spots_{};
   std::array<engine::Transform*, 2> entries_{};
   engine::Transform* collector_ = nullptr;

@@ -69,7 +69,7 @@ TEST_F(CustomerStageTest, OneCustomerFromPlacementToFreedSlot) {
   EXPECT_NEAR(bubble->_gauge->fillAmount, 35.0f / 40.0f, 1e-4f);
 
   // Each served item adds a fifth of the starting patience.
-  Counter(1)->earnings = 1000.0f;
+  Counter(1)->_cointocollect = 1000.0f;
   ServeDish(1);
   EXPECT_NEAR(customer->_cooldown, 43.0f, 1e-3f);
   EXPECT_TRUE(hub_->pays.empty());
@@ -77,13 +77,13 @@ TEST_F(CustomerStageTest, OneCustomerFromPlacementToFreedSlot) {
   EXPECT_NEAR(customer->_cooldown, 51.0f, 1e-3f);
   EXPECT_EQ(hub_->pays, std::vector<int>{1});
   EXPECT_EQ(customer->_state, CUSTOMER_STATE::HAPPY);
-  EXPECT_TRUE(Counter(1)->coinShown);
+  EXPECT_TRUE(Counter(1)->_isCoinReady);
   RunUntil(6.5);
   EXPECT_FLOAT_EQ(bubble->_gauge->fillAmount, 1.0f);  // above the start: full
 
   // The tap scatters seven coins: six of 143 and one of 142.
   engine::Random::Script({7});
-  Counter(1)->TapCoin();
+  TapCoin(1);
   const double tap = playTime();
   EXPECT_EQ(hub_->endRequests.size(), 1u);
   EXPECT_EQ(hub_->endRequests[0], std::make_pair(1, CUSTOMER_STATE::HAPPY));
@@ -188,13 +188,13 @@ TEST_F(CustomerStageTest, AHappyCustomerWhoseCoinWaitsTooLongLeavesAngryAndPaysN
   CustomerClass* customer = CustomerIn(2);
   ASSERT_NE(customer, nullptr);
   ServeWholeOrder(2);
-  ASSERT_TRUE(Counter(2)->coinShown);
+  ASSERT_TRUE(Counter(2)->_isCoinReady);
   const float left = customer->_cooldown;
   RunUntil(6.0 + left + 1.0 / 64.0);
   ASSERT_EQ(hub_->endRequests.size(), 1u);
   EXPECT_EQ(hub_->endRequests[0].second, CUSTOMER_STATE::ANGRY);
-  EXPECT_FALSE(Counter(2)->coinShown);
-  Counter(2)->TapCoin();  // the coin is gone: nothing is paid
+  EXPECT_FALSE(Counter(2)->_isCoinReady);
+  TapCoin(2);  // the coin is gone: nothing is paid
   RunUntil(playTime() + 3.0);
   EXPECT_TRUE(hub_->coins.empty());
 }
@@ -207,7 +207,7 @@ TEST_F(CustomerStageTest, ACollectedCustomerNeverTurnsAngry) {
   CustomerClass* customer = CustomerIn(0);
   ASSERT_NE(customer, nullptr);
   ServeWholeOrder(0);
-  Counter(0)->TapCoin();
+  TapCoin(0);
   const float frozen = customer->_cooldown;
   RunUntil(playTime() + 4.5);  // deep into the exit walk
   EXPECT_EQ(customer->_cooldown, frozen);
@@ -336,7 +336,7 @@ TEST_F(CustomerStageTest, ExitWalkFacesBackOnlyTowardsItsOwnEntry) {
     ASSERT_NE(customer, nullptr);
     ServeWholeOrder(0);
     engine::Random::Script({5});
-    Counter(0)->TapCoin();
+    TapCoin(0);
     engine::Random::ClearScript();
     // The exit point is drawn when the happy face ends (1 s): script it then.
     RunUntil(playTime() + 1.0 - 1.0 / 64.0);
