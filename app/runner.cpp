@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/audio_synth.h"
+#include "app/event_printer.h"
 #include "app/letterbox.h"
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
@@ -72,8 +73,10 @@ void Runner::Start() {
   _catalog.LoadDirectory((platform::DataFolder::Content() / "sprites").string());
   _catalog.RegisterNativeSizes();
   Report::Clear();
-  Report::SetEcho(_options.events);
+  // With --events stdout carries only the JSON lines; the summary goes to stderr.
+  Report::SetEcho(false);
   BuildScene(*_engine, _scene);
+  if (_options.events && _scene.eventPrinter) _scene.eventPrinter->_out = stdout;
 }
 
 int Runner::Run() { return _options.headless ? RunHeadless() : RunWindow(); }
@@ -98,17 +101,18 @@ bool Runner::SaveScreenshot(const std::string& path) {
   renderer.Init();
   renderer.Draw(_engine->scene());
   const bool ok = renderer.SaveScreenshot(path);
-  if (ok) std::printf("screenshot: %s\n", path.c_str());
+  if (ok) std::fprintf(_options.events ? stderr : stdout, "screenshot: %s\n", path.c_str());
   return ok;
 }
 
 void Runner::PrintSummary(double seconds) const {
-  std::printf("pulzen-stall headless: %lld frames, %.3f game seconds, seed %llu\n",
-              static_cast<long long>(_frames), seconds,
-              static_cast<unsigned long long>(_options.seed));
+  std::FILE* out = _options.events ? stderr : stdout;
+  std::fprintf(out, "pulzen-stall headless: %lld frames, %.3f game seconds, seed %llu\n",
+               static_cast<long long>(_frames), seconds,
+               static_cast<unsigned long long>(_options.seed));
   const std::string text = Report::Text();
-  if (!text.empty()) std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
+  if (!text.empty()) std::fputs(text.c_str(), out);
+  std::fflush(out);
 }
 
 int Runner::RunWindow() {
@@ -155,7 +159,7 @@ int Runner::RunWindow() {
     AudioSynth synth;
     synth.Open();
     platform::AudioToolkit::Instance().SetBackend(&synth);
-    Report::SetEcho(true);  // no summary at the end of a window session
+    Report::SetEcho(!_options.events);  // no summary at the end of a window session
 
     // Pointer positions go through our own letterbox of the window (not the renderer's
     // output, which may have more pixels on a high-density screen).

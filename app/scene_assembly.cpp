@@ -6,6 +6,8 @@
 #include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
+#include "app/event_printer.h"
+#include "app/stage_cycle.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 
@@ -20,6 +22,8 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildCustomers(engine, scene);
   BuildKitchen(engine, scene);
   BuildShop(engine, scene);
+  BuildStageCycle(engine, scene);
+  BuildEventPrinter(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

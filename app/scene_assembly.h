@@ -42,6 +42,9 @@ struct CustomerTemplates;
 struct KitchenTemplates;
 struct ShopTemplates;
 struct StageTemplates;
+class EventPrinter;
+class StageCycle;
+class StageCycleHud;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -106,6 +109,11 @@ struct StallScene {
   engine::Ref<UIShop> shop;
   engine::Ref<engine::GameObject> shopPanel;
   std::shared_ptr<ShopTemplates> shopTemplates;
+
+  // Stage after stage until the screens exist (BuildStageCycle).
+  engine::Ref<StageCycle> stageCycle;
+  engine::Ref<StageCycleHud> stageHud;
+  engine::Ref<EventPrinter> eventPrinter;  // game events as JSON lines (BuildEventPrinter)
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

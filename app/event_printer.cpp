@@ -1,0 +1,230 @@
+#include "app/event_printer.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <string>
+
+#include "app/report.h"
+#include "app/scene_assembly.h"
+#include "core/event_manager.h"
+#include "core/game_data_manager.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "stage/customer_class.h"
+#include "stage/customer_manager.h"
+#include "stage/customer_slot.h"
+#include "stage/customer_type.h"
+#include "stage/stage_manager.h"
+#include "stage/stage_rules.h"
+
+namespace app {
+
+namespace {
+
+const char* MoodName(CUSTOMER_STATE state) {
+  switch (state) {
+    case CUSTOMER_STATE::HAPPY:
+      return "happy";
+    case CUSTOMER_STATE::ANGRY:
+      return "angry";
+    default:
+      return "other";
+  }
+}
+
+CustomerClass* CustomerAt(int slot) {
+  CustomerManager* manager = CustomerManager::Instance;
+  if (manager == nullptr || slot < 0 || slot >= CustomerManager::kSlotCount) return nullptr;
+  CustomerSlot* counter = manager->_customerSlotList[static_cast<std::size_t>(slot)].Get();
+  return counter != nullptr ? counter->customer.Get() : nullptr;
+}
+
+}  // namespace
+
+void EventPrinter::OnEnable() {
+  EventManager::onGameStartEvent.Add<&EventPrinter::OnGameStart>(this);
+  EventManager::onGameEndEvent.Add<&EventPrinter::OnGameEnd>(this);
+  EventManager::onChangeGameSceneEvent.Add<&EventPrinter::OnChangeGameScene>(this);
+  EventManager::onCustomerRequestEvent.Add<&EventPrinter::OnCustomerRequest>(this);
+  EventManager::onCustomerEndRequestEvent.Add<&EventPrinter::OnCustomerEndRequest>(this);
+  EventManager::onPlayCustomerAnimationEvent.Add<&EventPrinter::OnPlayCustomerAnimation>(this);
+  EventManager::onCustomerPayEvent.Add<&EventPrinter::OnCustomerPay>(this);
+  EventManager::onCustomerCoinCollectEvent.Add<&EventPrinter::OnCustomerCoinCollect>(this);
+  EventManager::onAddCoinEvent.Add<&EventPrinter::OnAddCoin>(this);
+}
+
+void EventPrinter::OnDisable() {
+  EventManager::onGameStartEvent.Remove<&EventPrinter::OnGameStart>(this);
+  EventManager::onGameEndEvent.Remove<&EventPrinter::OnGameEnd>(this);
+  EventManager::onChangeGameSceneEvent.Remove<&EventPrinter::OnChangeGameScene>(this);
+  EventManager::onCustomerRequestEvent.Remove<&EventPrinter::OnCustomerRequest>(this);
+  EventManager::onCustomerEndRequestEvent.Remove<&EventPrinter::OnCustomerEndRequest>(this);
+  EventManager::onPlayCustomerAnimationEvent.Remove<&EventPrinter::OnPlayCustomerAnimation>(this);
+  EventManager::onCustomerPayEvent.Remove<&EventPrinter::OnCustomerPay>(this);
+  EventManager::onCustomerCoinCollectEvent.Remove<&EventPrinter::OnCustomerCoinCollect>(this);
+  EventManager::onAddCoinEvent.Remove<&EventPrinter::OnAddCoin>(this);
+}
+
+void EventPrinter::Begin(const char* event) {
+  _length = 0;
+  Append("{\"t\":%.3f,\"event\":\"%s\"", static_cast<double>(engine::Time::time()), event);
+}
+
+void EventPrinter::Append(const char* format, ...) {
+  if (_length >= sizeof _line) return;
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(_line + _length, sizeof _line - _length, format, args);
+  va_end(args);
+  if (n > 0) _length += static_cast<std::size_t>(n);
+  if (_length >= sizeof _line) _length = sizeof _line - 1;
+}
+
+void EventPrinter::Finish() {
+  Append("}\n");
+  ++_linesPrinted;
+  if (_out == nullptr) return;
+  std::fwrite(_line, 1, _length, _out);
+  std::fflush(_out);  // a script reading a pipe sees each event as it happens
+}
+
+void EventPrinter::OnGameStart() {
+  const StageManager* stage = StageManager::Instance;
+  if (stage == nullptr) return;
+  _stageEnded = false;
+  const std::string_view difficulty = StageRules::NameOf(stage->CurRandomVariety);
+  const std::string_view mode = StageRules::NameOf(stage->CurRandomGameModeVariety);
+  const std::string_view penalty = StageRules::NameOf(stage->CurRandomGamePenalty);
+  Begin("stage_start");
+  Append(
+      ",\"stage\":%d,\"progress\":%d,\"replay\":%s,\"difficulty\":\"%.*s\",\"mode\":\"%.*s\","
+      "\"penalty\":\"%.*s\"",
+      stage->_curStage, stage->progress, stage->progressStageComplete ? "false" : "true",
+      static_cast<int>(difficulty.size()), difficulty.data(), static_cast<int>(mode.size()),
+      mode.data(), static_cast<int>(penalty.size()), penalty.data());
+  if (std::isfinite(stage->_time)) {
+    Append(",\"time\":%.0f", static_cast<double>(stage->_time));
+  } else {
+    Append(",\"time\":null");
+  }
+  Append(",\"goal\":%.0f,\"coin_goal\":%.0f,\"serve_goal\":%d",
+         static_cast<double>(stage->GetGoalValue()), static_cast<double>(stage->_maxGoal),
+         stage->_customerServedGoal);
+  Append(",\"toppings\":[");
+  for (std::size_t i = 0; i < stage->_toppingUnlock.size(); ++i) {
+    Append(i == 0 ? "%d" : ",%d", stage->_toppingUnlock[i]);
+  }
+  Append("],\"drinks\":[");
+  for (std::size_t i = 0; i < stage->_drinkUnlock.size(); ++i) {
+    Append(i == 0 ? "%d" : ",%d", stage->_drinkUnlock[i]);
+  }
+  Append("]");
+  Finish();
+
+  Report::Count("stages started");
+  char text[160];
+  std::snprintf(text, sizeof text, "stage %d starts: %.*s, %.*s, penalty %.*s%s", stage->_curStage,
+                static_cast<int>(difficulty.size()), difficulty.data(),
+                static_cast<int>(mode.size()), mode.data(), static_cast<int>(penalty.size()),
+                penalty.data(), stage->progressStageComplete ? "" : " (replay)");
+  Report::Line(text);
+}
+
+void EventPrinter::OnGameEnd() { _stageEnded = true; }
+
+void EventPrinter::OnChangeGameScene(GAME_SCENE scene) {
+  if (!_stageEnded) return;
+  if (scene != GAME_SCENE::RESULT && scene != GAME_SCENE::STAGE_SELECTION) return;
+  _stageEnded = false;
+  const StageManager* stage = StageManager::Instance;
+  if (stage == nullptr) return;
+  const bool result = scene == GAME_SCENE::RESULT;
+  const float point = stage->GetCurPointValue();
+  const float goal = stage->GetGoalValue();
+  const bool win = result && point >= goal;
+  const char* outcome = !result ? "left" : (win ? "win" : "lose");
+  // Why a lost stage ended: the clock, or else the stage's penalty rule.
+  const char* cause = "";
+  if (result && !win) {
+    cause = stage->_isTimesUp                                             ? "TIMES_UP"
+            : stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN    ? "RECYCLE_BIN"
+            : stage->CurRandomGamePenalty == GAME_PENALTY::ANGRY_CUSTOMER ? "ANGRY_CUSTOMER"
+                                                                          : "GOAL_NOT_MET";
+  }
+  Begin("stage_end");
+  Append(",\"stage\":%d,\"outcome\":\"%s\"", stage->_curStage, outcome);
+  if (cause[0] != '\0') Append(",\"cause\":\"%s\"", cause);
+  Append(
+      ",\"point\":%.0f,\"goal\":%.0f,\"coins\":%.0f,\"served\":%d,\"banked\":%.0f,\"wallet\":%.0f",
+      static_cast<double>(point), static_cast<double>(goal),
+      static_cast<double>(stage->_coinCollected), stage->_customerServed,
+      static_cast<double>(stage->_coinCollected),
+      static_cast<double>(GameDataManager::GetTotalGoldCollected()));
+  Finish();
+
+  Report::Count(win ? "stages won" : (result ? "stages lost" : "stages left"));
+  Report::Count("coins banked", std::llround(stage->_coinCollected));
+  char text[160];
+  std::snprintf(text, sizeof text, "stage %d ends: %s%s%s, %.0f of %.0f, %.0f coins banked",
+                stage->_curStage, outcome, cause[0] != '\0' ? " " : "", cause,
+                static_cast<double>(point), static_cast<double>(goal),
+                static_cast<double>(stage->_coinCollected));
+  Report::Line(text);
+}
+
+void EventPrinter::OnCustomerRequest(int id) {
+  Begin("customer_arrive");
+  Append(",\"slot\":%d", id);
+  if (const CustomerClass* customer = CustomerAt(id)) {
+    const std::string_view look = CustomerTypeName(static_cast<int>(customer->_customerType));
+    Append(",\"look\":\"%.*s\",\"patience\":%.1f", static_cast<int>(look.size()), look.data(),
+           static_cast<double>(customer->_cooldown));
+  }
+  Finish();
+  Report::Count("customers arrived");
+}
+
+void EventPrinter::OnCustomerEndRequest(int id, CUSTOMER_STATE state) {
+  Begin("customer_leave");
+  Append(",\"slot\":%d,\"mood\":\"%s\"", id, MoodName(state));
+  Finish();
+  Report::Count(state == CUSTOMER_STATE::HAPPY ? "customers served" : "customers angry");
+}
+
+void EventPrinter::OnPlayCustomerAnimation(int id, CUSTOMER_ANIMATION anim) {
+  if (anim == CUSTOMER_ANIMATION::HAPPY) {
+    Begin("serve");
+  } else if (anim == CUSTOMER_ANIMATION::ANGRY_ONCE) {
+    Begin("wrong_item");
+  } else {
+    return;
+  }
+  Append(",\"slot\":%d", id);
+  Finish();
+}
+
+void EventPrinter::OnCustomerPay(int id) {
+  Begin("order_complete");
+  Append(",\"slot\":%d", id);
+  Finish();
+}
+
+void EventPrinter::OnCustomerCoinCollect(int id) {
+  Begin("coin_tap");
+  Append(",\"slot\":%d", id);
+  Finish();
+}
+
+void EventPrinter::OnAddCoin(float value) {
+  Begin("coin");
+  Append(",\"value\":%.0f", static_cast<double>(value));
+  Finish();
+}
+
+void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
+  scene.eventPrinter = engine.scene().CreateObject("EventPrinter")->AddComponent<EventPrinter>();
+}
+
+}  // namespace app

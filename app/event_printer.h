@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "core/game_enums.h"
+#include "engine/component.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
+
+namespace app {
+
+struct StallScene;
+
+// Tells what happens in play, from the hub's events: one JSON object per line on an
+// output stream (for scripts: `--events`), and the run's summary lines and counters in
+// the report. Lines are built in a fixed buffer; events are rare (stage start and end,
+// customers, serves, coins), never per frame.
+//
+//   {"t":12.016,"event":"stage_start","stage":1,"progress":1,"difficulty":"EASY",...}
+//   {"t":19.031,"event":"customer_arrive","slot":0,"look":"Pavok","patience":3647.2}
+//   {"t":41.500,"event":"serve","slot":0}           an item the customer accepted
+//   {"t":41.500,"event":"wrong_item","slot":0}      a refused item
+//   {"t":43.250,"event":"order_complete","slot":0}  the coin shows
+//   {"t":44.000,"event":"coin_tap","slot":0}
+//   {"t":45.600,"event":"coin","value":143}         a coin lands in the collector
+//   {"t":44.000,"event":"customer_leave","slot":0,"mood":"happy"}
+//   {"t":90.000,"event":"stage_end","stage":1,"outcome":"win","coins":15210,...}
+class EventPrinter : public engine::Component {
+ public:
+  // JSON lines go here (not owned); none are printed while it is null.
+  std::FILE* _out = nullptr;
+
+  long long linesPrinted() const { return _linesPrinted; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnGameStart();
+  void OnGameEnd();
+  void OnChangeGameScene(GAME_SCENE scene);
+  void OnCustomerRequest(int id);
+  void OnCustomerEndRequest(int id, CUSTOMER_STATE state);
+  void OnPlayCustomerAnimation(int id, CUSTOMER_ANIMATION anim);
+  void OnCustomerPay(int id);
+  void OnCustomerCoinCollect(int id);
+  void OnAddCoin(float value);
+
+  // Starts a line with the game time and the event name; Finish closes and prints it.
+  void Begin(const char* event);
+  void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Finish();
+
+  char _line[512];
+  std::size_t _length = 0;
+  long long _linesPrinted = 0;
+  bool _stageEnded = false;  // the stage ended and its end has not been told yet
+};
+
+// Puts the printer in the scene (it prints nothing until given an output).
+void BuildEventPrinter(engine::Engine& engine, StallScene& scene);
+
+}  // namespace app

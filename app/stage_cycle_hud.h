@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/component.h"
+#include "engine/ref.h"
+
+namespace engine {
+class Engine;
+class Text;
+}  // namespace engine
+
+namespace app {
+
+// A small read-out of the running stage until the in-stage HUD is built: time left,
+// progress toward the goal, the stage's coins, and the stage's rules. It listens to the
+// same hub events the HUD will; a label is rewritten only when what it shows changes.
+class StageCycleHud : public engine::Component {
+ public:
+  engine::Ref<engine::Text> _timeText;
+  engine::Ref<engine::Text> _goalText;
+  engine::Ref<engine::Text> _coinText;
+  engine::Ref<engine::Text> _rulesText;
+
+  // "12,345": whole coins with thousands separators. Returns the length written.
+  static std::size_t FormatAmount(double value, char* out, std::size_t size);
+  // "02:31" (seconds rounded up, so 0.2 s left still shows 00:01), "--:--" without a limit.
+  static std::size_t FormatTime(float seconds, char* out, std::size_t size);
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnGameStart();
+  void OnUpdateUITime(float value);
+  void OnUpdateUIGoal(double value, double maxValue);
+  void OnUpdateUICoin(double value);
+
+  long long _shownSeconds = -2;  // -1 shows no limit
+  double _shownGoal = -1.0;
+  double _shownGoalMax = -1.0;
+  double _shownCoins = -1.0;
+};
+
+engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/scene_assembly.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/support/world.h"
+
+namespace play {
+
+// The assembled stall on a fresh engine, with the player's files in a folder of its own
+// (a fresh one unless given). Stops the game and closes the stores when it goes.
+class StallWorld {
+ public:
+  explicit StallWorld(std::uint64_t seed = 1, std::filesystem::path dataFolder = {});
+  ~StallWorld();
+  StallWorld(const StallWorld&) = delete;
+  StallWorld& operator=(const StallWorld&) = delete;
+
+  test::World& world() { return *_world; }
+  app::StallScene& scene() { return _scene; }
+  const std::filesystem::path& dataFolder() const { return _folder; }
+  void Step(double seconds) { _world->Step(seconds); }
+
+  // Ends the game now, as a clean exit does (components disabled, stores flushed and closed).
+  void Shutdown();
+
+ private:
+  std::unique_ptr<TempFolder> _ownFolder;
+  std::filesystem::path _folder;
+  std::unique_ptr<test::World> _world;
+  app::StallScene _scene;
+};
+
+}  // namespace play

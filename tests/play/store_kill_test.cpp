@@ -1,0 +1,250 @@
+// Saved progress must survive the game being killed at any moment, and a damaged save or
+// preference file must never cost the player a crash or the old bytes.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/event_manager.h"
+#include "core/game_data_manager.h"
+#include "engine/log.h"
+#include "platform/preference_store.h"
+#include "platform/save_store.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/play/stall_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lines "<what> <value>" written to the parent after the change is stored.
+class ChangeReporter {
+ public:
+  explicit ChangeReporter(int fd) : _fd(fd) {}
+  void Report(const char* what, double value) const {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %.0f\n", what, value);
+    // One write per line: a pipe keeps writes this small whole.
+    if (n > 0) (void)!::write(_fd, line, static_cast<std::size_t>(n));
+  }
+  // The hub announces a wallet or diamond change after it is stored.
+  void OnWallet() const { Report("wallet", GameDataManager::GetTotalGoldCollected()); }
+  void OnDiamond() const { Report("diamond", GameDataManager::GetTotalDiamondCollected()); }
+
+ private:
+  int _fd;
+};
+
+// The child: plays the stall and changes saved progress all the time, until killed.
+[[noreturn]] void PlayUntilKilled(const fs::path& folder, int fd, std::uint64_t seed) {
+  ChangeReporter reporter(fd);
+  EventManager::onUpdateTotalUICoinEvent.Add<&ChangeReporter::OnWallet>(&reporter);
+  EventManager::onUpdateTotalUIDiamondEvent.Add<&ChangeReporter::OnDiamond>(&reporter);
+  {
+    play::StallWorld stall(seed, folder);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    for (int frame = 0; frame < 64 * 600; ++frame) {
+      stall.world().StepFrames(1);
+      switch (rng() % 4) {
+        case 0:
+          GameDataManager::UpdateGold(static_cast<float>(1 + rng() % 50));
+          break;
+        case 1:
+          GameDataManager::UpdateDiamond(1.0f, false);
+          break;
+        case 2:
+          if (GameDataManager* data = GameDataManager::Instance.Get()) {
+            data->_porridgeServe += 1.0f;
+            data->SaveDataServePorridge();
+            reporter.Report("serve", data->_porridgeServe);
+          }
+          break;
+        default:
+          GameDataManager::UpdateWinCount();
+          reporter.Report("wins", GameDataManager::TotalWins);
+          break;
+      }
+    }
+  }
+  ::_exit(0);
+}
+
+std::map<std::string, double> LastReported(const std::string& text) {
+  std::map<std::string, double> last;
+  std::istringstream in(text);
+  std::string what;
+  double value = 0.0;
+  while (in >> what >> value) last[what] = value;
+  return last;
+}
+
+bool HasAsideFile(const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Forks a player, kills it after `delay`, and returns everything it reported.
+std::string PlayAndKill(const fs::path& folder, std::uint64_t seed,
+                        std::chrono::microseconds delay) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return {};
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return {};
+  }
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    PlayUntilKilled(folder, pipeFds[1], seed);
+  }
+  ::close(pipeFds[1]);
+  std::string reported;
+  char buf[4096];
+  const auto deadline = std::chrono::steady_clock::now() + delay;
+  // Keep the pipe drained while the child plays, so it never waits on a full pipe.
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{pipeFds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) > 0) {
+      const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      reported.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) {
+    reported.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the player ended before it was killed";
+  return reported;
+}
+
+class KilledWhilePlaying : public ::testing::TestWithParam<int> {};
+
+// Ten kills in a row on one data folder: each new player starts from what the last one
+// left. Every change a player reported must be in the stores, and they open cleanly.
+TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
+  TempFolder folder;
+  std::mt19937 rng(static_cast<std::mt19937::result_type>(1000 + GetParam()));
+  std::map<std::string, double> reported;
+  for (int kill = 0; kill < 10; ++kill) {
+    // Mostly while playing, now and then while the first start writes its defaults.
+    const auto delay =
+        std::chrono::microseconds(kill % 4 == 0 ? rng() % 60000 : 50000 + rng() % 450000);
+    const std::string text = PlayAndKill(folder.path(), rng(), delay);
+    for (const auto& [what, value] : LastReported(text)) reported[what] = value;
+
+    engine::LogCapture log;
+    platform::SaveStore save(folder.path());
+    platform::PreferenceStore prefs(folder.path());
+    ASSERT_FALSE(save.inMemoryOnly()) << "kill " << kill;
+    ASSERT_FALSE(prefs.inMemoryOnly()) << "kill " << kill;
+    EXPECT_FALSE(HasAsideFile(folder.path())) << "kill " << kill;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u)
+        << "kill " << kill;
+    const struct {
+      const char* what;
+      double stored;
+    } checks[] = {
+        {"wallet", save.Load<float>("TotalCoinCollect", 0.0f)},
+        {"diamond", save.Load<float>("TotalDiamondCollect", 0.0f)},
+        {"serve", save.Load<float>("PorridgeServe", 0.0f)},
+        {"wins", static_cast<double>(prefs.GetInt("TotalGameWin", 0))},
+    };
+    for (const auto& c : checks) {
+      // Values only grow; one more change may have been stored before the report.
+      const auto it = reported.find(c.what);
+      if (it != reported.end()) {
+        EXPECT_GE(c.stored, it->second) << c.what << ", kill " << kill;
+      }
+    }
+  }
+  // The players did get to play: every kind of change was reported at least once.
+  for (const char* what : {"wallet", "diamond", "serve", "wins"}) {
+    EXPECT_TRUE(reported.count(what)) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveRounds, KilledWhilePlaying, ::testing::Range(0, 5));
+
+struct Damage {
+  const char* name;
+  const char* file;
+  bool truncate;  // else overwrite with garbage
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedStoreFile : public ::testing::TestWithParam<Damage> {};
+
+// The game starts with defaults for the damaged store, keeps the other store's values,
+// and leaves the damaged bytes in a file of their own.
+TEST_P(DamagedStoreFile, GameStartsWithDefaultsAndKeepsTheOldFile) {
+  const Damage& damage = GetParam();
+  TempFolder folder;
+  {
+    play::StallWorld stall(1, folder.path());
+    GameDataManager::UpdateGold(500.0f);
+    GameDataManager::UpdateWinCount();
+  }
+  const fs::path file = folder / damage.file;
+  const std::string good = ReadBytes(file);
+  ASSERT_GT(good.size(), 100u);
+  const std::string bad =
+      damage.truncate ? good.substr(0, good.size() / 3) : std::string(4096, '\x5a');
+  WriteBytes(file, bad);
+
+  engine::LogCapture log;
+  play::StallWorld stall(1, folder.path());
+  const bool saveDamaged = std::string(damage.file) == platform::SaveStore::kFileName;
+  EXPECT_EQ(GameDataManager::GetTotalGoldCollected(0), saveDamaged ? 0.0f : 500.0f);
+  EXPECT_EQ(GameDataManager::TotalWins, saveDamaged ? 1 : 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "starting with defaults"));
+  // The fresh store holds the defaults of a first start.
+  EXPECT_EQ(platform::SaveStore::Instance().Load<int>("EpisodeUnlock_001", 0), 1);
+  EXPECT_FALSE(platform::SaveStore::Instance().inMemoryOnly());
+  EXPECT_FALSE(platform::PreferenceStore::Instance().inMemoryOnly());
+
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(std::string(damage.file) + ".corrupt-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
+      aside.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStoreFile,
+    ::testing::Values(Damage{"SaveTruncated", platform::SaveStore::kFileName, true},
+                      Damage{"SaveGarbage", platform::SaveStore::kFileName, false},
+                      Damage{"PrefsTruncated", platform::PreferenceStore::kFileName, true},
+                      Damage{"PrefsGarbage", platform::PreferenceStore::kFileName, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
