@@ -182,12 +182,12 @@ engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine) {
     image->sprite = sprite;
     image->raycastTarget = false;
   };
-  engine::GameObject* left = panel("GoalPanel", Vector3{-2.75f, 3.27f, 0.0f}, Vector2{2.6f, 0.62f});
-  icon(left, "GoalIcon", "stagecycle/goal", Vector3{-1.05f, 0.1f, 0.0f}, 0.34f);
-  hud->_goalText = Label(scene, "Goal", left, Vector3{0.2f, 0.1f, 0.0f}, Vector2{2.1f, 0.36f},
+  // The stage's own goal icon stands just left of the goal panel.
+  engine::GameObject* left = panel("GoalPanel", Vector3{-2.5f, 3.27f, 0.0f}, Vector2{2.2f, 0.62f});
+  hud->_goalText = Label(scene, "Goal", left, Vector3{0.0f, 0.1f, 0.0f}, Vector2{2.1f, 0.36f},
                          24.0f, TextAlignment::Center);
-  hud->_rulesText = Label(scene, "Rules", left, Vector3{0.0f, -0.19f, 0.0f}, Vector2{2.5f, 0.2f},
-                          13.0f, TextAlignment::Center);
+  hud->_rulesText = Label(scene, "Rules", left, Vector3{0.0f, -0.19f, 0.0f}, Vector2{2.15f, 0.2f},
+                          12.0f, TextAlignment::Center);
   engine::GameObject* right = panel("ClockPanel", Vector3{2.3f, 3.27f, 0.0f}, Vector2{1.7f, 0.62f});
   icon(right, "TimeIcon", "stagecycle/time", Vector3{-0.55f, 0.14f, 0.0f}, 0.28f);
   hud->_timeText = Label(scene, "Time", right, Vector3{0.2f, 0.14f, 0.0f}, Vector2{1.2f, 0.3f},
