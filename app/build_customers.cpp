@@ -353,13 +353,6 @@ engine::Transform* Target(engine::Scene& scene, engine::GameObject* parent, cons
   return &image->transform();
 }
 
-StageManager* FindStageManager(engine::Scene& scene) {
-  for (int i = 0; i < scene.rootCount(); ++i) {
-    if (auto* stage = scene.GetRoot(i)->GetComponentInChildren<StageManager>(true)) return stage;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void BuildCustomers(engine::Engine& engine, StallScene& scene) {
@@ -452,7 +445,7 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
   engine::Transform* eventPoint = Target(s, hud, "EventIconTarget", "hud/event_target", 3.5f);
   engine::Transform* penalty = Target(s, hud, "PenaltyIconTarget", "hud/penalty_target", 4.7f);
   engine::Transform* time = Target(s, hud, "TimeIconTarget", "hud/time_target", 5.8f);
-  if (StageManager* stage = FindStageManager(s)) {
+  if (StageManager* stage = scene.stageManager.Get()) {
     stage->_coinCollector = collector;
     stage->_goalIconAttractorTarget = goal;
     stage->_penaltyIconAttractorTarget = penalty;
