@@ -71,6 +71,13 @@ engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObje
   return label;
 }
 
+// The shop is a screen over everything else; areas that move themselves to the end of the
+// draw order when they wake are passed once every object has woken.
+class DrawAboveEverything : public engine::Component {
+ protected:
+  void Start() override { transform().SetAsLastSibling(); }
+};
+
 // One row card: picture, name, level and sale price now and after the upgrade, the
 // description, the buy button with its price, and the lock cover over everything.
 UpgradeItem* BuildUpgradeRow(engine::Scene& scene) {
@@ -142,6 +149,7 @@ void BuildShop(engine::Engine& engine, StallScene& scene) {
   // shop starts, whatever screen is up.
   engine::GameObject* shopGo = Node(s, "Shop", nullptr);
   auto* shop = shopGo->AddComponent<UIShop>();
+  shopGo->AddComponent<DrawAboveEverything>();
   shop->_upgradeItemPrefab = &templates->upgradeRow;
 
   engine::GameObject* panel = Node(s, "ShopPanel", shopGo);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kDiamondPerLevel = 50.0f;
 constexpr float kDiamondOffset = 250.0f;  // 50 x level - 250 from the first diamond level
-const engine::Color kButtonOff{0.62f, 0.62f, 0.62f, 1.0f};
+const engine::Color kButtonOff{0.8f, 0.8f, 0.8f, 0.45f};
 
 // The saved level list of a row type.
 std::vector<int>* LevelsOf(GameDataManager& data, UPGRADE_TYPE type) {
@@ -182,7 +182,7 @@ void UpgradeItem::SetButtonEnabled(bool enabled) {
   engine::Button* button = _UpgradeButton.Get();
   if (!button) return;
   button->interactable = enabled;
-  // A disabled button looks greyed out, as a tinted button would.
+  // A disabled button looks faded, as a tinted button would.
   if (auto* face = button->GetComponent<engine::Image>()) {
     face->color = enabled ? engine::Color::white() : kButtonOff;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene_assembly.h"
+#include "app/stage_cycle.h"
 #include "core/event_manager.h"
 #include "core/game_content_manager.h"
 #include "core/game_controller.h"
@@ -51,6 +52,8 @@ class ShopPricesInPlayTest : public test::WorldTest {
     StageManager::GamePlayStart = false;
     StageManager::_storeClose = false;
     app::BuildScene(world.engine(), scene);
+    // This test starts its own stages.
+    if (scene.stageCycle) scene.stageCycle->SetEnabled(false);
     world.StepFrames(1);
     content = scene.gameContentManager.Get();
   }
