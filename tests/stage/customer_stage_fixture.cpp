@@ -195,6 +195,11 @@ void CustomerStageTest::SetUp() {
   entryTemplates_[2].SetBuilder([](engine::Scene& s) { return MakeEntry(s, 1); });
   angryIconTemplate_.SetBuilder(
       [](engine::Scene& s) { return customer_test::MakeIcon(s, PARTICLE_ICON_TYPE::PENALTY, 2); });
+  eventIconTemplate_.SetBuilder([](engine::Scene& s) {
+    return customer_test::MakeIcon(s, PARTICLE_ICON_TYPE::EVENT_POINT, 0);
+  });
+  happyIconTemplate_.SetBuilder(
+      [](engine::Scene& s) { return customer_test::MakeIcon(s, PARTICLE_ICON_TYPE::GOAL, 0); });
   failureIconTemplate_.SetBuilder(
       [](engine::Scene& s) { return customer_test::MakeIcon(s, PARTICLE_ICON_TYPE::PENALTY, 0); });
 
@@ -260,6 +265,12 @@ void CustomerStageTest::SetUp() {
           [counter] { counter->OnCoinCollectButtonPressed(); });
       coin->SetActive(false);
       counter->_coinCollect = coin;
+      counter->_coinCollectGoal = Child(scene, "CoinGoal", coin);
+      counter->_customerCollectGoal = Child(scene, "CustomerGoal", coin);
+      counter->_eventPointCollectGoal = Child(scene, "EventPointGoal", coin);
+      counter->ParticleIcoHappyCustomerSpawnPos = &Child(scene, "IconFrom", slotGo)->transform();
+      counter->ParticleIconEventPoint = &eventIconTemplate_;
+      counter->ParticleIconHappyCustomer = &happyIconTemplate_;
       counters_[static_cast<std::size_t>(i)] = counter;
       manager_->_customerSlotList[static_cast<std::size_t>(i)] = counter;
 

@@ -110,6 +110,8 @@ class CustomerStageTest : public ::testing::Test {
   engine::Template<PedestrianClass> pedestrianTemplate_;
   std::array<engine::Template<ItemRequest>, 3> entryTemplates_;
   engine::Template<ParticleIcon> angryIconTemplate_;
+  engine::Template<ParticleIcon> eventIconTemplate_;
+  engine::Template<ParticleIcon> happyIconTemplate_;
   engine::Template<ParticleIcon> failureIconTemplate_;
 };
 
