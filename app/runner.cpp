@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/audio_synth.h"
+#include "app/autoplay_player.h"
 #include "app/event_printer.h"
 #include "app/letterbox.h"
 #include "app/offscreen_canvas.h"
@@ -77,6 +78,7 @@ void Runner::Start() {
   Report::SetEcho(false);
   BuildScene(*_engine, _scene);
   if (_options.events && _scene.eventPrinter) _scene.eventPrinter->_out = stdout;
+  if (_options.autoplay) BuildAutoplayPlayer(*_engine, _scene, _options.seed);
 }
 
 int Runner::Run() { return _options.headless ? RunHeadless() : RunWindow(); }

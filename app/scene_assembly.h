@@ -42,6 +42,7 @@ struct CustomerTemplates;
 struct KitchenTemplates;
 struct ShopTemplates;
 struct StageTemplates;
+class AutoplayPlayer;
 class EventPrinter;
 class StageCycle;
 class StageCycleHud;
@@ -114,6 +115,7 @@ struct StallScene {
   engine::Ref<StageCycle> stageCycle;
   engine::Ref<StageCycleHud> stageHud;
   engine::Ref<EventPrinter> eventPrinter;  // game events as JSON lines (BuildEventPrinter)
+  engine::Ref<AutoplayPlayer> autoplay;    // --autoplay (BuildAutoplayPlayer, after the scene)
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

@@ -75,7 +75,7 @@ engine::Routine StageCycle::RecordResult(bool win) {
 void BuildStageCycle(engine::Engine& engine, StallScene& scene) {
   engine::GameObject* go = engine.scene().CreateObject("StageCycle");
   scene.stageCycle = go->AddComponent<StageCycle>();
-  scene.stageHud = BuildStageCycleHud(engine);
+  scene.stageHud = BuildStageCycleHud(engine, scene);
 }
 
 }  // namespace app

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "app/scene_assembly.h"
 #include "core/event_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "stage/drink_slot.h"
 #include "stage/stage_manager.h"
 #include "stage/stage_rules.h"
+#include "stage/topping_slot.h"
 
 namespace app {
 
@@ -98,6 +101,14 @@ void StageCycleHud::OnDisable() {
 void StageCycleHud::OnGameStart() {
   const StageManager* stage = StageManager::Instance;
   if (stage == nullptr) return;
+  for (std::size_t i = 0; i < _toppingObjects.size(); ++i) {
+    engine::GameObject* topping = _toppingObjects[i].Get();
+    if (topping != nullptr)
+      topping->SetActive(i < stage->_toppingUnlock.size() && stage->_toppingUnlock[i] > 0);
+    engine::GameObject* drink = _drinkObjects[i].Get();
+    if (drink != nullptr)
+      drink->SetActive(i < stage->_drinkUnlock.size() && stage->_drinkUnlock[i] > 0);
+  }
   const char* goal =
       StageRules::IsCoinGoal(stage->CurRandomGameModeVariety) ? "coins" : "customers";
   const char* limit = StageRules::IsTimed(stage->CurRandomGameModeVariety) ? "timed" : "untimed";
@@ -155,17 +166,17 @@ void StageCycleHud::OnUpdateUICoin(double value) {
   Show(_coinText, text, FormatAmount(value, text, sizeof text));
 }
 
-engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine) {
-  engine::Scene& scene = engine.scene();
+engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
   using engine::TextAlignment;
   using engine::Vector2;
   using engine::Vector3;
   // Two small panels on the awning, either side of the stall's sign: the goal and the
   // stage's rules on the left, time and coins on the right.
-  engine::GameObject* root = scene.CreateObject("StageReadout");
+  engine::GameObject* root = s.CreateObject("StageReadout");
   auto* hud = root->AddComponent<StageCycleHud>();
   auto panel = [&](const char* name, Vector3 at, Vector2 size) {
-    engine::GameObject* go = scene.CreateObject(name, root);
+    engine::GameObject* go = s.CreateObject(name, root);
     go->transform().SetLocalPosition(at);
     go->SetRectSize(size);
     auto* image = go->AddComponent<engine::Image>();
@@ -175,7 +186,7 @@ engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine) {
   };
   auto icon = [&](engine::GameObject* parent, const char* name, const char* sprite, Vector3 at,
                   float size) {
-    engine::GameObject* go = scene.CreateObject(name, parent);
+    engine::GameObject* go = s.CreateObject(name, parent);
     go->transform().SetLocalPosition(at);
     go->SetRectSize(Vector2{size, size});
     auto* image = go->AddComponent<engine::Image>();
@@ -184,17 +195,24 @@ engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine) {
   };
   // The stage's own goal icon stands just left of the goal panel.
   engine::GameObject* left = panel("GoalPanel", Vector3{-2.5f, 3.27f, 0.0f}, Vector2{2.2f, 0.62f});
-  hud->_goalText = Label(scene, "Goal", left, Vector3{0.0f, 0.1f, 0.0f}, Vector2{2.1f, 0.36f},
-                         24.0f, TextAlignment::Center);
-  hud->_rulesText = Label(scene, "Rules", left, Vector3{0.0f, -0.19f, 0.0f}, Vector2{2.15f, 0.2f},
+  hud->_goalText = Label(s, "Goal", left, Vector3{0.0f, 0.1f, 0.0f}, Vector2{2.1f, 0.36f}, 24.0f,
+                         TextAlignment::Center);
+  hud->_rulesText = Label(s, "Rules", left, Vector3{0.0f, -0.19f, 0.0f}, Vector2{2.15f, 0.2f},
                           12.0f, TextAlignment::Center);
   engine::GameObject* right = panel("ClockPanel", Vector3{2.3f, 3.27f, 0.0f}, Vector2{1.7f, 0.62f});
   icon(right, "TimeIcon", "stagecycle/time", Vector3{-0.55f, 0.14f, 0.0f}, 0.28f);
-  hud->_timeText = Label(scene, "Time", right, Vector3{0.2f, 0.14f, 0.0f}, Vector2{1.2f, 0.3f},
-                         22.0f, TextAlignment::Center);
+  hud->_timeText = Label(s, "Time", right, Vector3{0.2f, 0.14f, 0.0f}, Vector2{1.2f, 0.3f}, 22.0f,
+                         TextAlignment::Center);
   icon(right, "CoinIcon", "stagecycle/coins", Vector3{-0.55f, -0.14f, 0.0f}, 0.28f);
-  hud->_coinText = Label(scene, "Coins", right, Vector3{0.2f, -0.14f, 0.0f}, Vector2{1.2f, 0.3f},
-                         22.0f, TextAlignment::Center);
+  hud->_coinText = Label(s, "Coins", right, Vector3{0.2f, -0.14f, 0.0f}, Vector2{1.2f, 0.3f}, 22.0f,
+                         TextAlignment::Center);
+  for (std::size_t i = 0; i < hud->_toppingObjects.size(); ++i) {
+    if (ToppingSlot* topping = scene.toppingStations[i].Get()) {
+      hud->_toppingObjects[i] = &topping->gameObject();
+    }
+    if (DrinkSlot* drink = scene.drinkStations[i].Get())
+      hud->_drinkObjects[i] = &drink->gameObject();
+  }
   return hud;
 }
 

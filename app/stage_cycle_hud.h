@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -21,6 +23,10 @@ class StageCycleHud : public engine::Component {
   engine::Ref<engine::Text> _goalText;
   engine::Ref<engine::Text> _coinText;
   engine::Ref<engine::Text> _rulesText;
+  // The stations, index = topping slot or drink index: only those the stage puts in play
+  // are on (the in-stage HUD's job, done here until it is built).
+  std::array<engine::Ref<engine::GameObject>, 7> _toppingObjects;
+  std::array<engine::Ref<engine::GameObject>, 7> _drinkObjects;
 
   // "12,345": whole coins with thousands separators. Returns the length written.
   static std::size_t FormatAmount(double value, char* out, std::size_t size);
@@ -44,6 +50,7 @@ class StageCycleHud : public engine::Component {
   double _shownCoins = -1.0;
 };
 
-engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine);
+struct StallScene;
+engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine, StallScene& scene);
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_player.h"
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
 #include "engine/log.h"
@@ -34,7 +35,7 @@ class ChangeReporter {
   explicit ChangeReporter(int fd) : _fd(fd) {}
   void Report(const char* what, double value) const {
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %.0f\n", what, value);
+    const int n = std::snprintf(line, sizeof line, "%s %.17g\n", what, value);
     // One write per line: a pipe keeps writes this small whole.
     if (n > 0) (void)!::write(_fd, line, static_cast<std::size_t>(n));
   }
@@ -46,13 +47,15 @@ class ChangeReporter {
   int _fd;
 };
 
-// The child: plays the stall and changes saved progress all the time, until killed.
+// The child: the autoplay player plays the stall (banking coins, winning stages) while
+// saved progress is also changed every frame, until the child is killed.
 [[noreturn]] void PlayUntilKilled(const fs::path& folder, int fd, std::uint64_t seed) {
   ChangeReporter reporter(fd);
   EventManager::onUpdateTotalUICoinEvent.Add<&ChangeReporter::OnWallet>(&reporter);
   EventManager::onUpdateTotalUIDiamondEvent.Add<&ChangeReporter::OnDiamond>(&reporter);
   {
     play::StallWorld stall(seed, folder);
+    app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     for (int frame = 0; frame < 64 * 600; ++frame) {
       stall.world().StepFrames(1);

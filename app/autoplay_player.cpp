@@ -1,0 +1,323 @@
+#include "app/autoplay_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/scene_assembly.h"
+#include "core/game_controller.h"
+#include "core/item_enums.h"
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "stage/customer_class.h"
+#include "stage/customer_manager.h"
+#include "stage/customer_slot.h"
+#include "stage/drink_slot.h"
+#include "stage/food_item_request.h"
+#include "stage/food_slot.h"
+#include "stage/recycle_bin_slot.h"
+#include "stage/serve_desk.h"
+#include "stage/serve_item.h"
+#include "stage/stage_manager.h"
+#include "stage/topping_slot.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kNoSlot = -1;
+
+engine::Vector2 WorldOf(const engine::GameObject* go) { return go->transform().position().xy(); }
+
+bool Usable(const engine::GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
+
+template <class T>
+bool Usable(const engine::Ref<T>& ref) {
+  const T* t = ref.Get();
+  return t != nullptr && t->gameObject().activeInHierarchy();
+}
+
+// The desk that holds the container an order's dish comes in.
+int DeskFor(FOOD_TYPE base) { return base == FOOD_TYPE::SYROFOAM ? 0 : 1; }
+
+bool BinLosesTheStage() {
+  const StageManager* stage = StageManager::Instance;
+  return stage != nullptr && stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN;
+}
+
+}  // namespace
+
+void AutoplayPlayer::Tap(engine::GameObject* target, Gesture& out) const {
+  const engine::Vector2 p = engine::Camera::main().WorldToScreen(WorldOf(target));
+  out = Gesture{p, p, 0};
+}
+
+void AutoplayPlayer::Drag(engine::Vector2 fromWorld, engine::Vector2 toWorld, Gesture& out) const {
+  const engine::Camera& camera = engine::Camera::main();
+  const int moves =
+      std::max(3, static_cast<int>(std::lround(_dragSeconds /
+                                               static_cast<float>(engine::Time::kHeadlessFrame))));
+  out = Gesture{camera.WorldToScreen(fromWorld), camera.WorldToScreen(toWorld), moves};
+}
+
+void AutoplayPlayer::Update() {
+  const float dt = engine::Time::unscaledDeltaTime();
+  if (_step != Step::Idle) {
+    Play(dt);
+    return;
+  }
+  if (_wait > 0.0f) {
+    _wait -= dt;
+    return;
+  }
+  // Only a running stage is played, and never against someone else's pointer.
+  if (GameController::CurScene != GAME_SCENE::INGAME || engine::Input::pointerDown()) return;
+  Gesture next;
+  std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+  bool planned = false;
+  if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
+    planned = WrongMove(next);
+    if (planned) ++_wrongMovesDone;
+  }
+  if (!planned) planned = Decide(next);
+  _wait = _thinkSeconds;
+  if (!planned) return;
+  _gesture = next;
+  _moveIndex = 0;
+  _step = Step::Pressing;
+  Play(0.0f);
+}
+
+// One pointer event per frame: press, the moves of a drag, release.
+void AutoplayPlayer::Play(float) {
+  switch (_step) {
+    case Step::Pressing:
+      engine::Input::PointerDown(_gesture.from);
+      _step = _gesture.moves > 0 ? Step::Moving : Step::Releasing;
+      break;
+    case Step::Moving: {
+      ++_moveIndex;
+      const float t = static_cast<float>(_moveIndex) / static_cast<float>(_gesture.moves);
+      engine::Input::PointerMove(
+          engine::Vector2{_gesture.from.x + (_gesture.to.x - _gesture.from.x) * t,
+                          _gesture.from.y + (_gesture.to.y - _gesture.from.y) * t});
+      if (_moveIndex >= _gesture.moves) _step = Step::Releasing;
+      break;
+    }
+    case Step::Releasing:
+      engine::Input::PointerUp(_gesture.to);
+      _step = Step::Idle;
+      ++_gesturesDone;
+      break;
+    case Step::Idle:
+      break;
+  }
+}
+
+bool AutoplayPlayer::OrderKnown(int slot) {
+  CustomerSlot* counter = _slots[static_cast<std::size_t>(slot)].Get();
+  FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(slot)].Get();
+  const CustomerManager* manager = CustomerManager::Instance;
+  if (counter == nullptr || bubble == nullptr || manager == nullptr) return false;
+  const CustomerClass* guest = counter->CurrentCustomer();
+  if (guest == nullptr || guest->_state != CUSTOMER_STATE::WAITING_ORDER) return false;
+  const std::string& id = manager->_customerSlotsUniqueId[static_cast<std::size_t>(slot)];
+  std::string& seen = _orderSeenFor[static_cast<std::size_t>(slot)];
+  if (seen == id && !id.empty()) return true;
+  // Read once the bubble has popped up with the order in view; remembered while a
+  // forgetful customer hides it.
+  const engine::Animator* anim = bubble->_anim.Get();
+  const engine::GameObject* forget = bubble->_forgetBaloon.Get();
+  const bool shown = anim != nullptr && anim->IsInState("Shown") && !Usable(forget);
+  if (!shown) return false;
+  seen = id;
+  return true;
+}
+
+bool AutoplayPlayer::DishFits(const ServeItem& dish, const FoodItemRequest& order) const {
+  if (dish._baseType != order._base || dish._foodType != order._foodItem) return false;
+  for (std::size_t k = 0; k < dish._topping.size(); ++k) {
+    if (dish._topping[k] == FOOD_TYPE::NONE) continue;
+    if (k >= order._toppings.size() || order._toppings[k] != 1) return false;
+  }
+  return true;
+}
+
+bool AutoplayPlayer::DishComplete(const ServeItem& dish, const FoodItemRequest& order) const {
+  if (!dish._isBaseFoodActive || !DishFits(dish, order)) return false;
+  for (std::size_t k = 0; k < order._toppings.size(); ++k) {
+    if (order._toppings[k] == 1 &&
+        (k >= dish._topping.size() || dish._topping[k] == FOOD_TYPE::NONE)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool AutoplayPlayer::Decide(Gesture& out) {
+  // Coins first: a happy customer whose coin waits still loses patience.
+  for (std::size_t s = 0; s < _slots.size(); ++s) {
+    const CustomerSlot* slot = _slots[s].Get();
+    engine::GameObject* coin = _payCoins[s].Get();
+    if (slot != nullptr && slot->_isCoinReady && Usable(coin)) {
+      Tap(coin, out);
+      return true;
+    }
+  }
+  FoodSlot* pot = _pot.Get();
+  if (Usable(_pot) && pot->_soupCount <= 0.0f && pot->_cookPhase == COOK_TYPE::IDLE) {
+    Tap(&pot->gameObject(), out);
+    return true;
+  }
+  // The customers whose orders are known, the least patient first.
+  std::array<int, 3> order{kNoSlot, kNoSlot, kNoSlot};
+  std::array<float, 3> patience{};
+  int count = 0;
+  for (int s = 0; s < 3; ++s) {
+    if (!OrderKnown(s)) continue;
+    const CustomerClass* guest = _slots[static_cast<std::size_t>(s)]->CurrentCustomer();
+    patience[static_cast<std::size_t>(s)] =
+        guest->_cooldownMax > 0.0f ? guest->_cooldown / guest->_cooldownMax : 0.0f;
+    order[static_cast<std::size_t>(count++)] = s;
+  }
+  std::sort(order.begin(), order.begin() + count, [&](int a, int b) {
+    return patience[static_cast<std::size_t>(a)] < patience[static_cast<std::size_t>(b)];
+  });
+  for (int i = 0; i < count; ++i) {
+    if (PlanOrder(order[static_cast<std::size_t>(i)], out)) return true;
+  }
+  // A dish that nobody can take blocks its desk: throw it away when that costs nothing.
+  const ServeDesk* desks = _desks.Get();
+  if (desks == nullptr || !_binUnwantedDishes || BinLosesTheStage() || !Usable(_bin)) return false;
+  for (int p = 0; p < ServeDesk::kDeskCount; ++p) {
+    const ServeItem* dish = desks->DishOn(p);
+    if (dish == nullptr) continue;
+    bool used = false;
+    for (std::size_t k = 0; k < dish->_topping.size(); ++k)
+      used = used || dish->_topping[k] != FOOD_TYPE::NONE;
+    if (!used && !dish->_isBaseFoodActive) continue;
+    bool wanted = false;
+    for (int s = 0; s < 3 && !wanted; ++s) {
+      const FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(s)].Get();
+      wanted = OrderKnown(s) && bubble->_base != FOOD_TYPE::NONE && DishFits(*dish, *bubble);
+    }
+    if (wanted) continue;
+    // Keep it while a customer still to order might want it: only bin it when every slot
+    // is taken by a customer who has ordered.
+    bool allOrdered = true;
+    for (int s = 0; s < 3 && allOrdered; ++s) allOrdered = OrderKnown(s);
+    if (!allOrdered) continue;
+    Drag(WorldOf(&dish->gameObject()), WorldOf(&_bin->gameObject()), out);
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayPlayer::PlanOrder(int slot, Gesture& out) {
+  const FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(slot)].Get();
+  engine::GameObject* drop = _dropAreas[static_cast<std::size_t>(slot)].Get();
+  if (bubble == nullptr || !Usable(drop)) return false;
+  for (const FOOD_TYPE drink : {bubble->_drinkItem, bubble->_drinkItem2, bubble->_drinkItem3}) {
+    if (drink == FOOD_TYPE::NONE) continue;
+    const int d = static_cast<int>(drink) - static_cast<int>(FOOD_TYPE::TEMPE_MENDOAN);
+    if (d < 0 || d >= static_cast<int>(_drinkStations.size())) continue;
+    const auto& station = _drinkStations[static_cast<std::size_t>(d)];
+    if (!Usable(station)) continue;
+    Drag(WorldOf(&station->gameObject()), WorldOf(drop), out);
+    return true;
+  }
+  if (bubble->_base == FOOD_TYPE::NONE) return false;
+  return PlanDish(slot, DeskFor(bubble->_base), out);
+}
+
+bool AutoplayPlayer::PlanDish(int slot, int desk, Gesture& out) {
+  const FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(slot)].Get();
+  const ServeDesk* desks = _desks.Get();
+  const ServeItem* dish = desks != nullptr ? desks->DishOn(desk) : nullptr;
+  if (dish == nullptr || !DishFits(*dish, *bubble)) return false;
+  const engine::Vector2 dishAt = WorldOf(&dish->gameObject());
+  if (DishComplete(*dish, *bubble)) {
+    Drag(dishAt, WorldOf(_dropAreas[static_cast<std::size_t>(slot)].Get()), out);
+    return true;
+  }
+  if (!dish->_isBaseFoodActive) {
+    const FoodSlot* pot = _pot.Get();
+    if (Usable(_pot) && pot->_cookPhase == COOK_TYPE::COOKING_FINISH && pot->_soupCount > 0.0f) {
+      Drag(WorldOf(&pot->gameObject()), dishAt, out);
+      return true;
+    }
+  }
+  for (std::size_t k = 0; k < bubble->_toppings.size() && k < _toppingStations.size(); ++k) {
+    if (bubble->_toppings[k] != 1 || dish->_topping[k] != FOOD_TYPE::NONE) continue;
+    const auto& station = _toppingStations[k];
+    if (!Usable(station)) continue;
+    Drag(WorldOf(&station->gameObject()), dishAt, out);
+    return true;
+  }
+  return false;  // waiting for the pot
+}
+
+bool AutoplayPlayer::WrongMove(Gesture& out) {
+  std::uniform_int_distribution<int> pick(0, 5);
+  std::uniform_int_distribution<int> slotPick(0, 2);
+  std::uniform_int_distribution<int> stationPick(0, 6);
+  std::uniform_real_distribution<float> x(-6.2f, 6.2f);
+  std::uniform_real_distribution<float> y(-3.4f, 3.4f);
+  engine::GameObject* drop = _dropAreas[static_cast<std::size_t>(slotPick(_rng))].Get();
+  const ServeDesk* desks = _desks.Get();
+  const ServeItem* dish = desks != nullptr ? desks->DishOn(slotPick(_rng) % 2) : nullptr;
+  const auto& topping = _toppingStations[static_cast<std::size_t>(stationPick(_rng))];
+  const auto& drink = _drinkStations[static_cast<std::size_t>(stationPick(_rng))];
+  const engine::Vector2 anywhere{x(_rng), y(_rng)};
+  switch (pick(_rng)) {
+    case 0:  // a topping handed to a customer
+      if (!Usable(topping) || !Usable(drop)) return false;
+      Drag(WorldOf(&topping->gameObject()), WorldOf(drop), out);
+      return true;
+    case 1:  // a drink nobody may have asked for
+      if (!Usable(drink) || !Usable(drop)) return false;
+      Drag(WorldOf(&drink->gameObject()), WorldOf(drop), out);
+      return true;
+    case 2:  // a topping that may not belong on this dish
+      if (!Usable(topping) || dish == nullptr) return false;
+      Drag(WorldOf(&topping->gameObject()), WorldOf(&dish->gameObject()), out);
+      return true;
+    case 3:  // a dish to whoever stands there
+      if (dish == nullptr || !Usable(drop)) return false;
+      Drag(WorldOf(&dish->gameObject()), WorldOf(drop), out);
+      return true;
+    case 4:  // base food let go anywhere
+      if (!Usable(_pot)) return false;
+      Drag(WorldOf(&_pot->gameObject()), anywhere, out);
+      return true;
+    default: {  // a tap anywhere: the pot while it has food, a coin not ready, the street
+      const engine::Vector2 p = engine::Camera::main().WorldToScreen(anywhere);
+      out = Gesture{p, p, 0};
+      return true;
+    }
+  }
+}
+
+engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallScene& scene,
+                                                std::uint64_t seed) {
+  engine::GameObject* go = engine.scene().CreateObject("AutoplayPlayer");
+  auto* player = go->AddComponent<AutoplayPlayer>();
+  player->Seed(seed);
+  player->_slots = scene.counterSlots;
+  player->_bubbles = scene.orderBubbles;
+  player->_dropAreas = scene.dropAreas;
+  player->_payCoins = scene.payCoins;
+  player->_toppingStations = scene.toppingStations;
+  player->_drinkStations = scene.drinkStations;
+  player->_pot = scene.pot;
+  player->_desks = scene.serveDesk;
+  player->_bin = scene.recycleBin;
+  scene.autoplay = player;
+  return player;
+}
+
+}  // namespace app

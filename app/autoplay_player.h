@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ref.h"
+
+class CustomerSlot;
+class DrinkSlot;
+class FoodItemRequest;
+class FoodSlot;
+class RecycleBinSlot;
+class ServeDesk;
+class ServeItem;
+class ToppingSlot;
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+struct StallScene;
+
+// A player that plays the stall as a person with a mouse would: it looks at the scene's
+// objects (the order bubbles once they have popped up, the dishes on the desks, the pot,
+// the coins waiting) and acts only through pointer gestures, one at a time, with a little
+// thinking time between them: taps the coins and the empty pot, drags base food and
+// toppings onto a desk's dish, and dishes and drinks to the customers who want them.
+// It can also mix in wrong moves, for tests that need them.
+class AutoplayPlayer : public engine::Component {
+ public:
+  // Pace: pause before each decision, and how long a drag takes from press to release.
+  float _thinkSeconds = 0.15f;
+  float _dragSeconds = 0.2f;
+  // Chance that a decision is a random wrong move instead.
+  float _wrongMoveChance = 0.0f;
+  // A dish that holds a topping no order wants goes to the bin, unless binning loses the stage.
+  bool _binUnwantedDishes = true;
+
+  // Scene objects it looks at and points at (wired by BuildAutoplayPlayer).
+  std::array<engine::Ref<CustomerSlot>, 3> _slots;
+  std::array<engine::Ref<FoodItemRequest>, 3> _bubbles;
+  std::array<engine::Ref<engine::GameObject>, 3> _dropAreas;
+  std::array<engine::Ref<engine::GameObject>, 3> _payCoins;
+  std::array<engine::Ref<ToppingSlot>, 7> _toppingStations;
+  std::array<engine::Ref<DrinkSlot>, 7> _drinkStations;
+  engine::Ref<FoodSlot> _pot;
+  engine::Ref<ServeDesk> _desks;
+  engine::Ref<RecycleBinSlot> _bin;
+
+  void Seed(std::uint64_t seed) { _rng.seed(seed); }
+
+  long long gesturesDone() const { return _gesturesDone; }
+  long long wrongMovesDone() const { return _wrongMovesDone; }
+
+ protected:
+  void Update() override;
+
+ private:
+  enum class Step { Idle, Pressing, Moving, Releasing };
+  struct Gesture {
+    engine::Vector2 from{};  // screen points
+    engine::Vector2 to{};
+    int moves = 0;  // 0: a tap
+  };
+
+  // Picks the next gesture; false when there is nothing worth doing now.
+  bool Decide(Gesture& out);
+  bool PlanOrder(int slot, Gesture& out);
+  bool PlanDish(int slot, int desk, Gesture& out);
+  bool WrongMove(Gesture& out);
+  // Whether the bubble of a slot shows an order this player has read.
+  bool OrderKnown(int slot);
+  bool DishFits(const ServeItem& dish, const FoodItemRequest& order) const;
+  bool DishComplete(const ServeItem& dish, const FoodItemRequest& order) const;
+
+  void Tap(engine::GameObject* target, Gesture& out) const;
+  void Drag(engine::Vector2 fromWorld, engine::Vector2 toWorld, Gesture& out) const;
+  void Play(float dt);
+
+  std::mt19937_64 _rng{1};
+  Gesture _gesture{};
+  Step _step = Step::Idle;
+  int _moveIndex = 0;
+  float _wait = 0.0f;
+  long long _gesturesDone = 0;
+  long long _wrongMovesDone = 0;
+  // The customer whose order each slot's bubble was last seen showing.
+  std::array<std::string, 3> _orderSeenFor;
+};
+
+// Adds the player to a built scene, pointed at its objects.
+engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallScene& scene,
+                                                std::uint64_t seed);
+
+}  // namespace app

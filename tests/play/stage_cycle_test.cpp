@@ -1,0 +1,207 @@
+// The stall played end to end: stage after stage, outcomes recorded as the result screen
+// records them, the events a script reads, and the autoplay player winning stages.
+#include "app/stage_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_player.h"
+#include "app/event_printer.h"
+#include "app/stage_cycle_hud.h"
+#include "core/game_controller.h"
+#include "core/game_data_manager.h"
+#include "platform/preference_store.h"
+#include "stage/drink_slot.h"
+#include "stage/stage_manager.h"
+#include "stage/topping_slot.h"
+#include "tests/play/stall_world.h"
+
+namespace {
+
+StageManager& Stage() { return *StageManager::Instance; }
+
+struct EndCase {
+  const char* name;
+  void (*end)();      // how the running stage ends
+  int progressStep;   // difficulty counter after the result opens, minus before
+  int stageStep;      // stage number after the count-up, minus before
+  int winStep;        // wins counted
+  bool nextIsReplay;  // the next stage plays the same rules again
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+void Win() {
+  Stage()._coinCollected = Stage()._maxGoal;
+  Stage()._customerServed = Stage()._customerServedGoal;
+  Stage().GameMissionComplete();
+}
+void LoseOnTime() { Stage().CheckIfGameFinish(); }  // nothing reached: the result is a loss
+void LeaveThroughPause() {
+  Stage().ExitIngame();
+  GameController::Instance->ChangeScene(GAME_SCENE::STAGE_SELECTION);
+}
+void WinThenBackOutOfResult() {
+  Win();
+  GameController::Instance->BackButtonPressed();  // RESULT → stage selection, before the count-up
+}
+
+class StageCycleEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage) {
+  const EndCase& c = GetParam();
+  play::StallWorld stall(3);
+  stall.Step(3.0);  // the first stage asks for itself in the first frame
+  ASSERT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+  ASSERT_TRUE(Stage().IsStageRunning());
+  const int progress = Stage().progress;
+  const int stageNumber = Stage()._curStage;
+  const int wins = GameDataManager::TotalWins;
+  const float goal = Stage()._maxGoal;
+  const int served = Stage()._customerServedGoal;
+
+  c.end();
+  stall.Step(0.25);
+  EXPECT_EQ(platform::PreferenceStore::Instance().GetInt("Progress", 1), progress + c.progressStep);
+  stall.Step(1.0);  // the count-up has ended
+  EXPECT_EQ(Stage()._curStage, stageNumber + c.stageStep);
+  EXPECT_EQ(platform::PreferenceStore::Instance().GetInt("StageProgress", -1),
+            c.stageStep != 0 ? stageNumber + c.stageStep : -1);
+  EXPECT_EQ(GameDataManager::TotalWins, wins + c.winStep);
+  EXPECT_FALSE(Stage().IsStageRunning());
+
+  stall.Step(2.0);
+  ASSERT_TRUE(Stage().IsStageRunning()) << "the next stage has started";
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+  EXPECT_EQ(stall.scene().stageCycle->stagesStarted(), 2);
+  EXPECT_EQ(!Stage().progressStageComplete, c.nextIsReplay);
+  if (c.nextIsReplay) {
+    EXPECT_EQ(Stage()._maxGoal, goal);
+    EXPECT_EQ(Stage()._customerServedGoal, served);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, StageCycleEnds,
+    ::testing::Values(EndCase{"Win", Win, 1, 1, 1, false},
+                      EndCase{"Loss", LoseOnTime, 0, 0, 0, true},
+                      EndCase{"LeftThroughThePauseMenu", LeaveThroughPause, 0, 0, 0, false},
+                      EndCase{"WinLeftBeforeTheCountUp", WinThenBackOutOfResult, 1, 0, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageCycleHud, StationsInPlayAreTheStagesUnlockedOnes) {
+  play::StallWorld stall(5);
+  for (int stage = 0; stage < 2; ++stage) {
+    stall.Step(3.0);
+    for (std::size_t i = 0; i < 7; ++i) {
+      EXPECT_EQ(stall.scene().toppingStations[i]->gameObject().activeSelf(),
+                Stage()._toppingUnlock[i] > 0)
+          << "topping " << i;
+      EXPECT_EQ(stall.scene().drinkStations[i]->gameObject().activeSelf(),
+                Stage()._drinkUnlock[i] > 0)
+          << "drink " << i;
+    }
+    Win();
+    stall.Step(3.5);
+  }
+}
+
+TEST(StageCycleHud, FormatsAmountsAndTimes) {
+  const struct {
+    double amount;
+    const char* text;
+  } amounts[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {23573.4, "23,573"},
+                 {1234567.6, "1,234,568"},
+                 {-1500, "-1,500"},
+                 {NAN, "0"}};
+  for (const auto& a : amounts) {
+    char out[32];
+    app::StageCycleHud::FormatAmount(a.amount, out, sizeof out);
+    EXPECT_STREQ(out, a.text) << a.amount;
+  }
+  const struct {
+    float seconds;
+    const char* text;
+  } times[] = {{0.0f, "00:00"},  {0.2f, "00:01"},     {59.5f, "01:00"}, {150.0f, "02:30"},
+               {-3.0f, "00:00"}, {INFINITY, "--:--"}, {1e9f, "1666:40"}};
+  for (const auto& t : times) {
+    char out[16];
+    app::StageCycleHud::FormatTime(t.seconds, out, sizeof out);
+    EXPECT_STREQ(out, t.text) << t.seconds;
+  }
+}
+
+// Events printed while the autoplay player plays, parsed back as a script would.
+std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  {
+    play::StallWorld stall(seed);
+    stall.scene().eventPrinter->_out = out;
+    app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed);
+    stall.Step(seconds);
+    stall.scene().eventPrinter->_out = nullptr;
+  }
+  std::fclose(out);
+  std::vector<nlohmann::json> events;
+  std::istringstream lines(std::string(buffer, size));
+  std::free(buffer);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(event.is_discarded()) << line;
+    if (!event.is_discarded()) events.push_back(std::move(event));
+  }
+  return events;
+}
+
+TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
+  const std::vector<nlohmann::json> events = PlayAndRead(240.0, 7);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front()["event"], "stage_start");
+  int wins = 0;
+  int lastStage = 0;
+  double landed = 0.0;
+  double wallet = 0.0;
+  int arrived[3] = {0, 0, 0};
+  int left[3] = {0, 0, 0};
+  double lastTime = 0.0;
+  for (const auto& e : events) {
+    ASSERT_TRUE(e.contains("t") && e.contains("event")) << e.dump();
+    EXPECT_GE(e["t"].get<double>(), lastTime) << e.dump();
+    lastTime = e["t"].get<double>();
+    const std::string kind = e["event"];
+    if (kind == "stage_start") {
+      landed = 0.0;
+      EXPECT_GT(e["stage"].get<int>(), lastStage) << "a won stage is followed by the next one";
+      lastStage = e["stage"].get<int>();
+    } else if (kind == "coin") {
+      landed += e["value"].get<double>();
+    } else if (kind == "customer_arrive") {
+      ++arrived[e["slot"].get<int>()];
+    } else if (kind == "customer_leave") {
+      const int slot = e["slot"].get<int>();
+      ++left[slot];
+      EXPECT_LE(left[slot], arrived[slot]) << "slot " << slot << " left more often than it came";
+    } else if (kind == "stage_end") {
+      EXPECT_EQ(e["outcome"], "win") << e.dump();
+      wins += e["outcome"] == "win";
+      // Every coin that landed in the stage is banked, once.
+      EXPECT_NEAR(e["banked"].get<double>(), landed, 1.0) << e.dump();
+      wallet += e["banked"].get<double>();
+      EXPECT_NEAR(e["wallet"].get<double>(), wallet, 1.0) << e.dump();
+    }
+  }
+  EXPECT_GE(wins, 3);
+}
+
+}  // namespace
