@@ -105,8 +105,8 @@ ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
   dish->_foodType = desk == 0 ? FOOD_TYPE::MORQUEL_BUNGKUS : FOOD_TYPE::MORQUEL_MANGKOK;
   dish->_piringImage = plate;
 
-  engine::Image* mie = Picture(scene, "BaseFood", root, "", Vector3{0.0f, 0.05f, 0.0f},
-                               Vector2{0.95f, 0.95f});
+  engine::Image* mie =
+      Picture(scene, "BaseFood", root, "", Vector3{0.0f, 0.05f, 0.0f}, Vector2{0.95f, 0.95f});
   mie->gameObject().SetActive(false);
   dish->_mieImage = mie;
   // Place 0 is the broth, spread over the base; the others sit around the rim.
@@ -114,8 +114,8 @@ ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
     const std::string& sprite = CatalogFood(ItemIndexRules::ToppingFoodType(k), episode);
     engine::Image* topping = nullptr;
     if (k == 0) {
-      topping = Picture(scene, "Broth", root, sprite, Vector3{0.0f, 0.02f, 0.0f},
-                        Vector2{0.9f, 0.5f});
+      topping =
+          Picture(scene, "Broth", root, sprite, Vector3{0.0f, 0.02f, 0.0f}, Vector2{0.9f, 0.5f});
     } else {
       const float angle = 6.2831853f * static_cast<float>(k - 1) / 9.0f + 1.5707963f;
       topping = Picture(scene, "Topping", root, sprite,
@@ -125,8 +125,8 @@ ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
     topping->gameObject().SetActive(false);
     dish->_toppingImage[static_cast<std::size_t>(k)] = topping;
   }
-  engine::Image* steam =
-      Picture(scene, "Steam", root, "kitchen/steam", Vector3{0.0f, 0.6f, 0.0f}, Vector2{0.4f, 0.4f});
+  engine::Image* steam = Picture(scene, "Steam", root, "kitchen/steam", Vector3{0.0f, 0.6f, 0.0f},
+                                 Vector2{0.4f, 0.4f});
   steam->gameObject().SetActive(false);
   dish->_animAsap = steam;
 
@@ -191,18 +191,17 @@ FoodSlot* BuildPot(engine::Scene& s, engine::GameObject* kitchen) {
       &Picture(s, "Flame", potGo, "kitchen/flame", Vector3{0.0f, -0.72f, 0.0f}, Vector2{0.5f, 0.5f})
            ->gameObject();
   flame->SetActive(false);
-  pot->_santan = Picture(s, "Portions", potGo, "kitchen/porridge_5",
-                         Vector3{0.55f, -0.5f, 0.0f}, Vector2{0.5f, 0.34f});
-  for (int n = 0; n <= 5; ++n) pot->_morquelImageSequence.push_back("kitchen/porridge_" + std::to_string(n));
-  engine::GameObject* refill =
-      &Picture(s, "RefillHint", potGo, "kitchen/refill_hint", Vector3{0.0f, 0.92f, 0.0f},
-               Vector2{1.0f, 0.34f})
-           ->gameObject();
+  pot->_santan = Picture(s, "Portions", potGo, "kitchen/porridge_5", Vector3{0.55f, -0.5f, 0.0f},
+                         Vector2{0.5f, 0.34f});
+  for (int n = 0; n <= 5; ++n)
+    pot->_morquelImageSequence.push_back("kitchen/porridge_" + std::to_string(n));
+  engine::GameObject* refill = &Picture(s, "RefillHint", potGo, "kitchen/refill_hint",
+                                        Vector3{0.0f, 0.92f, 0.0f}, Vector2{1.0f, 0.34f})
+                                    ->gameObject();
   pot->_isiUlang = refill;
-  engine::GameObject* gaugeFrame =
-      &Picture(s, "CookGauge", potGo, "kitchen/gauge_frame", Vector3{0.0f, 0.92f, 0.0f},
-               Vector2{1.3f, 0.2f})
-           ->gameObject();
+  engine::GameObject* gaugeFrame = &Picture(s, "CookGauge", potGo, "kitchen/gauge_frame",
+                                            Vector3{0.0f, 0.92f, 0.0f}, Vector2{1.3f, 0.2f})
+                                        ->gameObject();
   engine::Image* gauge =
       Picture(s, "CookGaugeFill", gaugeFrame, "kitchen/gauge_fill", {}, Vector2{1.24f, 0.14f});
   gauge->fillMethod = engine::FillMethod::Horizontal;
@@ -283,10 +282,10 @@ HelperGuide* BuildHintGuide(engine::Scene& s) {
       Picture(s, "Carried", root, "", Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.6f, 0.6f});
   guide->dragContentImage->gameObject().SetActive(false);
   const std::string& fullDish = CatalogFood(static_cast<int>(FOOD_TYPE::MORQUEL_MANGKOK), 0);
-  engine::GameObject* full = &Picture(s, "FullDish", root,
-                                      fullDish.empty() ? "kitchen/steam" : fullDish,
-                                      Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.8f, 0.8f})
-                                  ->gameObject();
+  engine::GameObject* full =
+      &Picture(s, "FullDish", root, fullDish.empty() ? "kitchen/steam" : fullDish,
+               Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.8f, 0.8f})
+           ->gameObject();
   full->SetActive(false);
   guide->baseFUllSet = full;
   Picture(s, "Hand", root, "kitchen/hint_hand", Vector3{0.18f, -0.3f, 0.0f}, Vector2{0.55f, 0.55f});
@@ -299,8 +298,10 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   engine::Scene& s = engine.scene();
   auto templates = std::make_shared<KitchenTemplates>();
   KitchenTemplates& t = *templates;
-  t.baseFood.SetBuilder([](engine::Scene& sc) { return BuildToken<FoodItem>(sc, "BaseFoodToken"); });
-  t.topping.SetBuilder([](engine::Scene& sc) { return BuildToken<ToppingItem>(sc, "ToppingToken"); });
+  t.baseFood.SetBuilder(
+      [](engine::Scene& sc) { return BuildToken<FoodItem>(sc, "BaseFoodToken"); });
+  t.topping.SetBuilder(
+      [](engine::Scene& sc) { return BuildToken<ToppingItem>(sc, "ToppingToken"); });
   t.drink.SetBuilder([](engine::Scene& sc) { return BuildToken<DrinkItem>(sc, "DrinkToken"); });
   for (int e = 0; e < 3; ++e) {
     for (int p = 0; p < 2; ++p) {
@@ -323,8 +324,8 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
     catalog->_foodItem = &t.baseFood;
     catalog->_toppingItem = &t.topping;
     catalog->_drinkItem = &t.drink;
-    catalog->_serveItems.assign(
-        static_cast<std::size_t>(ItemIndexRules::DishTemplate(1, 2) + 1), nullptr);
+    catalog->_serveItems.assign(static_cast<std::size_t>(ItemIndexRules::DishTemplate(1, 2) + 1),
+                                nullptr);
     for (int e = 0; e < 3; ++e) {
       for (int p = 0; p < 2; ++p) {
         catalog->_serveItems[static_cast<std::size_t>(ItemIndexRules::DishTemplate(p, e))] =
@@ -341,9 +342,9 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   auto* desks = desksGo->AddComponent<ServeDesk>();
   auto* helper = desksGo->AddComponent<ServeHelper>();
   for (std::size_t p = 0; p < 2; ++p) {
-    engine::Image* mat = Picture(s, p == 0 ? "TakeAwayDesk" : "BowlDesk", desksGo,
-                                 "kitchen/desk_mat", Vector3{L::kDeskX[p], L::kDeskY, 0.0f},
-                                 Vector2{L::kDeskSize, L::kDeskSize});
+    engine::Image* mat =
+        Picture(s, p == 0 ? "TakeAwayDesk" : "BowlDesk", desksGo, "kitchen/desk_mat",
+                Vector3{L::kDeskX[p], L::kDeskY, 0.0f}, Vector2{L::kDeskSize, L::kDeskSize});
     desks->_serveDesks.emplace_back(&mat->transform());
   }
   if (engine::GameObject* container = scene.dragContainer.Get()) {

@@ -198,9 +198,9 @@ bool CustomerSlot::CheckDrink(FOOD_TYPE orderDrink, void (FoodItemRequest::*serv
   AudioManager::Play(sound);
   DrinkSlot::_drinkBeingDragged = nullptr;
   EventManager::PlayCustomerAnimationMethod(_slotId, CUSTOMER_ANIMATION::HAPPY);
-  const float price = PriceAt(DrinkPrices(), ItemIndexRules::DrinkPriceIndex(
-                                                 static_cast<int>(token->_itemType),
-                                                 GameController::EpisodeSelectId));
+  const float price =
+      PriceAt(DrinkPrices(), ItemIndexRules::DrinkPriceIndex(static_cast<int>(token->_itemType),
+                                                             GameController::EpisodeSelectId));
   _cointocollect += price;
   _cointocollect += price * PriceAt(ToolPrices(), ItemIndexRules::TOOL_DRINK_BONUS) * 0.01f;
   (order->*served)();
@@ -211,8 +211,8 @@ bool CustomerSlot::CheckDrink(FOOD_TYPE orderDrink, void (FoodItemRequest::*serv
 
 bool CustomerSlot::CheckSecondaryRequest() {
   const FoodItemRequest* order = _food.Get();
-  return order && CheckDrink(order->_drinkItem, &FoodItemRequest::SecondaryRequestServed,
-                             "sfxItemCorrect");
+  return order &&
+         CheckDrink(order->_drinkItem, &FoodItemRequest::SecondaryRequestServed, "sfxItemCorrect");
 }
 
 bool CustomerSlot::CheckSecondary2Request() {
@@ -223,8 +223,8 @@ bool CustomerSlot::CheckSecondary2Request() {
 
 bool CustomerSlot::checkThirdRequest() {
   const FoodItemRequest* order = _food.Get();
-  return order && CheckDrink(order->_drinkItem3, &FoodItemRequest::ThirdRequestServed,
-                             "sfxIngameCorrect");
+  return order &&
+         CheckDrink(order->_drinkItem3, &FoodItemRequest::ThirdRequestServed, "sfxIngameCorrect");
 }
 
 // --- paying ---

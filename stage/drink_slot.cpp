@@ -6,8 +6,8 @@ void DrinkSlot::Awake() { _drag.image = GetComponent<engine::Image>(); }
 
 void DrinkSlot::OnBeginDrag(engine::PointerEventData&) {
   const ItemManager* catalog = ItemManager::Instance;
-  DrinkItem* token = _drag.Begin(*this, catalog ? catalog->_drinkItem : nullptr,
-                                 _drinkBeingDragged, "sfxIngameGlassGrab");
+  DrinkItem* token = _drag.Begin(*this, catalog ? catalog->_drinkItem : nullptr, _drinkBeingDragged,
+                                 "sfxIngameGlassGrab");
   if (!token) return;
   token->SetUp(_foodType, _drinkItemType);
   _drag.Hold(*this, *token);

@@ -4,8 +4,8 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 
-// A drink station's picture: drink index d. At every stage start it shows the upgrade picture of the
-// saved level (level index _id + 3e, set _id + 10e).
+// A drink station's picture: drink index d. At every stage start it shows the upgrade picture of
+// the saved level (level index _id + 3e, set _id + 10e).
 class DrinkUpgradeSprite : public engine::Component {
  public:
   int _id = 0;

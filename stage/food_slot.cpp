@@ -20,9 +20,7 @@ void FoodSlot::Awake() {
 
 void FoodSlot::OnEnable() { EventManager::onGameStartEvent.Add<&FoodSlot::OnGameStart>(this); }
 
-void FoodSlot::OnDisable() {
-  EventManager::onGameStartEvent.Remove<&FoodSlot::OnGameStart>(this);
-}
+void FoodSlot::OnDisable() { EventManager::onGameStartEvent.Remove<&FoodSlot::OnGameStart>(this); }
 
 void FoodSlot::Trigger(const char* name) {
   if (engine::Animator* anim = _anim.Get()) anim->SetTrigger(name);

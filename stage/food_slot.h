@@ -33,11 +33,11 @@ class FoodSlot : public engine::Component,
   bool _grabFood = false;
 
   // Scene references.
-  engine::Ref<engine::GameObject> _isiUlang;  // refill hint, shown while the pot is empty
-  engine::Ref<engine::Animator> _anim;        // "IsStart", "IsProgress", "IsFinish", "IsIdle"
+  engine::Ref<engine::GameObject> _isiUlang;       // refill hint, shown while the pot is empty
+  engine::Ref<engine::Animator> _anim;             // "IsStart", "IsProgress", "IsFinish", "IsIdle"
   engine::Ref<engine::GameObject> _cookTimeImage;  // the gauge's frame
   engine::Ref<engine::Image> _cookTimeGauge;
-  engine::Ref<engine::Image> _santan;  // the pot's contents
+  engine::Ref<engine::Image> _santan;              // the pot's contents
   std::vector<std::string> _morquelImageSequence;  // entry n: n portions left
 
   void OnCookButtonPressed();

@@ -16,8 +16,8 @@ void RecycleBinSlot::OnDrop(engine::PointerEventData&) {
   EventManager::ServeItemDeskMethod(dish->_deskPosition);
   const StageManager* stage = StageManager::Instance;
   engine::Transform* anchor = ParticleIconRecycleBinSpawnPos.Get();
-  if (stage && stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN &&
-      ParticleIconRecycleBin && anchor) {
+  if (stage && stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN && ParticleIconRecycleBin &&
+      anchor) {
     if (ParticleIcon* icon = ObjectPool::Spawn(*ParticleIconRecycleBin, anchor->position())) {
       engine::Transform& t = icon->transform();
       t.SetParent(anchor, true);

@@ -138,7 +138,8 @@ void ServeHelper::ShowHelper() {
       SetUpHelperPos(s, HELPER_STATE::NONE, TOPPING_FOOD_ITEM::NONE, 0);
     }
     const TOPPING_FOOD_ITEM t = GetToppingHelper(dish->_topping, order->_toppings);
-    std::string decision = "Hint slot " + Num(c) + " dish " + std::string(ItemNames::Of(helperType));
+    std::string decision =
+        "Hint slot " + Num(c) + " dish " + std::string(ItemNames::Of(helperType));
     if (!dish->_isBaseFoodActive) {
       heplerState = HELPER_STATE::BASE;
       SetUpHelperPos(s, HELPER_STATE::BASE, t, c);

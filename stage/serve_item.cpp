@@ -118,8 +118,7 @@ void ServeItem::OnDrop(engine::PointerEventData&) {
     return;
   }
   if (FoodItem* portion = FoodSlot::_foodBeingDragged.Get()) {
-    StartCoroutine(
-        ShowBasePicture(ItemIndexRules::FoodPicture(static_cast<int>(_foodType), e)));
+    StartCoroutine(ShowBasePicture(ItemIndexRules::FoodPicture(static_cast<int>(_foodType), e)));
     _isBaseFoodActive = true;
     AudioManager::Play("sfxIngameDropFood");
     EventManager::UpdateActionMethod(ACTION_TYPE::BASE_FOOD_READY);

@@ -31,13 +31,13 @@ class ServeItem : public engine::Component,
   static inline engine::Ref<engine::GameObject> itemBeingDragged;
   engine::Ref<engine::Transform> startParent;
   engine::Ref<engine::Transform> originalParent;  // the desk anchor it belongs to
-  engine::Ref<engine::Image> _piringImage;         // the container, the dish's hit area
-  engine::Ref<engine::Image> _mieImage;            // the dish with its base food
+  engine::Ref<engine::Image> _piringImage;        // the container, the dish's hit area
+  engine::Ref<engine::Image> _mieImage;           // the dish with its base food
   std::array<engine::Ref<engine::Image>, kToppingPlaces> _toppingImage;
   bool _isBaseFoodActive = false;
   std::array<FOOD_TYPE, kToppingPlaces> _topping{};  // food type per place; NONE when empty
   int _deskPosition = 0;
-  engine::Ref<engine::Image> _animAsap;  // steam, on once base food is in
+  engine::Ref<engine::Image> _animAsap;       // steam, on once base food is in
   engine::Ref<engine::TweenAnimation> tween;  // a short bounce at each accepted drop
 
   void SetUp(int desk);

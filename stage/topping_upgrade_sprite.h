@@ -4,8 +4,8 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 
-// A topping station's picture: topping station id k. At every stage start it shows the upgrade picture of the
-// saved level (level index _id + 11e, set _id + 20e).
+// A topping station's picture: topping station id k. At every stage start it shows the upgrade
+// picture of the saved level (level index _id + 11e, set _id + 20e).
 class ToppingUpgradeSprite : public engine::Component {
  public:
   int _id = 0;

@@ -58,7 +58,7 @@ class CounterSlotTest : public test::KitchenSceneTest {
 struct PriceCase {
   const char* name;
   int episode;
-  FOOD_TYPE base;                              // NONE: drinks only
+  FOOD_TYPE base;                               // NONE: drinks only
   std::vector<std::pair<int, float>> toppings;  // slot, listed price
   std::vector<std::pair<int, float>> drinks;    // drink index, listed price (order 1, 2, 3)
   float basePrice;
@@ -144,23 +144,70 @@ TEST_P(PricingTest, AFullyServedCustomerEarnsItsListedPricesAndPaysThemOnATap) {
   EXPECT_TRUE(customers->_customerSlotsUniqueId[kSlot].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, PricingTest,
-    testing::Values(
-        // 1000 + 200 + 300 + 10 % of 1000, and 500 + 20 %.
-        PriceCase{"BowlWithTwoToppingsAndADrink", 0, FOOD_TYPE::MANGKOK, {{0, 200}, {3, 300}},
-                  {{0, 500}}, 1000, 20, 50, 10, 2200},
-        PriceCase{"TakeAwayWithThreeToppings", 0, FOOD_TYPE::SYROFOAM,
-                  {{1, 100}, {2, 120}, {4, 80}}, {}, 800, 0, 25, 90, 1300},
-        PriceCase{"ThreeDrinksTheThirdRepeatingTheFirst", 0, FOOD_TYPE::NONE, {},
-                  {{1, 300}, {2, 200}, {1, 300}}, 0, 10, 0, 0, 880},
-        PriceCase{"SecondEpisodeBowl", 1, FOOD_TYPE::MANGKOK, {{0, 100}, {5, 60}, {6, 40}},
-                  {{2, 50}}, 2000, 0, 0, 5, 2350},
-        PriceCase{"EventEpisodeTakeAwayAndTwoDrinks", 2, FOOD_TYPE::SYROFOAM, {{2, 10}},
-                  {{0, 100}, {1, 200}}, 100, 50, 100, 0, 660},
-        PriceCase{"PricesNotYetPublished", 0, FOOD_TYPE::MANGKOK, {{0, 0}, {1, 0}, {2, 0}},
-                  {{3, 0}}, 0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
+                         testing::Values(
+                             // 1000 + 200 + 300 + 10 % of 1000, and 500 + 20 %.
+                             PriceCase{"BowlWithTwoToppingsAndADrink",
+                                       0,
+                                       FOOD_TYPE::MANGKOK,
+                                       {{0, 200}, {3, 300}},
+                                       {{0, 500}},
+                                       1000,
+                                       20,
+                                       50,
+                                       10,
+                                       2200},
+                             PriceCase{"TakeAwayWithThreeToppings",
+                                       0,
+                                       FOOD_TYPE::SYROFOAM,
+                                       {{1, 100}, {2, 120}, {4, 80}},
+                                       {},
+                                       800,
+                                       0,
+                                       25,
+                                       90,
+                                       1300},
+                             PriceCase{"ThreeDrinksTheThirdRepeatingTheFirst",
+                                       0,
+                                       FOOD_TYPE::NONE,
+                                       {},
+                                       {{1, 300}, {2, 200}, {1, 300}},
+                                       0,
+                                       10,
+                                       0,
+                                       0,
+                                       880},
+                             PriceCase{"SecondEpisodeBowl",
+                                       1,
+                                       FOOD_TYPE::MANGKOK,
+                                       {{0, 100}, {5, 60}, {6, 40}},
+                                       {{2, 50}},
+                                       2000,
+                                       0,
+                                       0,
+                                       5,
+                                       2350},
+                             PriceCase{"EventEpisodeTakeAwayAndTwoDrinks",
+                                       2,
+                                       FOOD_TYPE::SYROFOAM,
+                                       {{2, 10}},
+                                       {{0, 100}, {1, 200}},
+                                       100,
+                                       50,
+                                       100,
+                                       0,
+                                       660},
+                             PriceCase{"PricesNotYetPublished",
+                                       0,
+                                       FOOD_TYPE::MANGKOK,
+                                       {{0, 0}, {1, 0}, {2, 0}},
+                                       {{3, 0}},
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CounterSlotTest, InTheServeModesOneCoinCarriesTheEarningsWithAHappyCustomerIcon) {
   Rules rules;
@@ -191,7 +238,7 @@ struct RefusalCase {
   FOOD_TYPE orderBase;
   std::vector<int> orderToppings;
   Offer offer;
-  int desk;                  // the dish offered
+  int desk;                   // the dish offered
   std::vector<int> toppings;  // on it
   bool baseFood;
   std::size_t correctSounds;  // "sfxIngameCorrect", one per matched topping
@@ -213,10 +260,18 @@ TEST_P(RefusalTest, AWrongItemMakesTheCustomerAngryOnceAndIsNotTaken) {
   const float soup = pot->_soupCount;
   const float patienceBefore = customer->_cooldown;
   switch (c.offer) {
-    case Offer::Dish: Drag(DishObject(c.desk), DropArea(kSlot)); break;
-    case Offer::Topping: Drag(ToppingStation(2), DropArea(kSlot)); break;
-    case Offer::Portion: Drag(Pot(), DropArea(kSlot)); break;
-    case Offer::Drink: ServeDrink(0); break;
+    case Offer::Dish:
+      Drag(DishObject(c.desk), DropArea(kSlot));
+      break;
+    case Offer::Topping:
+      Drag(ToppingStation(2), DropArea(kSlot));
+      break;
+    case Offer::Portion:
+      Drag(Pot(), DropArea(kSlot));
+      break;
+    case Offer::Drink:
+      ServeDrink(0);
+      break;
   }
   EXPECT_EQ(Plays("sfxIngameCorrect"), c.correctSounds);
   EXPECT_EQ(Plays("sfxIngameWrongItem"), c.wrongSounds);
@@ -224,7 +279,8 @@ TEST_P(RefusalTest, AWrongItemMakesTheCustomerAngryOnceAndIsNotTaken) {
   EXPECT_EQ(kitchenHub.Count(kSlot, CUSTOMER_ANIMATION::HAPPY), 0);
   EXPECT_LT(customer->_cooldown, patienceBefore) << "patience is not changed";
   EXPECT_EQ(Dish(c.desk), offered) << "the dish went home";
-  EXPECT_EQ(Dish(c.desk)->transform().parent(), desks->_serveDesks[static_cast<std::size_t>(c.desk)].Get());
+  EXPECT_EQ(Dish(c.desk)->transform().parent(),
+            desks->_serveDesks[static_cast<std::size_t>(c.desk)].Get());
   EXPECT_EQ(pot->_soupCount, soup);
   EXPECT_EQ(Bubble(kSlot)->_base, c.orderBase);
   EXPECT_EQ(Bubble(kSlot)->_drinkItem, Drink(1));
@@ -234,22 +290,45 @@ TEST_P(RefusalTest, AWrongItemMakesTheCustomerAngryOnceAndIsNotTaken) {
 INSTANTIATE_TEST_SUITE_P(
     Offers, RefusalTest,
     testing::Values(
-        RefusalCase{"NoBaseFood", FOOD_TYPE::MANGKOK, {0, 2, 3}, Offer::Dish, 1, {0, 2, 3}, false,
-                    3, 2, 2},
-        RefusalCase{"AnExtraTopping", FOOD_TYPE::MANGKOK, {0, 2, 3}, Offer::Dish, 1,
-                    {0, 2, 3, 5}, true, 3, 3, 2},
-        RefusalCase{"AMissingTopping", FOOD_TYPE::SYROFOAM, {1, 4, 6}, Offer::Dish, 0, {1, 6},
-                    true, 2, 3, 2},
-        RefusalCase{"TheOtherContainer", FOOD_TYPE::SYROFOAM, {0, 2, 3}, Offer::Dish, 1,
-                    {0, 2, 3}, true, 0, 2, 2},
-        RefusalCase{"ADishWhenOnlyDrinksAreWanted", FOOD_TYPE::NONE, {}, Offer::Dish, 1, {}, true,
-                    0, 2, 2},
-        RefusalCase{"AToppingPiece", FOOD_TYPE::MANGKOK, {2}, Offer::Topping, 1, {}, false, 0, 1,
-                    1},
-        RefusalCase{"ABaseFoodPortion", FOOD_TYPE::MANGKOK, {2}, Offer::Portion, 1, {}, false, 0,
-                    1, 1},
-        RefusalCase{"TheWrongDrink", FOOD_TYPE::MANGKOK, {2}, Offer::Drink, 1, {}, false, 0, 1,
-                    1}),
+        RefusalCase{
+            "NoBaseFood", FOOD_TYPE::MANGKOK, {0, 2, 3}, Offer::Dish, 1, {0, 2, 3}, false, 3, 2, 2},
+        RefusalCase{"AnExtraTopping",
+                    FOOD_TYPE::MANGKOK,
+                    {0, 2, 3},
+                    Offer::Dish,
+                    1,
+                    {0, 2, 3, 5},
+                    true,
+                    3,
+                    3,
+                    2},
+        RefusalCase{"AMissingTopping",
+                    FOOD_TYPE::SYROFOAM,
+                    {1, 4, 6},
+                    Offer::Dish,
+                    0,
+                    {1, 6},
+                    true,
+                    2,
+                    3,
+                    2},
+        RefusalCase{"TheOtherContainer",
+                    FOOD_TYPE::SYROFOAM,
+                    {0, 2, 3},
+                    Offer::Dish,
+                    1,
+                    {0, 2, 3},
+                    true,
+                    0,
+                    2,
+                    2},
+        RefusalCase{
+            "ADishWhenOnlyDrinksAreWanted", FOOD_TYPE::NONE, {}, Offer::Dish, 1, {}, true, 0, 2, 2},
+        RefusalCase{
+            "AToppingPiece", FOOD_TYPE::MANGKOK, {2}, Offer::Topping, 1, {}, false, 0, 1, 1},
+        RefusalCase{
+            "ABaseFoodPortion", FOOD_TYPE::MANGKOK, {2}, Offer::Portion, 1, {}, false, 0, 1, 1},
+        RefusalCase{"TheWrongDrink", FOOD_TYPE::MANGKOK, {2}, Offer::Drink, 1, {}, false, 0, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CounterSlotTest, ADrinkWantedFirstAndThirdIsTakenAsTheFirstThenAsTheThird) {
@@ -288,7 +367,8 @@ TEST_P(NotWaitingTest, DropsAreNeitherTakenNorJudged) {
   order.toppings = Flags({});
   order.drink1 = Drink(0);
   switch (GetParam().moment) {
-    case Moment::NobodySeated: break;
+    case Moment::NobodySeated:
+      break;
     case Moment::WalkingIn: {
       customers->RegisterSlot(kSlot, 1);
       CustomerClass* c = ObjectPool::Spawn(customerTemplate, entry->position());

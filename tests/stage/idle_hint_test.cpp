@@ -40,7 +40,9 @@ class IdleHintTest : public test::KitchenSceneTest {
   bool Gliding() const { return guide->currentTween.IsActive(); }
   const std::string& CarriedPicture() const { return guide->dragContentImage->sprite; }
   bool Carrying() const { return guide->dragContentImage->gameObject().activeSelf(); }
-  engine::Vector3 DeskAt(int desk) const { return desks->_serveDesks[static_cast<std::size_t>(desk)]->position(); }
+  engine::Vector3 DeskAt(int desk) const {
+    return desks->_serveDesks[static_cast<std::size_t>(desk)]->position();
+  }
 };
 
 enum class Anchor { Pot, Desk0, Desk1, Topping3, Drink5, Customer };
@@ -50,10 +52,10 @@ struct HintCase {
   FOOD_TYPE orderBase;
   std::vector<int> orderToppings;
   FOOD_TYPE drink;
-  int desk;                    // the dish built before idling
-  std::vector<int> toppings;   // on it
+  int desk;                   // the dish built before idling
+  std::vector<int> toppings;  // on it
   bool baseFood;
-  bool serveWholeOrderFirst;   // then the coin waits
+  bool serveWholeOrderFirst;  // then the coin waits
   HELPER_STATE state;
   Anchor from;
   Anchor to;
@@ -65,12 +67,18 @@ class HintDecisionTest : public IdleHintTest, public testing::WithParamInterface
  protected:
   engine::Vector3 Where(Anchor a) const {
     switch (a) {
-      case Anchor::Pot: return pot->transform().position();
-      case Anchor::Desk0: return DeskAt(0);
-      case Anchor::Desk1: return DeskAt(1);
-      case Anchor::Topping3: return helper->toppingPosList[3]->position();
-      case Anchor::Drink5: return helper->snackPosList[5]->position();
-      case Anchor::Customer: return spots[2]->position();
+      case Anchor::Pot:
+        return pot->transform().position();
+      case Anchor::Desk0:
+        return DeskAt(0);
+      case Anchor::Desk1:
+        return DeskAt(1);
+      case Anchor::Topping3:
+        return helper->toppingPosList[3]->position();
+      case Anchor::Drink5:
+        return helper->snackPosList[5]->position();
+      case Anchor::Customer:
+        return spots[2]->position();
     }
     return {};
   }
@@ -112,22 +120,73 @@ TEST_P(HintDecisionTest, ShowsWhatToDoNextForTheFollowedCustomer) {
   EXPECT_EQ(guide->transform().position().x, 999.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decisions, HintDecisionTest,
-    testing::Values(
-        HintCase{"BaseMissingEvenWithToppingsIn", FOOD_TYPE::MANGKOK, {0, 2}, FOOD_TYPE::NONE,
-                 1, {0, 2}, false, false, HELPER_STATE::BASE, Anchor::Pot, Anchor::Desk1, 3,
-                 false},
-        HintCase{"ToppingMissing", FOOD_TYPE::SYROFOAM, {0, 3}, FOOD_TYPE::NONE, 0, {0}, true,
-                 false, HELPER_STATE::TOPPING, Anchor::Topping3, Anchor::Desk0, 9, false},
-        HintCase{"AnUnwantedToppingBeforeAMissingOne", FOOD_TYPE::MANGKOK, {0, 4},
-                 FOOD_TYPE::NONE, 1, {0, 1}, true, false, HELPER_STATE::TRASHED, Anchor::Pot,
-                 Anchor::Pot, -1, false},
-        HintCase{"CompleteDish", FOOD_TYPE::MANGKOK, {0, 2, 3}, FOOD_TYPE::NONE, 1, {0, 2, 3},
-                 true, false, HELPER_STATE::SERVE, Anchor::Desk1, Anchor::Customer, -1, true},
-        HintCase{"CoinWaiting", FOOD_TYPE::MANGKOK, {1}, Drink(5), 1, {1}, true, true,
-                 HELPER_STATE::TAKE_PAYMENT, Anchor::Customer, Anchor::Customer, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Decisions, HintDecisionTest,
+                         testing::Values(HintCase{"BaseMissingEvenWithToppingsIn",
+                                                  FOOD_TYPE::MANGKOK,
+                                                  {0, 2},
+                                                  FOOD_TYPE::NONE,
+                                                  1,
+                                                  {0, 2},
+                                                  false,
+                                                  false,
+                                                  HELPER_STATE::BASE,
+                                                  Anchor::Pot,
+                                                  Anchor::Desk1,
+                                                  3,
+                                                  false},
+                                         HintCase{"ToppingMissing",
+                                                  FOOD_TYPE::SYROFOAM,
+                                                  {0, 3},
+                                                  FOOD_TYPE::NONE,
+                                                  0,
+                                                  {0},
+                                                  true,
+                                                  false,
+                                                  HELPER_STATE::TOPPING,
+                                                  Anchor::Topping3,
+                                                  Anchor::Desk0,
+                                                  9,
+                                                  false},
+                                         HintCase{"AnUnwantedToppingBeforeAMissingOne",
+                                                  FOOD_TYPE::MANGKOK,
+                                                  {0, 4},
+                                                  FOOD_TYPE::NONE,
+                                                  1,
+                                                  {0, 1},
+                                                  true,
+                                                  false,
+                                                  HELPER_STATE::TRASHED,
+                                                  Anchor::Pot,
+                                                  Anchor::Pot,
+                                                  -1,
+                                                  false},
+                                         HintCase{"CompleteDish",
+                                                  FOOD_TYPE::MANGKOK,
+                                                  {0, 2, 3},
+                                                  FOOD_TYPE::NONE,
+                                                  1,
+                                                  {0, 2, 3},
+                                                  true,
+                                                  false,
+                                                  HELPER_STATE::SERVE,
+                                                  Anchor::Desk1,
+                                                  Anchor::Customer,
+                                                  -1,
+                                                  true},
+                                         HintCase{"CoinWaiting",
+                                                  FOOD_TYPE::MANGKOK,
+                                                  {1},
+                                                  Drink(5),
+                                                  1,
+                                                  {1},
+                                                  true,
+                                                  true,
+                                                  HELPER_STATE::TAKE_PAYMENT,
+                                                  Anchor::Customer,
+                                                  Anchor::Customer,
+                                                  -1,
+                                                  false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IdleHintTest, ADishIsHintedUntilServedThenEachDrinkInOrder) {
   test::Order order;

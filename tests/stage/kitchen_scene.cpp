@@ -168,9 +168,8 @@ KitchenSceneTest::KitchenSceneTest() {
       [](engine::Scene& sc) { return MakeIcon(sc, PARTICLE_ICON_TYPE::EVENT_POINT, false); });
   binIcon.SetBuilder(
       [](engine::Scene& sc) { return MakeIcon(sc, PARTICLE_ICON_TYPE::PENALTY, true); });
-  customerTemplate.SetBuilder([](engine::Scene& sc) {
-    return sc.CreateObject("Customer")->AddComponent<CustomerClass>();
-  });
+  customerTemplate.SetBuilder(
+      [](engine::Scene& sc) { return sc.CreateObject("Customer")->AddComponent<CustomerClass>(); });
   coinTemplate.SetBuilder([](engine::Scene& sc) {
     engine::GameObject* root = sc.CreateObject("Coin");
     root->AddComponent<engine::Image>()->raycastTarget = false;
@@ -194,9 +193,8 @@ KitchenSceneTest::KitchenSceneTest() {
     coinText->_anim = anim;
     return coinText;
   });
-  pedestrianTemplate.SetBuilder([](engine::Scene& sc) {
-    return sc.CreateObject("Walker")->AddComponent<PedestrianClass>();
-  });
+  pedestrianTemplate.SetBuilder(
+      [](engine::Scene& sc) { return sc.CreateObject("Walker")->AddComponent<PedestrianClass>(); });
 
   {
     engine::BuildScope build(s);
@@ -235,8 +233,7 @@ KitchenSceneTest::KitchenSceneTest() {
 
     // The kitchen, on the worktop.
     engine::GameObject* kitchen = Node(s, "Kitchen", nullptr);
-    engine::Image* potImage =
-        Picture(s, "Pot", kitchen, {-5.0f, -2.3f}, Vector2{1.4f, 1.4f}, true);
+    engine::Image* potImage = Picture(s, "Pot", kitchen, {-5.0f, -2.3f}, Vector2{1.4f, 1.4f}, true);
     engine::GameObject* potGo = &potImage->gameObject();
     auto* potAnim = potGo->AddComponent<engine::Animator>();
     for (const char* state : {"Finish", "Idle", "Start", "Progress"}) {
@@ -246,7 +243,8 @@ KitchenSceneTest::KitchenSceneTest() {
     pot = potGo->AddComponent<FoodSlot>();
     pot->_anim = potAnim;
     FoodSlot* cook = pot;
-    potGo->AddComponent<engine::Button>()->onClick.AddListener([cook] { cook->OnCookButtonPressed(); });
+    potGo->AddComponent<engine::Button>()->onClick.AddListener(
+        [cook] { cook->OnCookButtonPressed(); });
     pot->_santan = Picture(s, "Portions", potGo, {0.5f, -0.5f}, Vector2{0.4f, 0.3f}, false);
     for (int n = 0; n <= 5; ++n) pot->_morquelImageSequence.push_back("pot/" + std::to_string(n));
     pot->_isiUlang = Node(s, "Refill", potGo);
@@ -268,8 +266,8 @@ KitchenSceneTest::KitchenSceneTest() {
 
     for (int i = 0; i < 7; ++i) {
       const float x = 0.9f + 0.8f * static_cast<float>(i);
-      engine::GameObject* t = &Picture(s, "Topping", kitchen, {x, -1.75f}, Vector2{0.7f, 0.7f}, true)
-                                   ->gameObject();
+      engine::GameObject* t =
+          &Picture(s, "Topping", kitchen, {x, -1.75f}, Vector2{0.7f, 0.7f}, true)->gameObject();
       auto* topping = t->AddComponent<ToppingSlot>();
       topping->_foodType = static_cast<FOOD_TYPE>(ItemIndexRules::ToppingFoodType(i));
       topping->_toppingItemType = static_cast<TOPPING_FOOD_ITEM>(i);
@@ -279,8 +277,8 @@ KitchenSceneTest::KitchenSceneTest() {
       toppingStations[static_cast<std::size_t>(i)] = topping;
       helper->toppingPosList.emplace_back(&t->transform());
 
-      engine::GameObject* d = &Picture(s, "Drink", kitchen, {x, -2.95f}, Vector2{0.7f, 0.7f}, true)
-                                   ->gameObject();
+      engine::GameObject* d =
+          &Picture(s, "Drink", kitchen, {x, -2.95f}, Vector2{0.7f, 0.7f}, true)->gameObject();
       auto* drink = d->AddComponent<DrinkSlot>();
       drink->_foodType = static_cast<FOOD_TYPE>(ItemIndexRules::DrinkFoodType(i));
       drink->_drinkItemType = static_cast<DRINK_ITEM>(i);
@@ -394,7 +392,7 @@ CustomerClass* KitchenSceneTest::Seat(int slot, const Order& order) {
   world.Step(customer_timing::kCustomerWalkSeconds + 0.1);
   FoodItemRequest* bubble = Bubble(slot);
   bubble->_base = order.base;
-  bubble->_foodItem = order.base == FOOD_TYPE::NONE      ? FOOD_TYPE::NONE
+  bubble->_foodItem = order.base == FOOD_TYPE::NONE       ? FOOD_TYPE::NONE
                       : order.base == FOOD_TYPE::SYROFOAM ? FOOD_TYPE::MORQUEL_BUNGKUS
                                                           : FOOD_TYPE::MORQUEL_MANGKOK;
   bubble->_toppings = order.base == FOOD_TYPE::NONE ? std::vector<int>(7, 0) : order.toppings;

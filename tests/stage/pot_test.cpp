@@ -124,10 +124,18 @@ class PortionElsewhereTest : public PotTest, public testing::WithParamInterface<
 TEST_P(PortionElsewhereTest, ComesBackWithItsSoundAndCostsNothing) {
   const int free = FreeTokens();
   switch (GetParam().target) {
-    case 0: DragToPoint(Pot(), -6.1f, -3.4f); break;
-    case 1: Drag(Pot(), DropArea(1)); break;
-    case 2: Drag(Pot(), Bin()); break;
-    default: Drag(Pot(), ToppingStation(2)); break;
+    case 0:
+      DragToPoint(Pot(), -6.1f, -3.4f);
+      break;
+    case 1:
+      Drag(Pot(), DropArea(1));
+      break;
+    case 2:
+      Drag(Pot(), Bin());
+      break;
+    default:
+      Drag(Pot(), ToppingStation(2));
+      break;
   }
   EXPECT_EQ(Plays("sfxIngameReturnItem"), 1u);
   EXPECT_EQ(pot->_soupCount, 5.0f);

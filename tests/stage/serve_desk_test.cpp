@@ -1,5 +1,7 @@
 // Serving desks: dishes built from the pot and the stations, thrown into the bin, and
 // replaced at every stage start.
+#include "stage/serve_desk.h"
+
 #include <string>
 
 #include "core/game_controller.h"
@@ -8,7 +10,6 @@
 #include "engine/input.h"
 #include "engine/text.h"
 #include "stage/recycle_bin_slot.h"
-#include "stage/serve_desk.h"
 #include "stage/serve_item.h"
 #include "stage/stage_manager.h"
 #include "tests/stage/kitchen_scene.h"
@@ -107,14 +108,14 @@ TEST_P(BrothTest, TheBrothPictureFollowsTheBaseFood) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desks, BrothTest,
-    testing::Values(
-        BrothCase{"TakeAway", 0, 0, "item/kaldu_bungkus", "item/kaldu_bungkus_isi"},
-        BrothCase{"Bowl", 0, 1, "item/kaldu_mangkok", "item/kaldu_mangkok_isi"},
-        BrothCase{"SecondEpisodeBowl", 1, 1, "item/kaldu_mangkok", "item/kaldu_mangkok_isi"},
-        BrothCase{"EventEpisodeTakeAway", 2, 0, "item/sayur_labu_bungkus",
-                  "item/sayur_labu_bungkus_isi"},
-        BrothCase{"EventEpisodeBowl", 2, 1, "item/sayur_labu_mangkok",
-                  "item/sayur_labu_mangkok_isi"}),
+    testing::Values(BrothCase{"TakeAway", 0, 0, "item/kaldu_bungkus", "item/kaldu_bungkus_isi"},
+                    BrothCase{"Bowl", 0, 1, "item/kaldu_mangkok", "item/kaldu_mangkok_isi"},
+                    BrothCase{"SecondEpisodeBowl", 1, 1, "item/kaldu_mangkok",
+                              "item/kaldu_mangkok_isi"},
+                    BrothCase{"EventEpisodeTakeAway", 2, 0, "item/sayur_labu_bungkus",
+                              "item/sayur_labu_bungkus_isi"},
+                    BrothCase{"EventEpisodeBowl", 2, 1, "item/sayur_labu_mangkok",
+                              "item/sayur_labu_mangkok_isi"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServeDeskTest, ADishDroppedOnTheOtherDishChangesNeitherAndGoesHome) {
@@ -139,7 +140,8 @@ struct BinCase {
   bool builtDish;
 };
 
-class RecycleBinTest : public test::KitchenSceneTest, public testing::WithParamInterface<BinCase> {};
+class RecycleBinTest : public test::KitchenSceneTest,
+                       public testing::WithParamInterface<BinCase> {};
 
 TEST_P(RecycleBinTest, AThrownDishIsReplacedAndOnlyTheBinRuleLosesTheStage) {
   const BinCase& c = GetParam();

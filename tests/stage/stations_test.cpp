@@ -40,11 +40,21 @@ TEST_P(TokenReturnTest, ATokenNobodyTakesGoesBackToItsStationAndPool) {
   const int free = FreeTokens();
   for (int round = 0; round < 2; ++round) {
     switch (c.target) {
-      case Target::Floor: DragToPoint(from, -6.1f, -3.4f); break;
-      case Target::Dish: Drag(from, DishObject(0)); break;
-      case Target::CustomerWithoutIt: Drag(from, DropArea(1)); break;
-      case Target::Bin: Drag(from, Bin()); break;
-      case Target::OtherStation: Drag(from, c.drink ? DrinkStation(3) : ToppingStation(3)); break;
+      case Target::Floor:
+        DragToPoint(from, -6.1f, -3.4f);
+        break;
+      case Target::Dish:
+        Drag(from, DishObject(0));
+        break;
+      case Target::CustomerWithoutIt:
+        Drag(from, DropArea(1));
+        break;
+      case Target::Bin:
+        Drag(from, Bin());
+        break;
+      case Target::OtherStation:
+        Drag(from, c.drink ? DrinkStation(3) : ToppingStation(3));
+        break;
     }
     EXPECT_EQ(Plays(back), static_cast<std::size_t>(round + 1));
     EXPECT_EQ(FreeTokens(), free + 1) << "one token, back in its pool and used again";
@@ -167,7 +177,8 @@ TEST_F(UpgradePictureTest, OnlyThePilusTokenFollowsItsUpgrade) {
   StartStage();
   EXPECT_EQ(HeldTokenPicture(ToppingStation(2)), "set3/6");  // PILUS, topping slot 2
   for (int k : {0, 1, 3, 6}) {
-    EXPECT_EQ(HeldTokenPicture(ToppingStation(k)), catalog->_foodSprites[static_cast<std::size_t>(k + 6)])
+    EXPECT_EQ(HeldTokenPicture(ToppingStation(k)),
+              catalog->_foodSprites[static_cast<std::size_t>(k + 6)])
         << "topping slot " << k;
   }
 }
