@@ -6,6 +6,7 @@
 void DragHandeler::OnBeginDrag(engine::PointerEventData&) {
   engine::Log::Info("Drag");
   itemBeingDragged = &gameObject();
+  _homeParent = transform().parent();
   transform().SetParent(KitchenDrag::DragContainer(), true);
   _startPosition = transform().position();
   _startParent = transform().parent();
@@ -21,6 +22,10 @@ void DragHandeler::OnEndDrag(engine::PointerEventData&) {
   engine::Log::Info("Droped");
   itemBeingDragged = nullptr;
   if (engine::Image* image = GetComponent<engine::Image>()) image->raycastTarget = true;
-  // Still under the drag container: no slot took it.
-  if (transform().parent() == _startParent.Get()) transform().SetPosition(_startPosition);
+  // Still under the drag container: no slot took it. It goes home too, so the container is
+  // left empty (a stage start clears whatever stays there).
+  if (transform().parent() == _startParent.Get()) {
+    transform().SetPosition(_startPosition);
+    transform().SetParent(_homeParent.Get(), true);
+  }
 }

@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 
 // Makes any scene object with an image draggable: it follows the pointer under the drag
-// container and goes back where it was unless a drop slot adopted it.
+// container and goes back where it was, under its own parent, unless a drop slot adopted it.
 class DragHandeler : public engine::Component,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,
@@ -27,4 +27,5 @@ class DragHandeler : public engine::Component,
  private:
   engine::Vector3 _startPosition{};
   engine::Ref<engine::Transform> _startParent;
+  engine::Ref<engine::Transform> _homeParent;
 };

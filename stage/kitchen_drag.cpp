@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "stage/drag_handeler.h"
 #include "stage/drink_slot.h"
 #include "stage/food_slot.h"
 #include "stage/serve_item.h"
@@ -24,7 +25,8 @@ engine::Vector3 KitchenDrag::PointerWorld(const engine::PointerEventData& eventD
 
 bool KitchenDrag::AnyDragUnderWay() {
   return FoodSlot::_foodBeingDragged || DrinkSlot::_drinkBeingDragged ||
-         ToppingSlot::_toppingBeingDragged || ServeItem::itemBeingDragged;
+         ToppingSlot::_toppingBeingDragged || ServeItem::itemBeingDragged ||
+         DragHandeler::itemBeingDragged;
 }
 
 void KitchenDrag::EndDragUnderWay() {
