@@ -184,9 +184,14 @@ bool AutoplayPlayer::Decide(Gesture& out) {
         guest->_cooldownMax > 0.0f ? guest->_cooldown / guest->_cooldownMax : 0.0f;
     order[static_cast<std::size_t>(count++)] = s;
   }
-  std::sort(order.begin(), order.begin() + count, [&](int a, int b) {
-    return patience[static_cast<std::size_t>(a)] < patience[static_cast<std::size_t>(b)];
-  });
+  // Least patient first; three entries at most (std::sort here trips g++'s bounds warning at -O3).
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])] <
+                                 patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j - 1)])];
+         --j) {
+      std::swap(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(j - 1)]);
+    }
+  }
   for (int i = 0; i < count; ++i) {
     if (PlanOrder(order[static_cast<std::size_t>(i)], out)) return true;
   }

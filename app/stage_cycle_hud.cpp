@@ -21,7 +21,8 @@ namespace app {
 namespace {
 
 // Writes text into a label without reaching the heap once the label has room for it.
-void Show(engine::Text* label, const char* text, std::size_t length) {
+// Not inlined: g++ 12 at -O3 misreads the inlined assign of a literal as an overlapping copy.
+[[gnu::noinline]] void Show(engine::Text* label, const char* text, std::size_t length) {
   if (label != nullptr) label->text.assign(text, length);
 }
 
