@@ -1,5 +1,6 @@
 #include "tests/play/stall_world.h"
 
+#include "app/report.h"
 #include "engine/random.h"
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
@@ -15,6 +16,7 @@ StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
   _folder = std::move(dataFolder);
   platform::DataFolder::SetCurrent(_folder);
   _world = std::make_unique<test::World>();
+  app::Report::Clear();
   engine::Random::Seed(seed);
   app::BuildScene(_world->engine(), _scene);
 }
