@@ -56,8 +56,10 @@ void AdsSdk::State::WorkerLoop() {
       continue;
     }
     auto first = jobs.begin();
-    if (Clock::now() < first->first.first) {
-      wake.wait_until(lock, first->first.first);
+    // A copy: the wait reads the time again after waking, when the job may be gone.
+    const Clock::time_point due = first->first.first;
+    if (Clock::now() < due) {
+      wake.wait_until(lock, due);
       continue;
     }
     auto [thread, fn] = std::move(first->second);
