@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_assembly.h"
+#include "app/scene_parts.h"
 #include "core/game_enums.h"
 #include "core/item_index_rules.h"
 #include "core/item_manager.h"
@@ -35,23 +36,6 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-
-engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                         Vector3 local = {}) {
-  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
-  go->transform().SetLocalPosition(local);
-  return go;
-}
-
-engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                       const std::string& sprite, Vector3 local, Vector2 size) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  image->raycastTarget = false;
-  return image;
-}
 
 // --- looks that the scene gives its animators ---------------------------------
 
@@ -262,25 +246,6 @@ ItemRequest* BuildEntry(engine::Scene& scene, ITEM_REQUEST_TYPE kind, int episod
   return entry;
 }
 
-ParticleIcon* BuildIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, const char* sprite,
-                        bool angryCustomer) {
-  engine::GameObject* root = scene.CreateObject("ParticleIcon");
-  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
-  emitter->particleSprite = sprite;
-  emitter->count = 3;
-  emitter->spread = 0.25f;
-  emitter->particleSize = Vector2{0.45f, 0.45f};
-  emitter->travelTime = customer_timing::kIconTravelSeconds;
-  auto* icon = root->AddComponent<ParticleIcon>();
-  icon->_ParticleIconType = type;
-  if (angryCustomer) {
-    emitter->onAllEnded = [icon] { icon->AngryCustomerCompleteAnimation(); };
-  } else {
-    emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
-  }
-  return icon;
-}
-
 // --- scene objects ----------------------------------------------------------
 
 FoodItemRequest* BuildBubble(engine::Scene& scene, engine::GameObject* slot, int slotId,
@@ -368,7 +333,9 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
       [](engine::Scene& sc) { return BuildCoin(sc, "IdleCoin", "coin/pickup", 0.38f); });
   t.coinText.SetBuilder([](engine::Scene& sc) { return BuildCoinText(sc); });
   t.angryCustomerIcon.SetBuilder([](engine::Scene& sc) {
-    return BuildIcon(sc, PARTICLE_ICON_TYPE::PENALTY, "icon/angry_customer", true);
+    return FlyingIcon(sc, "ParticleIcon", PARTICLE_ICON_TYPE::PENALTY, "icon/angry_customer",
+                      Vector2{0.45f, 0.45f}, customer_timing::kIconTravelSeconds,
+                      &ParticleIcon::AngryCustomerCompleteAnimation);
   });
   for (int e = 0; e < 3; ++e) {
     for (int k = 0; k < 3; ++k) {

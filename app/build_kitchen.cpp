@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_assembly.h"
+#include "app/scene_parts.h"
 #include "core/game_enums.h"
 #include "core/item_enums.h"
 #include "core/item_index_rules.h"
@@ -39,26 +40,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 using L = KitchenLayout;
-
-engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                         Vector3 local = {}) {
-  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
-  go->transform().SetLocalPosition(local);
-  return go;
-}
-
-// A picture; only the pot, the stations, the dishes, the bin, the drop areas and the pay
-// coins catch pointer hits, so everything else lets a drop through to them.
-engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                       const std::string& sprite, Vector3 local, Vector2 size,
-                       bool catchesHits = false) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  image->raycastTarget = catchesHits;
-  return image;
-}
 
 const std::string& CatalogFood(int foodType, int episode) {
   static const std::string kNone;
@@ -149,21 +130,9 @@ ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
 
 ParticleIcon* BuildIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, const char* sprite,
                         bool endsStage) {
-  engine::GameObject* root = scene.CreateObject("ParticleIcon");
-  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
-  emitter->particleSprite = sprite;
-  emitter->count = 3;
-  emitter->spread = 0.25f;
-  emitter->particleSize = Vector2{0.45f, 0.45f};
-  emitter->travelTime = customer_timing::kIconTravelSeconds;
-  auto* icon = root->AddComponent<ParticleIcon>();
-  icon->_ParticleIconType = type;
-  if (endsStage) {
-    emitter->onAllEnded = [icon] { icon->RecycleThis(); };
-  } else {
-    emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
-  }
-  return icon;
+  return FlyingIcon(scene, "ParticleIcon", type, sprite, Vector2{0.45f, 0.45f},
+                    customer_timing::kIconTravelSeconds,
+                    endsStage ? &ParticleIcon::RecycleThis : &ParticleIcon::AnimationFinish);
 }
 
 // --- scene objects ---

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scene_assembly.h"
+#include "app/scene_parts.h"
 #include "core/text_localize_extension.h"
 #include "core/view_localized_text.h"
 #include "engine/engine.h"
@@ -28,36 +29,6 @@ constexpr Color kInk{0.29f, 0.18f, 0.1f, 1.0f};      // names and levels
 constexpr Color kSoftInk{0.47f, 0.38f, 0.3f, 1.0f};  // captions and descriptions
 constexpr Color kPriceInk{0.1f, 0.45f, 0.2f, 1.0f};  // sale prices
 constexpr Color kLight{1.0f, 1.0f, 1.0f, 1.0f};      // on buttons and the lock cover
-
-engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                         Vector3 local = {}) {
-  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
-  go->transform().SetLocalPosition(local);
-  return go;
-}
-
-engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                       std::string sprite, Vector3 local, Vector2 size, bool catchesTaps = false) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = std::move(sprite);
-  image->raycastTarget = catchesTaps;
-  return image;
-}
-
-engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                    Vector3 local, Vector2 size, float fontSize, Color color,
-                    TextAlignment alignment = TextAlignment::Center, std::string text = {}) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* label = go->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = alignment;
-  label->text = std::move(text);
-  return label;
-}
 
 // A label showing a translated term, following the language switch.
 engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObject* parent,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/scene_assembly.h"
+#include "app/scene_parts.h"
 #include "core/game_enums.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
@@ -34,33 +35,6 @@ struct StageLayout {
   static constexpr float kIconTravelSeconds = 1.0f;
 };
 
-engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                         Vector3 local = {}) {
-  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
-  go->transform().SetLocalPosition(local);
-  return go;
-}
-
-engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                       const std::string& sprite, Vector3 local, Vector2 size) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* image = go->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                    Vector3 local, Vector2 size, float fontSize) {
-  engine::GameObject* go = Node(scene, std::move(name), parent, local);
-  go->SetRectSize(size);
-  auto* text = go->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->color = engine::Color::white();
-  return text;
-}
-
 // A display's animator: idle until its trigger plays the reveal.
 engine::Animator* DisplayAnimator(engine::GameObject* display, const char* trigger) {
   auto* anim = display->AddComponent<engine::Animator>();
@@ -80,17 +54,8 @@ class DrawAboveAreas : public engine::Component {
 };
 
 ParticleIcon* BuildFailureIcon(engine::Scene& scene, const char* sprite) {
-  engine::GameObject* root = scene.CreateObject("FailureIcon");
-  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
-  emitter->particleSprite = sprite;
-  emitter->count = 3;
-  emitter->spread = 0.25f;
-  emitter->particleSize = Vector2{0.5f, 0.5f};
-  emitter->travelTime = StageLayout::kIconTravelSeconds;
-  auto* icon = root->AddComponent<ParticleIcon>();
-  icon->_ParticleIconType = PARTICLE_ICON_TYPE::PENALTY;
-  emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
-  return icon;
+  return FlyingIcon(scene, "FailureIcon", PARTICLE_ICON_TYPE::PENALTY, sprite, Vector2{0.5f, 0.5f},
+                    StageLayout::kIconTravelSeconds, &ParticleIcon::AnimationFinish);
 }
 
 }  // namespace

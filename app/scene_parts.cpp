@@ -1,0 +1,59 @@
+#include "app/scene_parts.h"
+
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "stage/particle_icon.h"
+
+namespace app {
+
+engine::GameObject* Node(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                         engine::Vector3 local) {
+  engine::GameObject* go = scene.CreateObject(std::move(name), parent);
+  go->transform().SetLocalPosition(local);
+  return go;
+}
+
+engine::Image* Picture(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                       std::string sprite, engine::Vector3 local, engine::Vector2 size,
+                       bool catchesHits) {
+  engine::GameObject* go = Node(scene, std::move(name), parent, local);
+  go->SetRectSize(size);
+  auto* image = go->AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  image->raycastTarget = catchesHits;
+  return image;
+}
+
+engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                    engine::Vector3 local, engine::Vector2 size, float fontSize,
+                    engine::Color color, engine::TextAlignment alignment, std::string text) {
+  engine::GameObject* go = Node(scene, std::move(name), parent, local);
+  go->SetRectSize(size);
+  auto* label = go->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = alignment;
+  label->text = std::move(text);
+  return label;
+}
+
+ParticleIcon* FlyingIcon(engine::Scene& scene, const char* name, PARTICLE_ICON_TYPE type,
+                         const char* sprite, engine::Vector2 particleSize, float travelTime,
+                         void (ParticleIcon::*onEnd)()) {
+  engine::GameObject* root = scene.CreateObject(name);
+  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
+  emitter->particleSprite = sprite;
+  emitter->count = 3;
+  emitter->spread = 0.25f;
+  emitter->particleSize = particleSize;
+  emitter->travelTime = travelTime;
+  auto* icon = root->AddComponent<ParticleIcon>();
+  icon->_ParticleIconType = type;
+  emitter->onAllEnded = [icon, onEnd] { (icon->*onEnd)(); };
+  return icon;
+}
+
+}  // namespace app
