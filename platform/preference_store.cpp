@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include "engine/log.h"
-#include "platform/data_folder.h"
 #include "platform/sqlite_database.h"
 #include "platform/sqlite_statement.h"
+#include "platform/store_file.h"
 
 namespace platform {
 namespace {
@@ -20,23 +20,15 @@ enum class Tag : int { Int = 1, Float = 2, String = 3 };
 }  // namespace
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
-  if (folder.empty()) {
-    engine::Log::Info("Preferences kept in memory only");
-    return;
-  }
-  path_ = folder / kFileName;
-  if (!DataFolder::EnsureWritable(folder)) {
-    engine::Log::Error("Preferences kept in memory only: " + folder.string() + " can't be written");
-    if (auto readOnly = SqliteDatabase::OpenReadOnly(path_)) {
-      db_ = std::move(readOnly);
-      LoadAll();
-      db_.reset();
-    }
-    return;
-  }
-  SqliteDatabase::Outcome outcome;
-  db_ = SqliteDatabase::Open(path_, kSchema, kProbe, outcome);
+  StoreFile file = StoreFile::Open(folder, kFileName, "Preferences", kSchema, kProbe);
+  path_ = std::move(file.path);
+  db_ = std::move(file.db);
   if (!db_) return;
+  if (file.readOnly) {
+    LoadAll();
+    db_.reset();
+    return;
+  }
   upsert_ = SqliteStatement::Prepare(
       db_->handle(),
       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -56,29 +48,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
 
 PreferenceStore::~PreferenceStore() { Save(); }
 
-namespace {
-struct Shared {
-  std::unique_ptr<PreferenceStore> store;
-  std::filesystem::path folder;
-};
-Shared& SharedStore() {
-  static Shared shared;
-  return shared;
-}
-}  // namespace
+PreferenceStore& PreferenceStore::Instance() { return StoreFile::Shared<PreferenceStore>(); }
 
-PreferenceStore& PreferenceStore::Instance() {
-  auto& s = SharedStore();
-  auto folder = DataFolder::Current();
-  if (!s.store || s.folder != folder) {
-    s.store.reset();  // flushes the old one first
-    s.store = std::make_unique<PreferenceStore>(folder);
-    s.folder = folder;
-  }
-  return *s.store;
-}
-
-void PreferenceStore::CloseInstance() { SharedStore().store.reset(); }
+void PreferenceStore::CloseInstance() { StoreFile::CloseShared<PreferenceStore>(); }
 
 void PreferenceStore::LoadAll() {
   auto read = SqliteStatement::Prepare(db_->handle(), kProbe);

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "engine/log.h"
-#include "platform/data_folder.h"
 #include "platform/sqlite_database.h"
 #include "platform/sqlite_statement.h"
+#include "platform/store_file.h"
 
 namespace platform {
 namespace {
@@ -17,15 +17,6 @@ constexpr std::string_view kSchema =
     "value) WITHOUT ROWID";
 constexpr std::string_view kProbe = "SELECT key, type, value FROM save";
 
-struct Shared {
-  std::unique_ptr<SaveStore> store;
-  std::filesystem::path folder;
-};
-Shared& SharedStore() {
-  static Shared shared;
-  return shared;
-}
-
 std::set<std::string, std::less<>>& Warned() {
   static std::set<std::string, std::less<>> warned;
   return warned;
@@ -34,24 +25,15 @@ std::set<std::string, std::less<>>& Warned() {
 }  // namespace
 
 SaveStore::SaveStore(const std::filesystem::path& folder) {
-  if (folder.empty()) {
-    engine::Log::Info("Saved progress kept in memory only");
-    return;
-  }
-  path_ = folder / kFileName;
-  if (!DataFolder::EnsureWritable(folder)) {
-    engine::Log::Error("Saved progress kept in memory only: " + folder.string() +
-                       " can't be written");
-    if (auto readOnly = SqliteDatabase::OpenReadOnly(path_)) {
-      db_ = std::move(readOnly);
-      LoadAll();
-      db_.reset();
-    }
-    return;
-  }
-  SqliteDatabase::Outcome outcome;
-  db_ = SqliteDatabase::Open(path_, kSchema, kProbe, outcome);
+  StoreFile file = StoreFile::Open(folder, kFileName, "Saved progress", kSchema, kProbe);
+  path_ = std::move(file.path);
+  db_ = std::move(file.db);
   if (!db_) return;
+  if (file.readOnly) {
+    LoadAll();
+    db_.reset();
+    return;
+  }
   upsert_ = SqliteStatement::Prepare(
       db_->handle(),
       "INSERT INTO save(key, type, value) VALUES(?1, ?2, ?3) "
@@ -69,18 +51,9 @@ SaveStore::SaveStore(const std::filesystem::path& folder) {
 
 SaveStore::~SaveStore() = default;
 
-SaveStore& SaveStore::Instance() {
-  auto& s = SharedStore();
-  auto folder = DataFolder::Current();
-  if (!s.store || s.folder != folder) {
-    s.store.reset();
-    s.store = std::make_unique<SaveStore>(folder);
-    s.folder = folder;
-  }
-  return *s.store;
-}
+SaveStore& SaveStore::Instance() { return StoreFile::Shared<SaveStore>(); }
 
-void SaveStore::CloseInstance() { SharedStore().store.reset(); }
+void SaveStore::CloseInstance() { StoreFile::CloseShared<SaveStore>(); }
 
 void SaveStore::LoadAll() {
   auto read = SqliteStatement::Prepare(db_->handle(), kProbe);
