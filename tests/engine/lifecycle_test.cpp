@@ -4,7 +4,6 @@
 #include "engine/animator.h"
 #include "engine/component.h"
 #include "engine/engine.h"
-#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -71,16 +70,18 @@ TEST_F(LifecycleTest, BuildScopeRunsAwakeAfterWiring) {
 // SetActive walks the subtree at once, parent before children, in sibling order; handlers
 // subscribed in OnEnable hear events in that same order.
 TEST_F(LifecycleTest, EnableAndDisableRunOverTheSubtreeInTreeOrder) {
+  struct Listener;
+  using Hub = std::vector<Listener*>;  // subscribers, in the order they subscribed
   struct Listener : Component {
-    engine::Event<>* hub;
+    Hub* hub;
     Log* out;
     std::string tag;
-    Listener(engine::Event<>* h, Log* o, std::string t) : hub(h), out(o), tag(std::move(t)) {}
-    void OnEnable() override { hub->Add<&Listener::Heard>(this); }
-    void OnDisable() override { hub->Remove<&Listener::Heard>(this); }
+    Listener(Hub* h, Log* o, std::string t) : hub(h), out(o), tag(std::move(t)) {}
+    void OnEnable() override { hub->push_back(this); }
+    void OnDisable() override { std::erase(*hub, this); }
     void Heard() { out->push_back(tag); }
   };
-  engine::Event<> hub;
+  Hub hub;
   Log heard;
   GameObject* root = world.Create("root");
   root->SetActive(false);
@@ -97,13 +98,13 @@ TEST_F(LifecycleTest, EnableAndDisableRunOverTheSubtreeInTreeOrder) {
   root->SetActive(true);
   EXPECT_EQ(log, (Log{"root:Awake", "root:OnEnable", "a:Awake", "a:OnEnable", "a1:Awake",
                       "a1:OnEnable", "b:Awake", "b:OnEnable"}));
-  hub.Raise();
+  for (Listener* listener : hub) listener->Heard();
   EXPECT_EQ(heard, (Log{"root", "a", "a1", "b"}));
 
   log.clear();
   root->SetActive(false);
   EXPECT_EQ(log, (Log{"root:OnDisable", "a:OnDisable", "a1:OnDisable", "b:OnDisable"}));
-  EXPECT_EQ(hub.count(), 0u);
+  EXPECT_EQ(hub.size(), 0u);
   log.clear();
   a->SetActive(false);
   root->SetActive(true);  // a stays off, and so does its child
