@@ -1,5 +1,6 @@
 #include "core/game_data_manager.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,11 @@ struct Announcements {
 };
 Announcements g_announced;
 
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string Two(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
 
 // The store's content as key -> number (every saved-progress value is numeric).
 std::map<std::string, double> Snapshot() {
