@@ -30,13 +30,8 @@ int BaseEntry(int e) { return 11 * e; }
 int ToppingEntry(int k, int e) { return (k + 6) + 11 * e - 4; }
 int DrinkEntry(int d, int e) { return d + 3 * e; }
 
-FOOD_TYPE Drink(int d) { return static_cast<FOOD_TYPE>(d + 16); }
-
-std::vector<int> Flags(const std::vector<int>& slots) {
-  std::vector<int> flags(7, 0);
-  for (int k : slots) flags[static_cast<std::size_t>(k)] = 1;
-  return flags;
-}
+using test::Drink;
+using test::Flags;
 
 class CounterSlotTest : public test::KitchenSceneTest {
  protected:

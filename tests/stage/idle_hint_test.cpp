@@ -21,13 +21,8 @@ namespace {
 
 constexpr float kLaterStagesDelay = 5.0f;
 
-FOOD_TYPE Drink(int d) { return static_cast<FOOD_TYPE>(d + 16); }
-
-std::vector<int> Flags(const std::vector<int>& slots) {
-  std::vector<int> flags(7, 0);
-  for (int k : slots) flags[static_cast<std::size_t>(k)] = 1;
-  return flags;
-}
+using test::Drink;
+using test::Flags;
 
 class IdleHintTest : public test::KitchenSceneTest {
  protected:

@@ -41,6 +41,14 @@
 
 namespace test {
 
+FOOD_TYPE Drink(int d) { return static_cast<FOOD_TYPE>(d + 16); }
+
+std::vector<int> Flags(const std::vector<int>& slots) {
+  std::vector<int> flags(7, 0);
+  for (int k : slots) flags[static_cast<std::size_t>(k)] = 1;
+  return flags;
+}
+
 KitchenHubRecorder::KitchenHubRecorder() {
   EventManager::onUpdateActionEvent.Add<&KitchenHubRecorder::OnAction>(this);
   EventManager::onPlayCustomerAnimationEvent.Add<&KitchenHubRecorder::OnReaction>(this);

@@ -37,6 +37,11 @@ class Transform;
 
 namespace test {
 
+// Drink index d's food type, as the item list lays the drinks out.
+FOOD_TYPE Drink(int d);
+// Seven topping flags with these slots set.
+std::vector<int> Flags(const std::vector<int>& slots);
+
 // What the hub tells about the kitchen and the counter.
 struct KitchenHubRecorder {
   KitchenHubRecorder();
