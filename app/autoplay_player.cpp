@@ -58,10 +58,8 @@ void AutoplayPlayer::Tap(engine::GameObject* target, Gesture& out) const {
 
 void AutoplayPlayer::Drag(engine::Vector2 fromWorld, engine::Vector2 toWorld, Gesture& out) const {
   const engine::Camera& camera = engine::Camera::main();
-  const int moves =
-      std::max(3, static_cast<int>(std::lround(_dragSeconds /
-                                               static_cast<float>(engine::Time::kHeadlessFrame))));
-  out = Gesture{camera.WorldToScreen(fromWorld), camera.WorldToScreen(toWorld), moves};
+  out = Gesture{camera.WorldToScreen(fromWorld), camera.WorldToScreen(toWorld),
+                std::max(2, _dragMoves)};
 }
 
 void AutoplayPlayer::Update() {
@@ -88,18 +86,25 @@ void AutoplayPlayer::Update() {
   if (!planned) return;
   _gesture = next;
   _moveIndex = 0;
+  _moveTime = 0.0f;
   _step = Step::Pressing;
   Play(0.0f);
 }
 
-// One pointer event per frame: press, the moves of a drag, release.
-void AutoplayPlayer::Play(float) {
+// At most one pointer event per frame: press, the moves of a drag spread over its time,
+// release.
+void AutoplayPlayer::Play(float dt) {
   switch (_step) {
     case Step::Pressing:
       engine::Input::PointerDown(_gesture.from);
       _step = _gesture.moves > 0 ? Step::Moving : Step::Releasing;
       break;
     case Step::Moving: {
+      _moveTime += dt;
+      const float share = _dragSeconds > 0.0f ? _moveTime / _dragSeconds : 1.0f;
+      const int due = std::min(_gesture.moves,
+                               1 + static_cast<int>(share * static_cast<float>(_gesture.moves)));
+      if (_moveIndex >= due) break;  // the finger rests a moment
       ++_moveIndex;
       const float t = static_cast<float>(_moveIndex) / static_cast<float>(_gesture.moves);
       engine::Input::PointerMove(
@@ -186,8 +191,9 @@ bool AutoplayPlayer::Decide(Gesture& out) {
   }
   // Least patient first; three entries at most (std::sort here trips g++'s bounds warning at -O3).
   for (int i = 1; i < count; ++i) {
-    for (int j = i; j > 0 && patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])] <
-                                 patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j - 1)])];
+    for (int j = i;
+         j > 0 && patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])] <
+                      patience[static_cast<std::size_t>(order[static_cast<std::size_t>(j - 1)])];
          --j) {
       std::swap(order[static_cast<std::size_t>(j)], order[static_cast<std::size_t>(j - 1)]);
     }

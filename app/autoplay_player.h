@@ -38,6 +38,8 @@ class AutoplayPlayer : public engine::Component {
   // Pace: pause before each decision, and how long a drag takes from press to release.
   float _thinkSeconds = 0.15f;
   float _dragSeconds = 0.2f;
+  // Pointer moves of one drag (spread over its time; each move is a hit test).
+  int _dragMoves = 4;
   // Chance that a decision is a random wrong move instead.
   float _wrongMoveChance = 0.0f;
   // A dish that holds a topping no order wants goes to the bin, unless binning loses the stage.
@@ -88,6 +90,7 @@ class AutoplayPlayer : public engine::Component {
   Gesture _gesture{};
   Step _step = Step::Idle;
   int _moveIndex = 0;
+  float _moveTime = 0.0f;
   float _wait = 0.0f;
   long long _gesturesDone = 0;
   long long _wrongMovesDone = 0;
