@@ -157,7 +157,7 @@ void EventPrinter::OnChangeGameScene(GAME_SCENE scene) {
   Append(",\"stage\":%d,\"outcome\":\"%s\"", stage->_curStage, outcome);
   if (cause[0] != '\0') Append(",\"cause\":\"%s\"", cause);
   Append(
-      ",\"point\":%.0f,\"goal\":%.0f,\"coins\":%.0f,\"served\":%d,\"banked\":%.0f,\"wallet\":%.0f",
+      ",\"point\":%.2f,\"goal\":%.0f,\"coins\":%.2f,\"served\":%d,\"banked\":%.2f,\"wallet\":%.2f",
       static_cast<double>(point), static_cast<double>(goal),
       static_cast<double>(stage->_coinCollected), stage->_customerServed,
       static_cast<double>(stage->_coinCollected),
@@ -219,7 +219,7 @@ void EventPrinter::OnCustomerCoinCollect(int id) {
 
 void EventPrinter::OnAddCoin(float value) {
   Begin("coin");
-  Append(",\"value\":%.0f", static_cast<double>(value));
+  Append(",\"value\":%.2f", static_cast<double>(value));
   Finish();
 }
 

@@ -25,7 +25,7 @@ struct StallScene;
 //   {"t":41.500,"event":"wrong_item","slot":0}      a refused item
 //   {"t":43.250,"event":"order_complete","slot":0}  the coin shows
 //   {"t":44.000,"event":"coin_tap","slot":0}
-//   {"t":45.600,"event":"coin","value":143}         a coin lands in the collector
+//   {"t":45.600,"event":"coin","value":143.00}      a coin lands in the collector
 //   {"t":44.000,"event":"customer_leave","slot":0,"mood":"happy"}
 //   {"t":90.000,"event":"stage_end","stage":1,"outcome":"win","coins":15210,...}
 class EventPrinter : public engine::Component {
