@@ -99,9 +99,10 @@ bool HasAsideFile(const fs::path& folder) {
   return false;
 }
 
-// Forks a player, kills it after `delay`, and returns everything it reported.
-std::string PlayAndKill(const fs::path& folder, std::uint64_t seed,
-                        std::chrono::microseconds delay) {
+// Forks a player, kills it `delay` after it started (or, while playing, after its first
+// report: a busy machine may take long to start it), and returns everything it reported.
+std::string PlayAndKill(const fs::path& folder, std::uint64_t seed, std::chrono::microseconds delay,
+                        bool whilePlaying) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -120,7 +121,9 @@ std::string PlayAndKill(const fs::path& folder, std::uint64_t seed,
   ::close(pipeFds[1]);
   std::string reported;
   char buf[4096];
-  const auto deadline = std::chrono::steady_clock::now() + delay;
+  const auto started = std::chrono::steady_clock::now();
+  const auto giveUp = started + std::chrono::seconds(60);
+  auto deadline = whilePlaying ? giveUp : started + delay;
   // Keep the pipe drained while the child plays, so it never waits on a full pipe.
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -130,6 +133,7 @@ std::string PlayAndKill(const fs::path& folder, std::uint64_t seed,
     if (::poll(&p, 1, static_cast<int>(left.count())) > 0) {
       const ssize_t n = ::read(pipeFds[0], buf, sizeof buf);
       if (n <= 0) break;
+      if (reported.empty() && whilePlaying) deadline = std::chrono::steady_clock::now() + delay;
       reported.append(buf, static_cast<std::size_t>(n));
     }
   }
@@ -153,10 +157,11 @@ TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
   std::mt19937 rng(static_cast<std::mt19937::result_type>(1000 + GetParam()));
   std::map<std::string, double> reported;
   for (int kill = 0; kill < 10; ++kill) {
-    // Mostly while playing, now and then while the first start writes its defaults.
-    const auto delay =
-        std::chrono::microseconds(kill % 4 == 0 ? rng() % 60000 : 50000 + rng() % 450000);
-    const std::string text = PlayAndKill(folder.path(), rng(), delay);
+    // Mostly while playing, now and then while the game starts (the first start writes
+    // its defaults).
+    const bool whilePlaying = kill % 4 != 0;
+    const auto delay = std::chrono::microseconds(whilePlaying ? rng() % 400000 : rng() % 100000);
+    const std::string text = PlayAndKill(folder.path(), rng(), delay, whilePlaying);
     for (const auto& [what, value] : LastReported(text)) reported[what] = value;
 
     engine::LogCapture log;
