@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 #include "platform/sqlite_statement.h"
@@ -126,6 +128,28 @@ std::filesystem::path SetAside(const std::filesystem::path& file) {
   return aside;
 }
 
+// The file's path as a URI path: bytes other than unreserved ones percent-encoded.
+std::string UriPath(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+// Whether the schema can be read (a WAL file without its shared memory can't).
+bool Readable(sqlite3* db) {
+  auto stmt = SqliteStatement::Prepare(db, "SELECT count(*) FROM sqlite_master");
+  return stmt && stmt->Step();
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file,
@@ -165,12 +189,21 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenReadOnly(const std::filesystem::path& file) {
   if (!Exists(file)) return nullptr;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // A WAL file is read through a shared-memory file beside it, which a folder that can't be
+  // written can't take; then the file is read as one that doesn't change (what only its
+  // journal still holds is not seen, but what was checkpointed is).
+  const std::string immutable = "file:" + UriPath(file) + "?immutable=1";
+  const std::pair<const char*, int> tries[] = {
+      {file.c_str(), SQLITE_OPEN_READONLY},
+      {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+  for (const auto& [name, flags] : tries) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK && Readable(db)) {
+      return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, file));
+    }
     sqlite3_close(db);
-    return nullptr;
   }
-  return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, file));
+  return nullptr;
 }
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
