@@ -150,6 +150,8 @@ void BM_BusyStageFrame(benchmark::State& state) {
   // Frames in which nothing is spawned: no payout starts and no object is made (street
   // walkers are made fresh, by design, at random times).
   std::vector<long long> quietAllocations;
+  std::vector<double> quietMicros;
+  quietMicros.reserve(1 << 16);
   frameMicros.reserve(1 << 16);
   quietAllocations.reserve(1 << 16);
   int frame = 0;
@@ -169,6 +171,7 @@ void BM_BusyStageFrame(benchmark::State& state) {
     const bool spawned = armed || stall.engine->scene().objectCount() > objects;
     if (!spawned && quietAllocations.size() < quietAllocations.capacity()) {
       quietAllocations.push_back(made);
+      quietMicros.push_back(Micros(t1 - t0));
     }
   }
   long long quietTotal = 0;
@@ -182,6 +185,7 @@ void BM_BusyStageFrame(benchmark::State& state) {
   const double quietFrames = static_cast<double>(std::max<std::size_t>(1, quietAllocations.size()));
   state.counters["median_us"] = Percentile(frameMicros, 0.5);
   state.counters["p99_us"] = Percentile(frameMicros, 0.99);
+  state.counters["quiet_p99_us"] = Percentile(quietMicros, 0.99);
   state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietTotal) / quietFrames;
   state.counters["quiet_frames_allocating"] = static_cast<double>(quietWith) / quietFrames;
   state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
