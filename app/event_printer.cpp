@@ -179,8 +179,12 @@ void EventPrinter::OnCustomerRequest(int id) {
   Append(",\"slot\":%d", id);
   if (const CustomerClass* customer = CustomerAt(id)) {
     const std::string_view look = CustomerTypeName(static_cast<int>(customer->_customerType));
-    Append(",\"look\":\"%.*s\",\"patience\":%.1f", static_cast<int>(look.size()), look.data(),
-           static_cast<double>(customer->_cooldown));
+    // The customer's mood as its animator shows it: 1 patient, 2 about to leave.
+    const char* mood = customer->_moodIdleState == 1   ? "patient"
+                       : customer->_moodIdleState == 2 ? "impatient"
+                                                       : "waiting";
+    Append(",\"look\":\"%.*s\",\"mood\":\"%s\",\"patience\":%.1f", static_cast<int>(look.size()),
+           look.data(), mood, static_cast<double>(customer->_cooldown));
   }
   Finish();
   Report::Count("customers arrived");

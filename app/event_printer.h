@@ -20,7 +20,7 @@ struct StallScene;
 // customers, serves, coins), never per frame.
 //
 //   {"t":12.016,"event":"stage_start","stage":1,"progress":1,"difficulty":"EASY",...}
-//   {"t":19.031,"event":"customer_arrive","slot":0,"look":"Pavok","patience":3647.2}
+//   {"t":19.031,"event":"customer_arrive","slot":0,"look":"Pavok","mood":"patient","patience":3647.2}
 //   {"t":41.500,"event":"serve","slot":0}           an item the customer accepted
 //   {"t":41.500,"event":"wrong_item","slot":0}      a refused item
 //   {"t":43.250,"event":"order_complete","slot":0}  the coin shows
