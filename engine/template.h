@@ -39,11 +39,11 @@ class Template {
   Builder builder_;
 };
 
-// Makes a copy at a world position and rotation, optionally under a parent (world kept).
-// Returns null (and logs) for a template without a builder.
-template <class T>
-T* Instantiate(const Template<T>& tmpl, Vector3 position, Quaternion rotation,
-               Transform* parent = nullptr) {
+namespace detail {
+// Runs the template's builder inside a build scope; `place` sets the root's transform
+// before the copy wakes.
+template <class T, class Place>
+T* Build(const Template<T>& tmpl, Place&& place) {
   Engine* engine = Engine::Current();
   if (!engine || !tmpl.valid()) {
     Log::Error("Instantiate: template has no builder");
@@ -55,31 +55,30 @@ T* Instantiate(const Template<T>& tmpl, Vector3 position, Quaternion rotation,
     BuildScope scope(scene);
     root = tmpl.builder()(scene);
     if (root) {
-      Transform& t = root->transform();
-      t.SetParent(parent, false);
-      t.SetPosition(position);
-      t.SetRotation(rotation);
-      detail::GameObjectOf(root).SetActive(true);
+      place(root->transform());
+      GameObjectOf(root).SetActive(true);
     }
   }
   return root;
 }
+}  // namespace detail
 
+// Makes a copy at a world position and rotation, optionally under a parent (world kept).
+// Returns null (and logs) for a template without a builder.
+template <class T>
+T* Instantiate(const Template<T>& tmpl, Vector3 position, Quaternion rotation,
+               Transform* parent = nullptr) {
+  return detail::Build(tmpl, [&](Transform& t) {
+    t.SetParent(parent, false);
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+  });
+}
+
+// Makes a copy where its builder left it.
 template <class T>
 T* Instantiate(const Template<T>& tmpl) {
-  Engine* engine = Engine::Current();
-  if (!engine || !tmpl.valid()) {
-    Log::Error("Instantiate: template has no builder");
-    return nullptr;
-  }
-  Scene& scene = engine->scene();
-  T* root = nullptr;
-  {
-    BuildScope scope(scene);
-    root = tmpl.builder()(scene);
-    if (root) detail::GameObjectOf(root).SetActive(true);
-  }
-  return root;
+  return detail::Build(tmpl, [](Transform&) {});
 }
 
 }  // namespace engine
