@@ -180,15 +180,7 @@ void Scene::DestroyNow(GameObject& root) {
   // Refresh may have run callbacks that reparented children away; collect again.
   list.clear();
   CollectSubtree(root, list);
-  for (GameObject* go : list) {
-    for (std::size_t k = 0; k < go->components_.size(); ++k) {
-      Component& c = *go->components_[k];
-      if (c.awoken_ && !c.destroyed_) {
-        c.destroyed_ = true;
-        c.OnDestroy();
-      }
-    }
-  }
+  RunOnDestroy(list);
   // Collect a last time: OnDestroy may also have moved things.
   list.clear();
   CollectSubtree(root, list);
@@ -204,6 +196,19 @@ void Scene::DestroyNow(GameObject& root) {
   Unlink(root.transform_);
   Changed();
   DeleteTree(&root);
+}
+
+void Scene::RunOnDestroy(const std::vector<GameObject*>& objects) {
+  for (GameObject* go : objects) {
+    // By index: an OnDestroy may add components to its own object.
+    for (std::size_t k = 0; k < go->components_.size(); ++k) {
+      Component& c = *go->components_[k];
+      if (c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
+        c.OnDestroy();
+      }
+    }
+  }
 }
 
 void Scene::Clear() {
@@ -224,15 +229,7 @@ void Scene::Clear() {
     for (Transform* r : roots) {
       std::vector<GameObject*>& list = BorrowScratch();
       CollectSubtree(*r->gameObject_, list);
-      for (GameObject* go : list) {
-        for (std::size_t k = 0; k < go->components_.size(); ++k) {
-          Component& c = *go->components_[k];
-          if (c.awoken_ && !c.destroyed_) {
-            c.destroyed_ = true;
-            c.OnDestroy();
-          }
-        }
-      }
+      RunOnDestroy(list);
       ReturnScratch();
     }
     im.routines.Clear();

@@ -74,6 +74,8 @@ class Scene {
   std::vector<Transform*>& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);
+  // OnDestroy of every woken component of these objects, once each.
+  static void RunOnDestroy(const std::vector<GameObject*>& objects);
   void DeleteTree(GameObject* go);
   std::vector<GameObject*>& BorrowScratch();
   void ReturnScratch();
