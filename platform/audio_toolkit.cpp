@@ -99,8 +99,28 @@ float AudioToolkit::EffectiveVolume(const Item& item) const {
   return it->second.on ? item.volume * it->second.volume : 0.0f;
 }
 
+const std::string& AudioToolkit::Name::Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+const std::string* AudioToolkit::Intern(std::string_view name) {
+  auto it = names_.find(name);
+  if (it == names_.end()) it = names_.emplace(std::string(name), 0).first;
+  return &it->first;
+}
+
 void AudioToolkit::Record(EventKind kind, std::string_view id, std::string_view category) {
-  events_.push_back({kind, std::string(id), std::string(category), clock_()});
+  // A long session keeps only the recent records; the buffer never grows past its first size.
+  if (events_.capacity() < 2 * kEventsKept) events_.reserve(2 * kEventsKept);
+  if (events_.size() == events_.capacity()) {
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kEventsKept));
+  }
+  auto it = names_.find(id);
+  if (it == names_.end()) it = names_.emplace(std::string(id), 0).first;
+  if (kind == EventKind::Play) ++it->second;
+  Name cat = category.empty() ? Name() : Name(Intern(category));
+  events_.push_back({kind, Name(&it->first), cat, clock_()});
 }
 
 void AudioToolkit::Play(std::string_view id) {
@@ -120,18 +140,21 @@ void AudioToolkit::Play(std::string_view id) {
     backend_->Play(handle, item->id, item->category, EffectiveVolume(*item), item->loop);
 }
 
-void AudioToolkit::StopWhere(const std::function<bool(const Playing&)>& match) {
+template <typename Match>
+void AudioToolkit::StopWhere(Match match) {
   ForgetFinished();
-  std::vector<Playing> stopped;
-  std::erase_if(playing_, [&](const Playing& p) {
-    if (!match(p)) return false;
-    stopped.push_back(p);
-    return true;
-  });
-  for (const Playing& p : stopped) {
+  // Stable partition by hand: the stopped ones are recorded in play order, nothing is copied out.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < playing_.size(); ++i) {
+    const Playing p = playing_[i];
+    if (!match(p)) {
+      playing_[kept++] = p;
+      continue;
+    }
     Record(EventKind::Stop, p.item->id, p.item->category);
     if (backend_ != nullptr) backend_->Stop(p.handle);
   }
+  playing_.resize(kept);
 }
 
 void AudioToolkit::Stop(std::string_view id) {
@@ -215,9 +238,13 @@ void AudioToolkit::SetClock(std::function<double()> clock) {
 }
 
 std::size_t AudioToolkit::PlayCount(std::string_view id) const {
-  return static_cast<std::size_t>(
-      std::count_if(events_.begin(), events_.end(),
-                    [id](const Event& e) { return e.kind == EventKind::Play && e.id == id; }));
+  auto it = names_.find(id);
+  return it == names_.end() ? 0 : it->second;
+}
+
+void AudioToolkit::ClearEvents() {
+  events_.clear();
+  for (auto& [name, plays] : names_) plays = 0;
 }
 
 void AudioToolkit::Reset() {
@@ -225,7 +252,7 @@ void AudioToolkit::Reset() {
     for (const Playing& p : playing_) backend_->Stop(p.handle);
   }
   playing_.clear();
-  events_.clear();
+  ClearEvents();
   music_.clear();
 }
 

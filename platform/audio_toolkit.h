@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,10 +22,26 @@ class IAudioBackend;
 class AudioToolkit {
  public:
   enum class EventKind { Play, Stop };
+  // A name the toolkit keeps for its whole life: recording a play copies no text.
+  class Name {
+   public:
+    Name() = default;
+    explicit Name(const std::string* text) : text_(text) {}
+    const std::string& str() const { return text_ != nullptr ? *text_ : Empty(); }
+    operator const std::string&() const { return str(); }  // NOLINT: reads as the string
+    bool empty() const { return str().empty(); }
+    friend bool operator==(const Name& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const Name& a, const Name& b) { return a.str() == b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const Name& n) { return out << n.str(); }
+
+   private:
+    static const std::string& Empty();
+    const std::string* text_ = nullptr;
+  };
   struct Event {
     EventKind kind;
-    std::string id;
-    std::string category;  // empty for an id the table doesn't know
+    Name id;
+    Name category;  // empty for an id the table doesn't know
     double time;           // seconds on the toolkit's clock (engine unscaled time)
   };
   struct Item {
@@ -70,9 +88,12 @@ class AudioToolkit {
   // Seconds for the records and one-shot lengths (default: the engine's unscaled time).
   void SetClock(std::function<double()> clock);
 
+  // The most recent records, oldest first (at least the last kEventsKept).
   const std::vector<Event>& events() const { return events_; }
+  // Every play of `id` since the last clear, also those dropped from events().
   std::size_t PlayCount(std::string_view id) const;
-  void ClearEvents() { events_.clear(); }
+  void ClearEvents();
+  static constexpr std::size_t kEventsKept = 4096;
   // Forgets what plays and what was recorded; the table and volumes stay.
   void Reset();
 
@@ -88,7 +109,9 @@ class AudioToolkit {
   };
 
   float EffectiveVolume(const Item& item) const;
-  void StopWhere(const std::function<bool(const Playing&)>& match);
+  template <typename Match>
+  void StopWhere(Match match);
+  const std::string* Intern(std::string_view name);
   void Record(EventKind kind, std::string_view id, std::string_view category);
   void ForgetFinished() const;
 
@@ -96,6 +119,8 @@ class AudioToolkit {
   std::map<std::string, Category, std::less<>> categories_;
   mutable std::vector<Playing> playing_;
   std::vector<Event> events_;
+  // Every id and category ever recorded, with its play count; nodes never move.
+  std::map<std::string, std::size_t, std::less<>> names_;
   mutable std::set<std::string, std::less<>> warned_;
   std::string music_;
   int nextHandle_ = 1;
