@@ -1,5 +1,6 @@
 #include "stage/serve_helper.h"
 
+#include <charconv>
 #include <string>
 
 #include "core/event_manager.h"
@@ -22,11 +23,27 @@ constexpr float kEarlyStagesDelay = 2.0f;  // the first stages hint sooner
 constexpr float kLaterStagesDelay = 5.0f;
 constexpr int kEarlyStagesBelow = 4;
 
-std::string Num(int v) { return std::to_string(v); }
+void Append(std::string& line, std::string_view text) { line.append(text); }
+
+void Append(std::string& line, int v) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  line.append(digits, end);
+}
 
 }  // namespace
 
-ServeHelper::ServeHelper() { Instance = this; }
+template <typename... Parts>
+void ServeHelper::Say(const Parts&... parts) {
+  line_.clear();
+  (Append(line_, parts), ...);
+  engine::Log::Info(line_);
+}
+
+ServeHelper::ServeHelper() {
+  Instance = this;
+  line_.reserve(160);
+}
 
 ServeHelper::~ServeHelper() {
   if (Instance == this) Instance = nullptr;
@@ -96,7 +113,7 @@ void ServeHelper::ShowHelper() {
   const int last = static_cast<int>(customers->_customerSlotsUniqueId.size()) - 1;
   if (a > last) return;
   const int c = a < 0 ? 0 : (a > 2 ? 2 : a);
-  engine::Log::Info("slotSelect " + Num(c));
+  Say("slotSelect ", c);
   const auto ci = static_cast<std::size_t>(c);
   helperCustomerUniqueId = customers->_customerSlotsUniqueId[ci];
   const CustomerSlot* slot = customers->_customerSlotList[ci].Get();
@@ -138,8 +155,6 @@ void ServeHelper::ShowHelper() {
       SetUpHelperPos(s, HELPER_STATE::NONE, TOPPING_FOOD_ITEM::NONE, 0);
     }
     const TOPPING_FOOD_ITEM t = GetToppingHelper(dish->_topping, order->_toppings);
-    std::string decision =
-        "Hint slot " + Num(c) + " dish " + std::string(ItemNames::Of(helperType));
     if (!dish->_isBaseFoodActive) {
       heplerState = HELPER_STATE::BASE;
       SetUpHelperPos(s, HELPER_STATE::BASE, t, c);
@@ -148,13 +163,13 @@ void ServeHelper::ShowHelper() {
       SetUpHelperPos(s, HELPER_STATE::SERVE, TOPPING_FOOD_ITEM::TOPPING_COMPLETED, c);
     } else if (t == TOPPING_FOOD_ITEM::TOPPING_MISSPLACED) {
       heplerState = HELPER_STATE::TRASHED;
-      decision += " throw to recyclebin ";
     } else {
       heplerState = HELPER_STATE::TOPPING;
       SetUpHelperPos(s, HELPER_STATE::TOPPING, t, c);
     }
-    engine::Log::Info(decision + " state " + Num(static_cast<int>(heplerState)) + " topping " +
-                      std::string(ItemNames::Of(t)));
+    Say("Hint slot ", c, " dish ", ItemNames::Of(helperType),
+        heplerState == HELPER_STATE::TRASHED ? " throw to recyclebin " : "", " state ",
+        static_cast<int>(heplerState), " topping ", ItemNames::Of(t));
     return;
   }
 
@@ -175,12 +190,11 @@ void ServeHelper::ShowHelper() {
   }
   heplerState = HELPER_STATE::SERVE_SNACK;
   SetUpHelperPos(s, HELPER_STATE::SERVE_SNACK, static_cast<TOPPING_FOOD_ITEM>(drink), c);
-  engine::Log::Info("Hint slot " + Num(c) + " snack " + std::string(ItemNames::Of(drink)));
+  Say("Hint slot ", c, " snack ", ItemNames::Of(drink));
 }
 
 void ServeHelper::NoOrderToHint(int slot, std::string_view stateName) {
-  engine::Log::Info("CUstomer not yet have order ,customer slot id = " + Num(slot) + " " +
-                    std::string(stateName));
+  Say("CUstomer not yet have order ,customer slot id = ", slot, " ", stateName);
   heplerState = HELPER_STATE::NONE;
   SetUpHelperPos(0, HELPER_STATE::NONE, TOPPING_FOOD_ITEM::NONE, 0);
 }
@@ -190,17 +204,15 @@ TOPPING_FOOD_ITEM ServeHelper::GetToppingHelper(std::span<const FOOD_TYPE> toppi
   for (std::size_t k = 0; k < toppingRequested.size(); ++k) {
     const int served = k < toppingServe.size() ? static_cast<int>(toppingServe[k]) : 0;
     const int wanted = toppingRequested[k];
-    engine::Log::Info("Seller food container [" + Num(static_cast<int>(k)) + "] " + Num(served) +
-                      " Customer Request topping  [" + Num(static_cast<int>(k)) + "] " +
-                      Num(wanted));
+    Say("Seller food container [", static_cast<int>(k), "] ", served,
+        " Customer Request topping  [", static_cast<int>(k), "] ", wanted);
     const auto slot = static_cast<TOPPING_FOOD_ITEM>(k);
     if (wanted > 0 && served <= 0) {
-      engine::Log::Info("Customer topping Request " + std::string(ItemNames::Of(slot)));
+      Say("Customer topping Request ", ItemNames::Of(slot));
       return slot;
     }
     if (wanted == 0 && served > 0) {
-      engine::Log::Info("TOPPING_MISSPLACED customer doesn't request topping  " +
-                        std::string(ItemNames::Of(slot)));
+      Say("TOPPING_MISSPLACED customer doesn't request topping  ", ItemNames::Of(slot));
       return TOPPING_FOOD_ITEM::TOPPING_MISSPLACED;
     }
   }

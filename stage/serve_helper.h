@@ -64,5 +64,9 @@ class ServeHelper : public engine::Component {
   void OnGameStart();
   void OnGameEnd();
   void NoOrderToHint(int slot, std::string_view stateName);
+  template <typename... Parts>
+  void Say(const Parts&... parts);
+
+  std::string line_;  // the hint's log lines are built here, not in new strings
   static engine::Transform* At(const std::vector<engine::Ref<engine::Transform>>& list, int index);
 };
