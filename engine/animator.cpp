@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/engine_impl.h"
@@ -29,7 +30,8 @@ void Animator::AddTransition(std::string from, std::string to, std::string trigg
     Log::Warning("Animator: transition " + from + " -> " + to + " names an unknown state");
     return;
   }
-  transitions_.push_back({f, t, std::move(trigger)});
+  const int param = static_cast<int>(&GetOrAddParam(trigger, Param::Type::Trigger) - params_.data());
+  transitions_.push_back({f, t, std::move(trigger), param});
 }
 
 void Animator::AddExitTransition(std::string from, std::string to) {
@@ -39,7 +41,7 @@ void Animator::AddExitTransition(std::string from, std::string to) {
     Log::Warning("Animator: exit transition " + from + " -> " + to + " names an unknown state");
     return;
   }
-  transitions_.push_back({f, t, {}});
+  transitions_.push_back({f, t, {}, -1});
 }
 
 void Animator::AddEvent(std::string state, float timeSeconds, std::string handlerName) {
@@ -58,11 +60,18 @@ int Animator::FindState(std::string_view name) const {
   return -1;
 }
 
-Animator::Param* Animator::FindParam(std::string_view name, Param::Type type) {
-  for (Param& p : params_) {
-    if (p.type == type && p.name == name) return &p;
+int Animator::FindParamIndex(std::string_view name, Param::Type type) const {
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  for (std::size_t i = 0; i < params_.size(); ++i) {
+    const Param& p = params_[i];
+    if (p.hash == hash && p.type == type && p.name == name) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+Animator::Param* Animator::FindParam(std::string_view name, Param::Type type) {
+  const int i = FindParamIndex(name, type);
+  return i < 0 ? nullptr : &params_[static_cast<std::size_t>(i)];
 }
 
 const Animator::Param* Animator::FindParam(std::string_view name, Param::Type type) const {
@@ -73,6 +82,7 @@ Animator::Param& Animator::GetOrAddParam(std::string_view name, Param::Type type
   if (Param* p = FindParam(name, type)) return *p;
   Param p;
   p.name.assign(name);
+  p.hash = std::hash<std::string_view>{}(name);
   p.type = type;
   params_.push_back(std::move(p));
   return params_.back();
@@ -203,8 +213,8 @@ void Animator::Advance(float dt) {
   // Triggers: the first matching transition consumes its trigger.
   for (const Transition& tr : transitions_) {
     if (tr.trigger.empty() || (tr.from != -1 && tr.from != current_)) continue;
-    Param* p = FindParam(tr.trigger, Param::Type::Trigger);
-    if (!p || !p->b) continue;
+    Param* p = &params_[static_cast<std::size_t>(tr.param)];
+    if (!p->b) continue;
     p->b = false;
     Enter(tr.to);
     break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ class Animator : public Component {
     int from = -1;  // -1 any state
     int to = 0;
     std::string trigger;  // empty: exit transition
+    int param = -1;       // the trigger's slot in params_ (which only grows)
   };
   struct Event {
     int state = 0;
@@ -68,6 +70,7 @@ class Animator : public Component {
   };
   struct Param {
     std::string name;
+    std::size_t hash = 0;  // of name: most lookups are settled without a string compare
     enum class Type { Trigger, Bool, Int, Float } type = Type::Trigger;
     bool b = false;
     int i = 0;
@@ -75,6 +78,7 @@ class Animator : public Component {
   };
 
   int FindState(std::string_view name) const;
+  int FindParamIndex(std::string_view name, Param::Type type) const;
   Param* FindParam(std::string_view name, Param::Type type);
   const Param* FindParam(std::string_view name, Param::Type type) const;
   Param& GetOrAddParam(std::string_view name, Param::Type type);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/action.h"
 #include "engine/object.h"
@@ -10,6 +12,24 @@ namespace engine {
 
 class Component;
 class GameObject;
+
+// What a component is, worked out once when it is added, so per-frame and per-event
+// walks need no casts.
+enum class ComponentTrait : std::uint16_t {
+  Update = 1u << 0,
+  LateUpdate = 1u << 1,
+  FixedUpdate = 1u << 2,
+  PointerDown = 1u << 3,
+  PointerUp = 1u << 4,
+  PointerClick = 1u << 5,
+  BeginDrag = 1u << 6,
+  Drag = 1u << 7,
+  EndDrag = 1u << 8,
+  Drop = 1u << 9,
+  Graphic = 1u << 10,
+  CanvasGroup = 1u << 11,
+};
+constexpr std::uint16_t TraitBit(ComponentTrait t) { return static_cast<std::uint16_t>(t); }
 class Transform;
 void Destroy(Component* component);
 
@@ -30,6 +50,7 @@ class Component : public Object {
 
   // Like a behaviour's enabled flag; OnEnable/OnDisable follow it.
   bool enabled() const { return enabled_; }
+  bool HasTrait(ComponentTrait t) const { return (traits_ & TraitBit(t)) != 0; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
@@ -70,6 +91,7 @@ class Component : public Object {
   friend void Destroy(Component* component);
 
   GameObject* gameObject_ = nullptr;
+  std::uint16_t traits_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable is owed
@@ -78,6 +100,29 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;  // OnDestroy ran
 };
+
+namespace detail {
+// A type that leaves a callback as Component's own never needs the call: &T::Update then
+// still names Component::Update. Anything unclear (overloads, access) counts as overridden.
+template <class T>
+constexpr bool kKeepsUpdate =
+    requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+constexpr bool kKeepsLateUpdate =
+    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T>
+constexpr bool kKeepsFixedUpdate =
+    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+
+template <class T>
+constexpr std::uint16_t FrameTraitsOf() {
+  std::uint16_t t = 0;
+  if (!kKeepsUpdate<T>) t |= TraitBit(ComponentTrait::Update);
+  if (!kKeepsLateUpdate<T>) t |= TraitBit(ComponentTrait::LateUpdate);
+  if (!kKeepsFixedUpdate<T>) t |= TraitBit(ComponentTrait::FixedUpdate);
+  return t;
+}
+}  // namespace detail
 
 }  // namespace engine
 

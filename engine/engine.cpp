@@ -68,7 +68,9 @@ void Engine::SetRenderCallback(Action render) { impl_->render = std::move(render
 void Engine::SetDataRoot(std::string path) { TextAssets::SetRoot(std::move(path)); }
 
 void Engine::Impl::RebuildWalk() {
-  walk.clear();
+  walkUpdate.clear();
+  walkLateUpdate.clear();
+  walkFixedUpdate.clear();
   Scene& scene = self->scene();
   std::vector<GameObject*>& list = scene.BorrowScratch();
   // Depth-first in tree order: an explicit stack keeps it allocation-free once warmed up.
@@ -77,7 +79,12 @@ void Engine::Impl::RebuildWalk() {
     GameObject* go = list.back();
     list.pop_back();
     if (!go->activeInHierarchy_) continue;
-    for (const auto& c : go->components_) walk.push_back(c.get());
+    for (const auto& c : go->components_) {
+      Component* comp = c.get();
+      if (comp->HasTrait(ComponentTrait::Update)) walkUpdate.push_back(comp);
+      if (comp->HasTrait(ComponentTrait::LateUpdate)) walkLateUpdate.push_back(comp);
+      if (comp->HasTrait(ComponentTrait::FixedUpdate)) walkFixedUpdate.push_back(comp);
+    }
     const auto& kids = go->transform_.children_;
     for (std::size_t k = kids.size(); k-- > 0;) list.push_back(kids[k]->gameObject_);
   }
@@ -85,8 +92,10 @@ void Engine::Impl::RebuildWalk() {
   walkVersion = sceneVersion;
 }
 
-void Engine::Impl::Walk(void (*call)(Component&)) {
+void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
   if (walkVersion != sceneVersion) RebuildWalk();
+  const std::vector<Component*>& walk =
+      pass == Pass::Update ? walkUpdate : pass == Pass::Late ? walkLateUpdate : walkFixedUpdate;
   // Index loop over the snapshot; nothing in it is freed before the end of the frame.
   const std::size_t n = walk.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -171,13 +180,13 @@ void Engine::Frame(float unscaledDt) {
     ++im.fixedSteps;
     ++steps;
     im.inFixedStep = true;
-    im.Walk([](Component& c) { c.FixedUpdate(); });
+    im.Walk(Impl::Pass::Fixed, [](Component& c) { c.FixedUpdate(); });
     im.inFixedStep = false;
   }
 
   // 3 Start, 4 Update
   im.RunStarts();
-  im.Walk([](Component& c) { c.Update(); });
+  im.Walk(Impl::Pass::Update, [](Component& c) { c.Update(); });
 
   // 5 invokes, then routines
   im.invokes.RunDue(im.time);
@@ -197,7 +206,7 @@ void Engine::Frame(float unscaledDt) {
   }
 
   // 8 LateUpdate
-  im.Walk([](Component& c) { c.LateUpdate(); });
+  im.Walk(Impl::Pass::Late, [](Component& c) { c.LateUpdate(); });
 
   // 9 render
   if (im.render) im.render();

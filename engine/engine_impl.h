@@ -27,7 +27,9 @@ struct Engine::Impl {
     startWork.reserve(256);
     destroyQueue.reserve(64);
     destroyComponents.reserve(16);
-    walk.reserve(512);
+    walkUpdate.reserve(512);
+    walkLateUpdate.reserve(128);
+    walkFixedUpdate.reserve(128);
     animators.reserve(64);
   }
 
@@ -48,11 +50,15 @@ struct Engine::Impl {
   std::vector<ObjectId> startWork;
   std::vector<ObjectId> destroyQueue;
   std::vector<ObjectId> destroyComponents;
-  std::vector<Component*> walk;  // components of active objects, tree order
+  // Components of active objects, tree order, that have the callback at all.
+  std::vector<Component*> walkUpdate;
+  std::vector<Component*> walkLateUpdate;
+  std::vector<Component*> walkFixedUpdate;
   std::uint64_t sceneVersion = 1;
   std::uint64_t walkVersion = 0;
   int buildDepth = 0;
   bool buildDeferred = false;
+  std::vector<ObjectId> buildDeferredObjects;  // objects whose syncs a build scope holds
   bool clearing = false;
   std::deque<std::vector<GameObject*>> scratch;  // deque: borrowed lists stay put
   std::size_t scratchDepth = 0;
@@ -77,7 +83,8 @@ struct Engine::Impl {
   void RebuildWalk();
   void RunStarts();
   void ProcessDestroys();
-  void Walk(void (*call)(Component&));
+  enum class Pass { Fixed, Update, Late };
+  void Walk(Pass pass, void (*call)(Component&));
 };
 
 // Frequently used from the engine's sources.

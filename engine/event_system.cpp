@@ -12,10 +12,25 @@ GameObject* Live(ObjectId id) { return static_cast<GameObject*>(Object::Find(id)
 ObjectId IdOf(const GameObject* go) { return go ? go->objectId() : ObjectId{}; }
 
 template <class I>
+constexpr ComponentTrait kTraitOf = ComponentTrait::PointerDown;  // IPointerDownHandler
+template <>
+constexpr ComponentTrait kTraitOf<IPointerUpHandler> = ComponentTrait::PointerUp;
+template <>
+constexpr ComponentTrait kTraitOf<IPointerClickHandler> = ComponentTrait::PointerClick;
+template <>
+constexpr ComponentTrait kTraitOf<IBeginDragHandler> = ComponentTrait::BeginDrag;
+template <>
+constexpr ComponentTrait kTraitOf<IDragHandler> = ComponentTrait::Drag;
+template <>
+constexpr ComponentTrait kTraitOf<IEndDragHandler> = ComponentTrait::EndDrag;
+template <>
+constexpr ComponentTrait kTraitOf<IDropHandler> = ComponentTrait::Drop;
+
+template <class I>
 bool Handles(const GameObject& go) {
   for (std::size_t i = 0; i < go.componentCount(); ++i) {
     Component* c = go.GetComponentAt(i);
-    if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return true;
+    if (c->HasTrait(kTraitOf<I>) && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -36,7 +51,7 @@ bool Execute(GameObject* go, F&& call) {
   bool any = false;
   for (std::size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->GetComponentAt(i);
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->HasTrait(kTraitOf<I>) || !c->isActiveAndEnabled()) continue;
     if (I* h = dynamic_cast<I*>(c)) {
       any = true;
       call(*h);
@@ -116,10 +131,12 @@ void EventSystem::Move(Scene& scene, int id, Vector2 pos) {
   if (!down_ || id != pointerId_) return;
   delta_ = pos - position_;
   position_ = pos;
-  currentRaycast_ = IdOf(scene.Raycast(pos));
   GameObject* src = Live(dragHandler_);
-  if (!dragging_ && src && src->activeInHierarchy() &&
-      (pos - pressPosition_).magnitude() >= Input::kDragThreshold) {
+  const bool begins = !dragging_ && src && src->activeInHierarchy() &&
+                      (pos - pressPosition_).magnitude() >= Input::kDragThreshold;
+  // Only a drag reports what is under the pointer while it moves; up and press look again.
+  if (begins || dragging_) currentRaycast_ = IdOf(scene.Raycast(pos));
+  if (begins) {
     dragging_ = true;
     clickEligible_ = false;  // a press that became a drag gives no click
     PointerEventData data;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/canvas_group.h"
 #include "engine/engine.h"
 #include "engine/engine_impl.h"
+#include "engine/graphic.h"
 #include "engine/log.h"
+#include "engine/pointer.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -37,8 +40,28 @@ bool GameObject::RectContains(Vector2 p) const {
   return std::fabs(p.x - c.x) <= size.x * 0.5f && std::fabs(p.y - c.y) <= size.y * 0.5f;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+namespace {
+std::uint16_t EventTraitsOf(Component* c) {
+  std::uint16_t t = 0;
+  auto add = [&](bool has, ComponentTrait bit) {
+    if (has) t |= TraitBit(bit);
+  };
+  add(dynamic_cast<IPointerDownHandler*>(c) != nullptr, ComponentTrait::PointerDown);
+  add(dynamic_cast<IPointerUpHandler*>(c) != nullptr, ComponentTrait::PointerUp);
+  add(dynamic_cast<IPointerClickHandler*>(c) != nullptr, ComponentTrait::PointerClick);
+  add(dynamic_cast<IBeginDragHandler*>(c) != nullptr, ComponentTrait::BeginDrag);
+  add(dynamic_cast<IDragHandler*>(c) != nullptr, ComponentTrait::Drag);
+  add(dynamic_cast<IEndDragHandler*>(c) != nullptr, ComponentTrait::EndDrag);
+  add(dynamic_cast<IDropHandler*>(c) != nullptr, ComponentTrait::Drop);
+  add(dynamic_cast<Graphic*>(c) != nullptr, ComponentTrait::Graphic);
+  add(dynamic_cast<CanvasGroup*>(c) != nullptr, ComponentTrait::CanvasGroup);
+  return t;
+}
+}  // namespace
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits) {
   Component& c = *component;
+  c.traits_ = static_cast<std::uint16_t>(frameTraits | EventTraitsOf(&c));
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   scene_->Changed();

@@ -53,7 +53,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), detail::FrameTraitsOf<T>());
     return raw;
   }
 
@@ -109,7 +109,7 @@ class GameObject final : public Object {
   friend class Engine;
   friend void Destroy(GameObject* object);
   GameObject(Scene& scene, std::string name);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits);
 
   Scene* scene_;
   std::string name_;
@@ -121,6 +121,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   bool dying_ = false;  // being destroyed: counts as inactive
+  bool syncDeferred_ = false;  // a build scope holds back a sync of its components
+  bool syncMark_ = false;      // scratch mark while deferred syncs are gathered
 };
 
 // Deferred to the end of the frame; handlers already due in this frame still run.

@@ -92,11 +92,15 @@ void Scene::ReturnScratch() { --engine_->impl().scratchDepth; }
 
 void Scene::SyncComponent(Component& c) {
   Engine::Impl& im = engine_->impl();
+  GameObject& go = *c.gameObject_;
   if (im.buildDepth > 0) {
     im.buildDeferred = true;
+    if (!go.syncDeferred_) {
+      go.syncDeferred_ = true;
+      im.buildDeferredObjects.push_back(go.objectId());
+    }
     return;
   }
-  GameObject& go = *c.gameObject_;
   if (go.activeInHierarchy_ && !c.awoken_ && !c.destroyPending_) {
     c.awoken_ = true;
     c.Awake();
@@ -140,12 +144,42 @@ void Scene::Refresh(GameObject& root, bool force) {
   ReturnScratch();
 }
 
-void Scene::SyncAll() {
+void Scene::SyncDeferred() {
+  Engine::Impl& im = engine_->impl();
+  // Mark each held-back object and its parents, then gather the marked objects in tree
+  // order: the same order a walk over the whole scene would sync them in. Every other
+  // component is already in line with its object, so syncing it would do nothing.
+  std::vector<GameObject*>& marked = BorrowScratch();
+  for (ObjectId id : im.buildDeferredObjects) {
+    auto* go = static_cast<GameObject*>(Object::Find(id));
+    if (!go) continue;
+    go->syncDeferred_ = false;
+    for (Transform* t = &go->transform_; t && !t->gameObject_->syncMark_; t = t->parent_) {
+      t->gameObject_->syncMark_ = true;
+      marked.push_back(t->gameObject_);
+    }
+  }
+  im.buildDeferredObjects.clear();
   std::vector<GameObject*>& list = BorrowScratch();
-  for (Transform* r : roots_) CollectSubtree(*r->gameObject_, list);
+  std::vector<GameObject*>& stack = BorrowScratch();
+  for (std::size_t r = roots_.size(); r-- > 0;) {
+    if (roots_[r]->gameObject_->syncMark_) stack.push_back(roots_[r]->gameObject_);
+  }
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    list.push_back(go);
+    const auto& kids = go->transform_.children_;
+    for (std::size_t k = kids.size(); k-- > 0;) {
+      if (kids[k]->gameObject_->syncMark_) stack.push_back(kids[k]->gameObject_);
+    }
+  }
+  for (GameObject* go : marked) go->syncMark_ = false;
   for (GameObject* go : list) {
     for (std::size_t k = 0; k < go->components_.size(); ++k) SyncComponent(*go->components_[k]);
   }
+  ReturnScratch();
+  ReturnScratch();
   ReturnScratch();
 }
 
@@ -249,15 +283,19 @@ GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
     GameObject* Visit(Transform& t) const {
       GameObject& go = *t.gameObject_;
       if (!go.activeInHierarchy_) return nullptr;
-      if (auto* group = go.GetComponent<CanvasGroup>()) {
+      for (const auto& c : go.components_) {  // the first canvas group decides
+        if (!c->HasTrait(ComponentTrait::CanvasGroup)) continue;
+        auto* group = static_cast<CanvasGroup*>(c.get());
         if (group->enabled() && !group->blocksRaycasts) return nullptr;
+        break;
       }
       for (std::size_t i = t.children_.size(); i-- > 0;) {
         if (GameObject* hit = Visit(*t.children_[i])) return hit;
       }
       for (const auto& c : go.components_) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->enabled() && g->raycastTarget && go.RectContains(p)) return &go;
+        if (!c->HasTrait(ComponentTrait::Graphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (g->enabled() && g->raycastTarget && go.RectContains(p)) return &go;
       }
       return nullptr;
     }
@@ -279,7 +317,7 @@ BuildScope::~BuildScope() {
   Engine::Impl& im = scene_.engine().impl();
   if (--im.buildDepth == 0 && im.buildDeferred) {
     im.buildDeferred = false;
-    scene_.SyncAll();
+    scene_.SyncDeferred();
   }
 }
 

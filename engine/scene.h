@@ -69,7 +69,8 @@ class Scene {
   void SyncComponent(Component& c);
   // Recomputes activeInHierarchy below (and including) an object and syncs what changed.
   void Refresh(GameObject& root, bool force = false);
-  void SyncAll();
+  // Syncs what a closing build scope held back.
+  void SyncDeferred();
   void Changed();
   std::vector<Transform*>& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
