@@ -307,4 +307,38 @@ TEST_F(LifecycleTest, InstantiateBuildsAWiredPlacedCopy) {
   EXPECT_TRUE(a->gameObject().activeInHierarchy());
 }
 
+// The per-frame walks skip components without the callback; one inherited from a base
+// class in between must still be called.
+TEST_F(LifecycleTest, UpdateInheritedFromABaseStillRuns) {
+  struct Ticking : Component {
+    int updates = 0;
+    int lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+  };
+  struct Derived : Ticking {};
+  auto* d = world.Create("d")->AddComponent<Derived>();
+  world.StepFrames(3);
+  EXPECT_EQ(d->updates, 3);
+  EXPECT_EQ(d->lates, 3);
+}
+
+// A build scope holds back syncs of objects already in the scene too, and releases them
+// with the new ones in tree order.
+TEST_F(LifecycleTest, BuildScopeWakesTouchedOldObjectsInTreeOrder) {
+  GameObject* first = world.Create("first");
+  Recorder* old = Add(first, "old");
+  old->SetEnabled(false);
+  log.clear();
+  {
+    engine::BuildScope build(world.scene());
+    Add(world.Create("late"), "new");
+    old->SetEnabled(true);
+    Add(first, "added");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (Log{"old:OnEnable", "added:Awake", "added:OnEnable", "new:Awake",
+                      "new:OnEnable"}));
+}
+
 }  // namespace
