@@ -99,8 +99,7 @@ SpriteTextures::~SpriteTextures() {
 
 const SpriteTextures::Tex* SpriteTextures::Get(int entry, int w, int h) {
   if (entry < 0 || entry >= _catalog.size()) return nullptr;
-  return Lookup(Key(entry, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide)), entry,
-                std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide));
+  return Lookup(entry, std::clamp(w, 1, kMaxSide), std::clamp(h, 1, kMaxSide));
 }
 
 const SpriteTextures::Tex* SpriteTextures::Missing(std::string_view name, int w, int h) {
@@ -119,19 +118,36 @@ const SpriteTextures::Tex* SpriteTextures::Missing(std::string_view name, int w,
   }
   w = std::clamp(w, 1, kMaxSide);
   h = std::clamp(h, 1, kMaxSide);
-  return Lookup(Key(slot, w, h), slot, w, h);
+  return Lookup(slot, w, h);
 }
 
-const SpriteTextures::Tex* SpriteTextures::Lookup(std::uint64_t key, int slot, int w, int h) {
+const SpriteTextures::Tex* SpriteTextures::Lookup(int slot, int w, int h) {
+  std::uint64_t key = Key(slot, w, h);
   auto it = _cache.find(key);
   if (it != _cache.end()) {
     it->second.lastUsed = _frame;
     return it->second.texture != nullptr ? &it->second : nullptr;
   }
-  if (_lastKey.size() <= static_cast<std::size_t>(slot)) {
-    _lastKey.resize(static_cast<std::size_t>(slot) + 1, 0);
+  const auto index = static_cast<std::size_t>(slot);
+  if (_lastKey.size() <= index) {
+    _lastKey.resize(index + 1, 0);
+    _exactCount.resize(index + 1, 0);
   }
-  std::uint64_t& last = _lastKey[static_cast<std::size_t>(slot)];
+  bool exact = true;
+  if (_exactCount[index] >= kExactSizes) {
+    // Drawn at many sizes: round up and let the renderer scale the few pixels left.
+    auto up = [](int v) { return std::min(kMaxSide, (v + kSizeStep - 1) / kSizeStep * kSizeStep); };
+    exact = false;
+    key = Key(slot, up(w), up(h));
+    w = up(w);
+    h = up(h);
+    it = _cache.find(key);
+    if (it != _cache.end()) {
+      it->second.lastUsed = _frame;
+      return it->second.texture != nullptr ? &it->second : nullptr;
+    }
+  }
+  std::uint64_t last = _lastKey[index];
   if (_madeThisFrame >= kNewPerFrame && last != 0) {
     // A burst of new sizes (a scale tween on many objects): reuse the last size made
     // for this sprite and let the renderer stretch it until the burst is over.
@@ -141,12 +157,18 @@ const SpriteTextures::Tex* SpriteTextures::Lookup(std::uint64_t key, int slot, i
       return &prev->second;
     }
   }
+  return Make(key, slot, w, h, exact);
+}
+
+const SpriteTextures::Tex* SpriteTextures::Make(std::uint64_t key, int slot, int w, int h,
+                                                bool exact) {
   ++_madeThisFrame;
   bool opaque = false;
   SDL_Surface* surface = Build(slot, w, h, opaque);
   Tex tex;
   tex.lastUsed = _frame;
   tex.opaque = opaque;
+  tex.exact = exact;
   if (surface != nullptr) {
     tex.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     tex.w = surface->w;
@@ -156,9 +178,18 @@ const SpriteTextures::Tex* SpriteTextures::Lookup(std::uint64_t key, int slot, i
       SDL_SetTextureBlendMode(tex.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
   }
-  last = key;
+  const auto index = static_cast<std::size_t>(slot);
+  _lastKey[index] = key;
+  if (exact) ++_exactCount[index];
   auto [pos, inserted] = _cache.emplace(key, tex);
   return pos->second.texture != nullptr ? &pos->second : nullptr;
+}
+
+void SpriteTextures::Drop(std::unordered_map<std::uint64_t, Tex>::iterator it) {
+  const auto index = static_cast<std::size_t>(it->first >> 32);
+  if (it->second.exact && index < _exactCount.size()) --_exactCount[index];
+  if (index < _lastKey.size() && _lastKey[index] == it->first) _lastKey[index] = 0;
+  SDL_DestroyTexture(it->second.texture);
 }
 
 SDL_Surface* SpriteTextures::Build(int slot, int w, int h, bool& opaque) {
@@ -202,17 +233,22 @@ SDL_Surface* SpriteTextures::Build(int slot, int w, int h, bool& opaque) {
 }
 
 void SpriteTextures::EndFrame() {
-  ++_frame;
-  _madeThisFrame = 0;
-  if (_frame % 64 != 0) return;
-  for (auto it = _cache.begin(); it != _cache.end();) {
-    if (_frame - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = _cache.erase(it);
-    } else {
-      ++it;
+  const bool full = _cache.size() > kMaxCached;
+  if (full || (_frame + 1) % 64 == 0) {
+    // Over the bound, everything not drawn this frame goes; otherwise only the stale.
+    for (auto it = _cache.begin(); it != _cache.end();) {
+      const bool stale = full ? it->second.lastUsed != _frame
+                              : _frame + 1 - it->second.lastUsed > kKeepFrames;
+      if (stale) {
+        Drop(it);
+        it = _cache.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  ++_frame;
+  _madeThisFrame = 0;
 }
 
 }  // namespace app

@@ -14,9 +14,11 @@ namespace app {
 
 class FontSet;
 
-// Sprite pictures as textures, each made at the exact pixel size it is drawn at: the
+// Sprite pictures as textures, made at the exact pixel size they are drawn at: the
 // software renderer copies a same-size texture several times faster than it scales
-// one. Textures unused for a few seconds are dropped.
+// one. A sprite drawn at many sizes (a scale tween) gets its further sizes rounded up
+// to a step instead, and the renderer scales the rest. Textures unused for a few
+// seconds are dropped, and the cache never holds more than kMaxCached.
 class SpriteTextures {
  public:
   struct Tex {
@@ -24,6 +26,7 @@ class SpriteTextures {
     int w = 0;
     int h = 0;
     bool opaque = false;
+    bool exact = false;  // made at the size asked for, not a rounded one
     std::uint64_t lastUsed = 0;
   };
 
@@ -45,9 +48,14 @@ class SpriteTextures {
   static constexpr int kMaxSide = 4096;
   static constexpr int kNewPerFrame = 16;  // resized copies made per frame at most
   static constexpr std::uint64_t kKeepFrames = 300;
+  static constexpr int kExactSizes = 4;  // exact sizes per sprite before sizes are rounded
+  static constexpr int kSizeStep = 8;
+  static constexpr std::size_t kMaxCached = 512;
 
  private:
-  const Tex* Lookup(std::uint64_t key, int slot, int w, int h);
+  const Tex* Lookup(int slot, int w, int h);
+  const Tex* Make(std::uint64_t key, int slot, int w, int h, bool exact);
+  void Drop(std::unordered_map<std::uint64_t, Tex>::iterator it);
   SDL_Surface* Build(int slot, int w, int h, bool& opaque);
 
   SDL_Renderer* _renderer;
@@ -55,6 +63,7 @@ class SpriteTextures {
   const SpriteCatalog& _catalog;
   std::unordered_map<std::uint64_t, Tex> _cache;
   std::vector<std::uint64_t> _lastKey;  // per slot: the size made most recently
+  std::vector<int> _exactCount;         // per slot: exact sizes in the cache
   std::vector<bool> _warned;            // per catalog entry: its emoji failed once
   std::vector<std::string> _missing;    // names drawn as boxes (slots after the catalog's)
   std::uint64_t _frame = 1;
