@@ -237,7 +237,8 @@ TEST_F(IdleHintTest, AfterThePaidCustomerLeavesTheHintFollowsTheNextOneWaiting) 
   EXPECT_EQ(followed, customers->_customerSlotsUniqueId[0]);
 
   test::Order bowl;
-  bowl.toppings = Flags({2});
+  const std::vector<int> onlyTopping2{2};  // a named list: g++ 12 -O3 misreads the braced one here
+  bowl.toppings = Flags(onlyTopping2);
   Seat(2, bowl);
   Tap(PayCoin(0));
   helper->ShowHelper();  // the paid customer is still at the counter, walking away soon
