@@ -240,8 +240,7 @@ void GameDataManager::UpdateDiamond(float value, bool saveGame) {
     engine::Log::Warning("GameDataManager: no cloud save manager; diamond change not counted");
     return;
   }
-  // Changes made before the cloud copy is merged are given back after the merge.
-  if (!cloud->_isGameLoad) cloud->_diamondRedeem += value;
+  cloud->CountDiamondChange(value);
   if (saveGame) cloud->SaveDataSaveDataFormat(true);
 }
 

@@ -15,6 +15,9 @@ class UIExtraTime : public engine::Component {
 
   float _diamondReq = kStartPrice;
 
+  // A purchase was made: the next one costs twice as much.
+  void DoubleDiamondCost() { _diamondReq *= 2.0f; }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

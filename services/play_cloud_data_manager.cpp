@@ -27,6 +27,10 @@ void PlayCloudDataManager::Awake() {
   if (!instance_) instance_ = this;
 }
 
+void PlayCloudDataManager::CountDiamondChange(float value) {
+  if (!_isGameLoad) _diamondRedeem += value;
+}
+
 void PlayCloudDataManager::SaveDataSaveDataFormat(bool silence) {
   (void)silence;
   if (!_isGameLoad) {

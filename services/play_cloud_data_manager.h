@@ -17,6 +17,10 @@ class PlayCloudDataManager : public engine::Component {
   // Net diamond change made before the cloud copy was handled.
   float _diamondRedeem = 0.0f;
 
+  // A diamond change of the saved progress: until the cloud copy is handled it is
+  // counted, so that the merge gives it back.
+  void CountDiamondChange(float value);
+
   // Starts a cloud save; silence hides the save panel.
   void SaveDataSaveDataFormat(bool silence);
 

@@ -31,7 +31,7 @@ void StageManager::PurchaseAddExtratimeWithDiamond() {
   if (GameDataManager::GetTotalDiamondCollected() < price) return;
   AudioManager::Play("sfxButtonOK");
   GameDataManager::UpdateDiamond(-price, true);
-  popup->_diamondReq = price * 2.0f;
+  popup->DoubleDiamondCost();
   StartCoroutine(AddTimeAfterPurchase());
 }
 
