@@ -190,8 +190,9 @@ CoinTextClass* BuildCoinText(engine::Scene& scene) {
   return coinText;
 }
 
-std::string CatalogPicture(int foodType, int episode, const char* fallback) {
-  const ItemManager* catalog = ItemManager::Instance;
+// The scene's catalog is passed in, not looked up: builders run before anything wakes.
+std::string CatalogPicture(const ItemManager* catalog, int foodType, int episode,
+                           const char* fallback) {
   if (catalog) {
     const std::string& name = ItemManager::PictureAt(
         catalog->_foodSprites, ItemIndexRules::FoodPicture(foodType, episode));
@@ -201,7 +202,8 @@ std::string CatalogPicture(int foodType, int episode, const char* fallback) {
 }
 
 // An order entry: a dish with its wanted toppings in a row above it, or one drink.
-ItemRequest* BuildEntry(engine::Scene& scene, ITEM_REQUEST_TYPE kind, int episode) {
+ItemRequest* BuildEntry(engine::Scene& scene, const ItemManager* catalog, ITEM_REQUEST_TYPE kind,
+                        int episode) {
   engine::GameObject* root = scene.CreateObject("OrderEntry");
   root->AddComponent<engine::CanvasGroup>();
   auto* served = root->AddComponent<engine::TweenAnimation>();
@@ -224,18 +226,19 @@ ItemRequest* BuildEntry(engine::Scene& scene, ITEM_REQUEST_TYPE kind, int episod
   const bool bowl = kind == ITEM_REQUEST_TYPE::PULZEN_MANGKOK;
   const int dish =
       ItemIndexRules::ToFoodType(bowl ? FOOD_TYPE::MORQUEL_MANGKOK : FOOD_TYPE::MORQUEL_BUNGKUS);
-  entry->baseImage = Picture(scene, "Dish", root,
-                             CatalogPicture(dish, episode, bowl ? "order/bowl" : "order/pack"),
-                             Vector3{0.0f, -0.18f, 0.0f}, Vector2{0.7f, 0.7f});
+  entry->baseImage =
+      Picture(scene, "Dish", root,
+              CatalogPicture(catalog, dish, episode, bowl ? "order/bowl" : "order/pack"),
+              Vector3{0.0f, -0.18f, 0.0f}, Vector2{0.7f, 0.7f});
   // Seven topping places in two rows over the dish; only the wanted ones show.
   for (int k = 0; k < FoodItemRequest::kToppingFlags; ++k) {
     const float x =
         k < 4 ? -0.42f + 0.28f * static_cast<float>(k) : -0.28f + 0.28f * static_cast<float>(k - 4);
     const float y = k < 4 ? 0.42f : 0.18f;
-    engine::Image* topping =
-        Picture(scene, "Topping", root,
-                CatalogPicture(ItemIndexRules::ToppingFoodType(k), episode, "order/topping"),
-                Vector3{x, y, 0.0f}, Vector2{0.27f, 0.27f});
+    engine::Image* topping = Picture(
+        scene, "Topping", root,
+        CatalogPicture(catalog, ItemIndexRules::ToppingFoodType(k), episode, "order/topping"),
+        Vector3{x, y, 0.0f}, Vector2{0.27f, 0.27f});
     entry->_itemImageList.emplace_back(topping);
     auto* pop = topping->gameObject().AddComponent<engine::TweenAnimation>();
     pop->kind = engine::TweenAnimation::Kind::PunchScale;
@@ -324,6 +327,7 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
   engine::Scene& s = engine.scene();
   auto templates = std::make_shared<CustomerTemplates>();
   CustomerTemplates& t = *templates;
+  const engine::Ref<ItemManager> catalog = scene.itemManager;
   t.customer.SetBuilder([](engine::Scene& sc) { return BuildCustomer(sc); });
   t.pedestrian.SetBuilder([](engine::Scene& sc) { return BuildPedestrian(sc); });
   t.coin.SetBuilder([](engine::Scene& sc) { return BuildCoin(sc, "Coin", "coin/pickup", 0.38f); });
@@ -341,7 +345,7 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
     for (int k = 0; k < 3; ++k) {
       const auto kind = static_cast<ITEM_REQUEST_TYPE>(k);
       t.entries[static_cast<std::size_t>(e)][static_cast<std::size_t>(k)].SetBuilder(
-          [kind, e](engine::Scene& sc) { return BuildEntry(sc, kind, e); });
+          [kind, e, catalog](engine::Scene& sc) { return BuildEntry(sc, catalog.Get(), kind, e); });
     }
   }
 

@@ -41,9 +41,9 @@ using engine::Vector2;
 using engine::Vector3;
 using L = KitchenLayout;
 
-const std::string& CatalogFood(int foodType, int episode) {
+// The scene's catalog is passed in, not looked up: builders run before anything wakes.
+const std::string& CatalogFood(const ItemManager* catalog, int foodType, int episode) {
   static const std::string kNone;
-  const ItemManager* catalog = ItemManager::Instance;
   return catalog ? ItemManager::PictureAt(catalog->_foodSprites,
                                           ItemIndexRules::FoodPicture(foodType, episode))
                  : kNone;
@@ -77,7 +77,7 @@ Token* BuildToken(engine::Scene& scene, const char* name) {
   return root->AddComponent<Token>();
 }
 
-ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
+ServeItem* BuildDish(engine::Scene& scene, const ItemManager* catalog, int desk, int episode) {
   engine::GameObject* root = scene.CreateObject(desk == 0 ? "TakeAwayDish" : "BowlDish");
   root->SetRectSize(Vector2{L::kDishSize, L::kDishSize});
   auto* plate = root->AddComponent<engine::Image>();  // the dish's hit area
@@ -92,7 +92,7 @@ ServeItem* BuildDish(engine::Scene& scene, int desk, int episode) {
   dish->_mieImage = mie;
   // Place 0 is the broth, spread over the base; the others sit around the rim.
   for (int k = 0; k < ServeItem::kToppingPlaces; ++k) {
-    const std::string& sprite = CatalogFood(ItemIndexRules::ToppingFoodType(k), episode);
+    const std::string& sprite = CatalogFood(catalog, ItemIndexRules::ToppingFoodType(k), episode);
     engine::Image* topping = nullptr;
     if (k == 0) {
       topping =
@@ -244,13 +244,14 @@ void BuildCounterSlot(engine::Scene& s, CustomerSlot& slot, const KitchenTemplat
   scene.payCoins[i] = coin;
 }
 
-HelperGuide* BuildHintGuide(engine::Scene& s) {
+HelperGuide* BuildHintGuide(engine::Scene& s, const ItemManager* catalog) {
   engine::GameObject* root = Node(s, "HintGuide", nullptr, Vector3{999.0f, 999.0f, 999.0f});
   auto* guide = root->AddComponent<HelperGuide>();
   guide->dragContentImage =
       Picture(s, "Carried", root, "", Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.6f, 0.6f});
   guide->dragContentImage->gameObject().SetActive(false);
-  const std::string& fullDish = CatalogFood(static_cast<int>(FOOD_TYPE::MORQUEL_MANGKOK), 0);
+  const std::string& fullDish =
+      CatalogFood(catalog, static_cast<int>(FOOD_TYPE::MORQUEL_MANGKOK), 0);
   engine::GameObject* full =
       &Picture(s, "FullDish", root, fullDish.empty() ? "kitchen/steam" : fullDish,
                Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.8f, 0.8f})
@@ -267,6 +268,7 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   engine::Scene& s = engine.scene();
   auto templates = std::make_shared<KitchenTemplates>();
   KitchenTemplates& t = *templates;
+  const engine::Ref<ItemManager> catalog = scene.itemManager;
   t.baseFood.SetBuilder(
       [](engine::Scene& sc) { return BuildToken<FoodItem>(sc, "BaseFoodToken"); });
   t.topping.SetBuilder(
@@ -275,7 +277,7 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   for (int e = 0; e < 3; ++e) {
     for (int p = 0; p < 2; ++p) {
       t.dishes[static_cast<std::size_t>(e)][static_cast<std::size_t>(p)].SetBuilder(
-          [p, e](engine::Scene& sc) { return BuildDish(sc, p, e); });
+          [p, e, catalog](engine::Scene& sc) { return BuildDish(sc, catalog.Get(), p, e); });
     }
   }
   t.happyCustomerIcon.SetBuilder([](engine::Scene& sc) {
@@ -333,7 +335,8 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   for (int k = 0; k < L::kStations; ++k) {
     const int foodType = ItemIndexRules::ToppingFoodType(k);
     auto* station = BuildStation<ToppingSlot, ToppingUpgradeSprite>(
-        s, toppings, k, L::kToppingRowY, "kitchen/topping_tile", CatalogFood(foodType, 0));
+        s, toppings, k, L::kToppingRowY, "kitchen/topping_tile",
+        CatalogFood(scene.itemManager.Get(), foodType, 0));
     station->_foodType = static_cast<FOOD_TYPE>(foodType);
     station->_toppingItemType = static_cast<TOPPING_FOOD_ITEM>(k);
     scene.toppingStations[static_cast<std::size_t>(k)] = station;
@@ -342,7 +345,8 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   for (int d = 0; d < L::kStations; ++d) {
     const int foodType = ItemIndexRules::DrinkFoodType(d);
     auto* station = BuildStation<DrinkSlot, DrinkUpgradeSprite>(
-        s, drinks, d, L::kDrinkRowY, "kitchen/drink_tile", CatalogFood(foodType, 0));
+        s, drinks, d, L::kDrinkRowY, "kitchen/drink_tile",
+        CatalogFood(scene.itemManager.Get(), foodType, 0));
     station->_foodType = static_cast<FOOD_TYPE>(foodType);
     station->_drinkItemType = static_cast<DRINK_ITEM>(d);
     scene.drinkStations[static_cast<std::size_t>(d)] = station;
@@ -363,7 +367,7 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   helper->dummyDragB = &Node(s, "To", hintPoints)->transform();
   helper->hideDummyPos =
       &Node(s, "Parked", hintPoints, Vector3{999.0f, 999.0f, 999.0f})->transform();
-  helper->helperguide = BuildHintGuide(s);
+  helper->helperguide = BuildHintGuide(s, scene.itemManager.Get());
 
   scene.pot = pot;
   scene.serveDesk = desks;

@@ -9,11 +9,7 @@ constexpr std::string_view kSfxCategories[] = {"GeneralSFX", "IngameSfx", "VO"};
 platform::AudioToolkit& Toolkit() { return platform::AudioToolkit::Instance(); }
 }  // namespace
 
-AudioManager::AudioManager() { Instance = this; }
-
-AudioManager::~AudioManager() {
-  if (Instance == this) Instance = nullptr;
-}
+void AudioManager::Awake() { Instance.Register(this); }
 
 void AudioManager::Play(std::string_view name) { Toolkit().Play(name); }
 

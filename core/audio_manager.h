@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 // The one door from the game to the audio toolkit. Every sound and music track is named by
 // its id; the toolkit's table maps each id to its clip, category and volume.
@@ -10,13 +11,10 @@
 class AudioManager : public engine::Component {
  public:
   // The one facade; set when it is created.
-  static inline AudioManager* Instance = nullptr;
+  static inline engine::SingleInstance<AudioManager> Instance;
 
   bool _musicON = true;
   bool _sfxON = true;
-
-  AudioManager();
-  ~AudioManager() override;
 
   static void Play(std::string_view name);
   static void Stop(std::string_view name);
@@ -35,6 +33,9 @@ class AudioManager : public engine::Component {
   void SetSfxOff();
   // Flips the effects switch; returns the new state.
   bool SetSfxOnOff();
+
+ protected:
+  void Awake() override;
 
  private:
   void ApplyMusicVolume();

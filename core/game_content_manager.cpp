@@ -44,14 +44,8 @@ void LoadTable(std::string_view asset, List& list, Parser parse) {
 
 }  // namespace
 
-GameContentManager::GameContentManager() { Instance = this; }
-
-GameContentManager::~GameContentManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void GameContentManager::Awake() {
-  Instance = this;
+  Instance.Register(this);
   _foodPrice.assign(PRICE_LIST_LENGTH, 0.0f);
   _drinkPrice.assign(PRICE_LIST_LENGTH, 0.0f);
   _toolPrice.assign(PRICE_LIST_LENGTH, 0.0f);

@@ -11,13 +11,14 @@
 #include "core/stage_data_class.h"
 #include "core/tools_data_class.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 // The authored content (seven JSON tables, one record per row) and the three price lists
 // that connect the shop to play. The shop's upgrade rows are the only writers of the price
 // lists; until they publish, every entry is 0 and everything sold pays 0.
 class GameContentManager : public engine::Component {
  public:
-  static inline GameContentManager* Instance = nullptr;
+  static inline engine::SingleInstance<GameContentManager> Instance;
 
   static constexpr int MAX_STAGE = 100;  // stages per episode
   // Length of every price list, and the most rows an upgrade table may hold (the saved
@@ -37,11 +38,6 @@ class GameContentManager : public engine::Component {
   std::vector<float> _foodPrice = std::vector<float>(PRICE_LIST_LENGTH, 0.0f);
   std::vector<float> _drinkPrice = std::vector<float>(PRICE_LIST_LENGTH, 0.0f);
   std::vector<float> _toolPrice = std::vector<float>(PRICE_LIST_LENGTH, 0.0f);
-
-  GameContentManager();
-  ~GameContentManager() override;
-  GameContentManager(const GameContentManager&) = delete;
-  GameContentManager& operator=(const GameContentManager&) = delete;
 
   // Loads the seven tables by name and replaces each list with its rows. A missing table
   // is logged and leaves its list empty.

@@ -2,11 +2,7 @@
 
 #include "core/event_manager.h"
 
-GameController::GameController() { Instance = this; }
-
-GameController::~GameController() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameController::Awake() { Instance.Register(this); }
 
 void GameController::ChangeScene(GAME_SCENE gameScene) {
   _prevScene = _curScene;

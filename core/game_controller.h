@@ -2,13 +2,14 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 // Screen and popup state. Screens are states of one scene, not scene loads: ChangeScene and
 // ChangePopUpDialog record the new value (and the one before it) and announce it on the hub.
 class GameController : public engine::Component {
  public:
   // The one controller; set when it is created.
-  static inline GameController* Instance = nullptr;
+  static inline engine::SingleInstance<GameController> Instance;
 
   // Shared by the whole game; the start values hold for each run.
   static inline GAME_SCENE CurScene = GAME_SCENE::TITLE_SCREEN;
@@ -24,9 +25,6 @@ class GameController : public engine::Component {
   POPUP_DIALOG _prevPopupDialog = POPUP_DIALOG::NONE;
   bool _isEventStageSelected = false;
 
-  GameController();
-  ~GameController() override;
-
   // Records the new screen (the old one becomes the previous) and raises the scene event.
   void ChangeScene(GAME_SCENE gameScene);
   // HIDE is recorded and announced as NONE.
@@ -41,6 +39,7 @@ class GameController : public engine::Component {
   void BackButtonPressed();
 
  protected:
+  void Awake() override;
   // Reads the back key once per frame (also at time scale 0).
   void Update() override;
 };

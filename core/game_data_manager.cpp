@@ -137,7 +137,7 @@ std::optional<float> ContentSavingsProgress(int id) {
 }  // namespace
 
 void GameDataManager::Awake() {
-  Instance = this;
+  Instance.Register(this);
   CoinCollected = {0.0f, 0.0f, 0.0f};
   if (_episodesUnlock.size() < static_cast<std::size_t>(kMinEpisodeUnlockCount)) {
     engine::Log::Warning("GameDataManager: the scene gives " +
@@ -232,7 +232,7 @@ void GameDataManager::SetCoin(float value, int id) {
 }
 
 void GameDataManager::UpdateDiamond(float value, bool saveGame) {
-  PlayCloudDataManager* cloud = PlayCloudDataManager::Instance();
+  PlayCloudDataManager* cloud = PlayCloudDataManager::Instance;
   Diamond += value;
   Store().Save<float>(kDiamond, Diamond);
   EventManager::UpdateTotalUIDiamondMethod();

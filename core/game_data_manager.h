@@ -7,6 +7,7 @@
 #include "core/stage_save_data.h"
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 
 // The player's saved progress: wallets, diamonds, stage records, upgrade
 // levels, savings progress, episode unlocks and counters. Loaded once when the
@@ -29,7 +30,7 @@ class GameDataManager : public engine::Component {
   static inline int cloudSaveData_episodeUnlocked = 0;  // bought this run, never stored here
   static inline float TotalTipsBuff = 0.0f;             // not stored
   static inline int TotalWins = 0;                      // preference "TotalGameWin"
-  static inline engine::Ref<GameDataManager> Instance;
+  static inline engine::SingleInstance<GameDataManager> Instance;
 
   std::vector<StageSaveData> _stageSaveDataList;
   std::vector<StageSaveData> _stageEventSaveDataList;

@@ -10,14 +10,8 @@ const std::string kNoPicture;
 
 }  // namespace
 
-ItemManager::ItemManager() { Instance = this; }
-
-ItemManager::~ItemManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void ItemManager::Awake() {
-  Instance = this;
+  Instance.Register(this);
   CreateTokenPools();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 #include "engine/transform.h"
 
@@ -36,7 +37,7 @@ struct ItemSetAsset {
 // through the index rules of ItemIndexRules.
 class ItemManager : public engine::Component {
  public:
-  static inline ItemManager* Instance = nullptr;
+  static inline engine::SingleInstance<ItemManager> Instance;
   static inline float upgradeMultiplier = 5.0f;
   // Upgrade level bound of ingredients and drinks (a tool is at its maximum at level 9).
   static inline int maxLevel = 100;
@@ -66,11 +67,6 @@ class ItemManager : public engine::Component {
   // Dish container: [p] for the dish on desk p, [base id] for an order bubble (0 to 2).
   std::vector<std::string> _dishBaseSprites;
   const engine::Template<engine::GameObject>* _toppingAnimPrefab = nullptr;
-
-  ItemManager();
-  ~ItemManager() override;
-  ItemManager(const ItemManager&) = delete;
-  ItemManager& operator=(const ItemManager&) = delete;
 
   // Broth overlay of the dish on desk idBase, with or without base food.
   std::string GetKaldu(int idBase, bool baseExist) const;

@@ -26,12 +26,7 @@ engine::GameObject& ObjectOf(engine::Object& copy) {
 }
 }  // namespace
 
-ObjectPool::~ObjectPool() {
-  if (_instance.Get() == this) _instance.Reset();
-}
-
-ObjectPool* ObjectPool::instance() {
-  if (ObjectPool* pool = _instance.Get()) return pool;
+ObjectPool* ObjectPool::Make() {
   engine::Engine* engine = engine::Engine::Current();
   if (!engine) {
     engine::Log::Error("ObjectPool: no engine running");
@@ -39,9 +34,7 @@ ObjectPool* ObjectPool::instance() {
   }
   engine::GameObject* holder = engine->scene().CreateObject("_ObjectPool");
   holder->transform().SetLocalPosition(engine::Vector3::zero());
-  ObjectPool* pool = holder->AddComponent<ObjectPool>();
-  _instance = pool;
-  return pool;
+  return holder->AddComponent<ObjectPool>();
 }
 
 ObjectPool::PoolList* ObjectPool::FindPool(TemplateKey key) {
@@ -95,7 +88,7 @@ void ObjectPool::Recycle(engine::Component* obj) {
     engine::Log::Warning("ObjectPool::Recycle: nothing to recycle");
     return;
   }
-  ObjectPool* pool = _instance.Get();
+  ObjectPool* pool = _instance.Registered();
   if (!pool) {
     engine::Destroy(&obj->gameObject());
     return;
@@ -108,7 +101,7 @@ void ObjectPool::Recycle(engine::GameObject* obj) {
     engine::Log::Warning("ObjectPool::Recycle: nothing to recycle");
     return;
   }
-  ObjectPool* pool = _instance.Get();
+  ObjectPool* pool = _instance.Registered();
   if (!pool) {
     engine::Destroy(obj);
     return;
@@ -147,7 +140,7 @@ int ObjectPool::CountFree(TemplateKey key) {
 }
 
 void ObjectPool::Clear() {
-  ObjectPool* pool = _instance.Get();
+  ObjectPool* pool = _instance.Registered();
   if (!pool) return;
   pool->objectLookup.clear();
   pool->templateLookup.clear();

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 
 // Free copies per template (a template of a component or of a bare object), so pooled objects are
@@ -20,9 +21,6 @@
 //   ObjectPool::Recycle(coin);
 class ObjectPool : public engine::Component {
  public:
-  ObjectPool() = default;
-  ~ObjectPool() override;
-
   template <class T>
   static void CreatePool(const engine::Template<T>& tmpl) {
     ObjectPool* pool = instance();
@@ -67,7 +65,7 @@ class ObjectPool : public engine::Component {
   static void Clear();
 
   // The pool, made on first use (again if it was destroyed).
-  static ObjectPool* instance();
+  static ObjectPool* instance() { return _instance; }
 
  private:
   using TemplateKey = const void*;
@@ -88,7 +86,9 @@ class ObjectPool : public engine::Component {
   void RecycleCopy(engine::Object& copy, engine::GameObject& object);
   int CountFree(TemplateKey key);
 
-  static inline engine::Ref<ObjectPool> _instance;
+  // A scene object "_ObjectPool" carrying a new pool; null (and an error line) without an engine.
+  static ObjectPool* Make();
+  static inline engine::SingleInstance<ObjectPool, &Make> _instance;
 
   // Per template with a pool, its free copies. Few templates, so a flat list.
   std::vector<PoolList> objectLookup;

@@ -6,13 +6,8 @@
 #include "engine/log.h"
 #include "platform/localization_service.h"
 
-View_LocalizationSettings::View_LocalizationSettings() { Instance = this; }
-
-View_LocalizationSettings::~View_LocalizationSettings() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void View_LocalizationSettings::Awake() {
+  Instance.Register(this);
   availableLanguage = LocalizationController::getAllLanguageAvailable();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 #include "platform/observable.h"
 
 // The global language switch: the language name applied to the localization service, and
@@ -14,16 +15,13 @@
 class View_LocalizationSettings : public engine::Component {
  public:
   // The one switch; set when it is created.
-  static inline View_LocalizationSettings* Instance = nullptr;
+  static inline engine::SingleInstance<View_LocalizationSettings> Instance;
 
   // The current language name; the scene sets the first value before the switch starts.
   platform::Observable<std::string> _language;
   std::vector<std::string> availableLanguage;
   int chosenLanguage = 0;
   EnumLanguage _LanguageType = EnumLanguage::English;
-
-  View_LocalizationSettings();
-  ~View_LocalizationSettings() override;
 
   void SetLanguage(std::string_view language);
 

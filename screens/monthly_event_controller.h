@@ -5,6 +5,7 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 // One calendar month's event (an authored asset).
 struct MonthlyEventData {
@@ -31,7 +32,8 @@ struct SignalUpdateMonthlyQuestPoint {
 // the registered instance and the current month's data.
 class MonthlyEventController : public engine::Component {
  public:
-  static MonthlyEventController* Instance;
+  // Registered when it starts (not when it wakes), like the month it picks then.
+  static inline engine::SingleInstance<MonthlyEventController> Instance;
 
   std::vector<MonthlyEventData> listMonthlyEventData;
   // The current month's asset; before the search, the scene's choice (may be null).
@@ -39,5 +41,4 @@ class MonthlyEventController : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 };

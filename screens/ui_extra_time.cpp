@@ -2,9 +2,7 @@
 
 #include "core/event_manager.h"
 
-UIExtraTime* UIExtraTime::Instance = nullptr;
-
-UIExtraTime::UIExtraTime() { Instance = this; }
+void UIExtraTime::Awake() { Instance.Register(this); }
 
 void UIExtraTime::OnEnable() {
   EventManager::onGameStartEvent.Add<&UIExtraTime::OnGameStart>(this);
@@ -12,10 +10,6 @@ void UIExtraTime::OnEnable() {
 
 void UIExtraTime::OnDisable() {
   EventManager::onGameStartEvent.Remove<&UIExtraTime::OnGameStart>(this);
-}
-
-UIExtraTime::~UIExtraTime() {
-  if (Instance == this) Instance = nullptr;
 }
 
 // Every stage starts at the first price again.

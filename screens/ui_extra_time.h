@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 // The extra-time popup: holds the diamond price of the next extra-time purchase.
 // The purchase itself (test, spend, doubling, added time) is the stage manager's.
@@ -8,10 +9,7 @@ class UIExtraTime : public engine::Component {
  public:
   static constexpr float kStartPrice = 5.0f;
 
-  static UIExtraTime* Instance;
-
-  UIExtraTime();
-  ~UIExtraTime() override;
+  static inline engine::SingleInstance<UIExtraTime> Instance;
 
   float _diamondReq = kStartPrice;
 
@@ -19,6 +17,7 @@ class UIExtraTime : public engine::Component {
   void DoubleDiamondCost() { _diamondReq *= 2.0f; }
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

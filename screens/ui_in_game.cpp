@@ -4,8 +4,6 @@
 #include "core/game_controller.h"
 #include "engine/time.h"
 
-UIInGame* UIInGame::Instance = nullptr;
-
 namespace {
 
 void SetSceneDirectly(GAME_SCENE scene) {
@@ -15,11 +13,7 @@ void SetSceneDirectly(GAME_SCENE scene) {
 
 }  // namespace
 
-UIInGame::UIInGame() { Instance = this; }
-
-UIInGame::~UIInGame() {
-  if (Instance == this) Instance = nullptr;
-}
+void UIInGame::Awake() { Instance.Register(this); }
 
 void UIInGame::ButtonPause() {
   engine::Time::SetTimeScale(0.0f);

@@ -9,13 +9,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 
-UIPopUpReward* UIPopUpReward::Instance = nullptr;
-
-UIPopUpReward::UIPopUpReward() { Instance = this; }
-
-UIPopUpReward::~UIPopUpReward() {
-  if (Instance == this) Instance = nullptr;
-}
+void UIPopUpReward::Awake() { Instance.Register(this); }
 
 void UIPopUpReward::SetRewardValue(CURRENCIES_TYPE type, std::string tValue) {
   if (engine::GameObject* shown = _rewardObject.Get()) shown->SetActive(true);

@@ -6,6 +6,7 @@
 #include "core/game_enums.h"
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 
 namespace engine {
 class Animator;
@@ -18,10 +19,7 @@ class Text;
 // Callers apply the reward first, fill the popup here, then request POPUP_REWARDS.
 class UIPopUpReward : public engine::Component {
  public:
-  static UIPopUpReward* Instance;
-
-  UIPopUpReward();
-  ~UIPopUpReward() override;
+  static inline engine::SingleInstance<UIPopUpReward> Instance;
 
   engine::Ref<engine::Animator> _anim;
   engine::Ref<engine::GameObject> _rewardObject;
@@ -31,4 +29,7 @@ class UIPopUpReward : public engine::Component {
 
   // Fills the popup (does not open it); the text is shown as given.
   void SetRewardValue(CURRENCIES_TYPE type, std::string tValue);
+
+ protected:
+  void Awake() override;
 };

@@ -54,13 +54,7 @@ void SetUpIngredientOrDrink(UpgradeItem& item, int id, const Row& row, UPGRADE_T
 
 }  // namespace
 
-UIShop::UIShop() { Instance = this; }
-
-UIShop::~UIShop() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void UIShop::Awake() { Instance = this; }
+void UIShop::Awake() { Instance.Register(this); }
 
 void UIShop::OnEnable() {
   EventManager::onChangeGameSceneEvent.Add<&UIShop::OnChangeGameScene>(this);
@@ -241,7 +235,7 @@ void UIShop::BackButton() {
   } else {
     engine::Log::Warning("UIShop: no screen state to step back with");
   }
-  if (PlayCloudDataManager* cloud = PlayCloudDataManager::Instance()) {
+  if (PlayCloudDataManager* cloud = PlayCloudDataManager::Instance) {
     cloud->SaveDataSaveDataFormat(true);
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 #include "engine/transform.h"
 
@@ -22,7 +23,7 @@ class UpgradeItem;
 // what fills the price lists that play reads.
 class UIShop : public engine::Component {
  public:
-  static inline UIShop* Instance = nullptr;
+  static inline engine::SingleInstance<UIShop> Instance;
 
   static constexpr int TAB_COUNT = 3;
   static constexpr float _upgradeMuliplier = 2.0f;
@@ -44,11 +45,6 @@ class UIShop : public engine::Component {
   // The shop's screen panel. Until the screen router takes it over, the shop shows it on
   // the SHOP screen and hides it on every other one; this object itself stays active.
   engine::Ref<engine::GameObject> _shopPanel;
-
-  UIShop();
-  ~UIShop() override;
-  UIShop(const UIShop&) = delete;
-  UIShop& operator=(const UIShop&) = delete;
 
   // Shows tab `id` (0 ingredients, 1 drinks, 2 tools) and sets up its rows again.
   void ChangeTabs(int id);

@@ -9,18 +9,14 @@
 #include "platform/main_thread_dispatcher.h"
 #include "platform/rewarded_ad.h"
 
-AdMobController* AdMobController::Instance = nullptr;
-
 struct AdMobController::Held {
   mutable std::mutex mutex;
   std::shared_ptr<platform::RewardedAd> ad;
 };
 
-AdMobController::AdMobController() : _held(std::make_shared<Held>()) { Instance = this; }
+AdMobController::AdMobController() : _held(std::make_shared<Held>()) {}
 
-AdMobController::~AdMobController() {
-  if (Instance == this) Instance = nullptr;
-}
+void AdMobController::Awake() { Instance.Register(this); }
 
 platform::AdsSdk& AdMobController::Sdk() const {
   return _sdk ? *_sdk : platform::AdsSdk::Instance();

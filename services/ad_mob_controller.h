@@ -5,6 +5,7 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 
 namespace platform {
 class AdsSdk;
@@ -16,13 +17,12 @@ class AdsSdk;
 // game state.
 class AdMobController : public engine::Component {
  public:
-  static AdMobController* Instance;
+  static inline engine::SingleInstance<AdMobController> Instance;
 
   // What the next rewarded ad is watched for; written by callers just before showing.
   REWARDEDADS_TYPE _rewardedAds = REWARDEDADS_TYPE::BONUS_COIN;
 
   AdMobController();
-  ~AdMobController() override;
 
   bool isRewardedAdsReady() const;
   void ShowRewardedAds(std::function<void(bool)> callback);
@@ -33,6 +33,7 @@ class AdMobController : public engine::Component {
   platform::AdsSdk* _sdk = nullptr;
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:

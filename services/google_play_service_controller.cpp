@@ -1,9 +1,5 @@
 #include "services/google_play_service_controller.h"
 
-GooglePlayServiceController::GooglePlayServiceController() { Instance = this; }
-
-GooglePlayServiceController::~GooglePlayServiceController() {
-  if (Instance == this) Instance = nullptr;
-}
+void GooglePlayServiceController::Awake() { Instance.Register(this); }
 
 void GooglePlayServiceController::CheckAchievement() {}

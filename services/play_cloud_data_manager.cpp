@@ -4,27 +4,17 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 
-PlayCloudDataManager* PlayCloudDataManager::Instance() {
-  if (PlayCloudDataManager* stored = instance_.Get()) return stored;
+PlayCloudDataManager* PlayCloudDataManager::FindOrMake() {
   engine::Engine* engine = engine::Engine::Current();
   if (engine == nullptr) return nullptr;
   engine::Scene& scene = engine->scene();
   for (int i = 0; i < scene.rootCount(); ++i) {
     engine::GameObject* root = scene.GetRoot(i);
     if (root == nullptr) continue;
-    if (auto* found = root->GetComponentInChildren<PlayCloudDataManager>(true)) {
-      instance_ = found;
-      return found;
-    }
+    if (auto* found = root->GetComponentInChildren<PlayCloudDataManager>(true)) return found;
   }
   engine::GameObject* holder = scene.CreateObject("PlayGameCloudData");
-  auto* made = holder->AddComponent<PlayCloudDataManager>();
-  instance_ = made;
-  return made;
-}
-
-void PlayCloudDataManager::Awake() {
-  if (!instance_) instance_ = this;
+  return holder->AddComponent<PlayCloudDataManager>();
 }
 
 void PlayCloudDataManager::CountDiamondChange(float value) {

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/ref.h"
+#include "engine/single_instance.h"
 
 // Cloud copy of the player's progress. For now only the part the saved
 // progress talks to: the loaded flag, the diamonds counted before the load,
 // and the save request.
 class PlayCloudDataManager : public engine::Component {
  public:
-  // The registered manager; else the first one in the scene; else a new scene
-  // object "PlayGameCloudData" carrying one. Null only when no engine runs.
-  static PlayCloudDataManager* Instance();
+  // Made on first use: the first one in the scene, else a new scene object
+  // "PlayGameCloudData" carrying one. Null only when no engine runs.
+  static PlayCloudDataManager* FindOrMake();
+  static inline engine::SingleInstance<PlayCloudDataManager, &FindOrMake> Instance;
 
   // True once a cloud copy has been handled in this run.
   bool _isGameLoad = false;
@@ -23,10 +24,4 @@ class PlayCloudDataManager : public engine::Component {
 
   // Starts a cloud save; silence hides the save panel.
   void SaveDataSaveDataFormat(bool silence);
-
- protected:
-  void Awake() override;
-
- private:
-  static inline engine::Ref<PlayCloudDataManager> instance_;
 };

@@ -18,7 +18,6 @@
 #include "stage/pedestrian_class.h"
 #include "stage/stage_manager.h"
 
-CustomerManager* CustomerManager::Instance = nullptr;
 int CustomerManager::_customerId = 0;
 
 namespace {
@@ -26,16 +25,12 @@ bool ValidSlot(int slotId) { return slotId >= 0 && slotId < CustomerManager::kSl
 }  // namespace
 
 void CustomerManager::Awake() {
-  Instance = this;
+  Instance.Register(this);
   if (_customerPrefab) ObjectPool::CreatePool(*_customerPrefab);
   if (_coinSatterPrefab) ObjectPool::CreatePool(*_coinSatterPrefab);
   if (_coinIdlePrefab) ObjectPool::CreatePool(*_coinIdlePrefab);
   _pSpawn = static_cast<float>(engine::Random::RangeInclusive(3, 7));
   _recycleBuffer.reserve(16);
-}
-
-void CustomerManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void CustomerManager::OnEnable() {

@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 #include "engine/transform.h"
 
@@ -25,7 +26,7 @@ class CustomerManager : public engine::Component {
   static constexpr int kSlotCount = 3;
   static constexpr int kNoFreeSlot = 99;
 
-  static CustomerManager* Instance;
+  static inline engine::SingleInstance<CustomerManager> Instance;
 
   // Templates (wired by the scene assembly; identified by address).
   const engine::Template<CustomerClass>* _customerPrefab = nullptr;
@@ -80,7 +81,6 @@ class CustomerManager : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

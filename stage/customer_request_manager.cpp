@@ -7,17 +7,11 @@
 #include "engine/log.h"
 #include "stage/item_request.h"
 
-CustomerRequestManager* CustomerRequestManager::Instance = nullptr;
-
 void CustomerRequestManager::Awake() {
-  Instance = this;
+  Instance.Register(this);
   for (const auto* prefab : _itemRequestPrefab) {
     if (prefab) ObjectPool::CreatePool(*prefab);
   }
-}
-
-void CustomerRequestManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 ItemRequest* CustomerRequestManager::SpawnItemRequest(ITEM_REQUEST_TYPE request) {

@@ -4,6 +4,7 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 
 class ItemRequest;
@@ -14,7 +15,7 @@ class CustomerRequestManager : public engine::Component {
   static constexpr int kTemplatesPerEpisode = 5;
   static constexpr int kEpisodes = 3;
 
-  static CustomerRequestManager* Instance;
+  static inline engine::SingleInstance<CustomerRequestManager> Instance;
 
   // Indexed by entry kind + 5 x episode; unused places stay empty.
   std::array<const engine::Template<ItemRequest>*, kTemplatesPerEpisode * kEpisodes>
@@ -26,5 +27,4 @@ class CustomerRequestManager : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };

@@ -40,16 +40,9 @@ void ServeHelper::Say(const Parts&... parts) {
   engine::Log::Info(line_);
 }
 
-ServeHelper::ServeHelper() {
-  Instance = this;
-  line_.reserve(160);
-}
+ServeHelper::ServeHelper() { line_.reserve(160); }
 
-ServeHelper::~ServeHelper() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void ServeHelper::Awake() { Instance = this; }
+void ServeHelper::Awake() { Instance.Register(this); }
 
 void ServeHelper::Start() {
   if (!desk) desk = GetComponent<ServeDesk>();

@@ -8,6 +8,7 @@
 #include "core/item_enums.h"
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/single_instance.h"
 #include "engine/transform.h"
 #include "stage/helper_state.h"
 
@@ -18,7 +19,7 @@ class ServeDesk;
 // what to do next for one customer, and follows that customer until it is gone.
 class ServeHelper : public engine::Component {
  public:
-  static inline ServeHelper* Instance = nullptr;
+  static inline engine::SingleInstance<ServeHelper> Instance;
 
   FOOD_TYPE helperType = FOOD_TYPE::MORQUEL_MANGKOK;
   HELPER_STATE heplerState = HELPER_STATE::NONE;
@@ -42,7 +43,6 @@ class ServeHelper : public engine::Component {
   float cdHelperDelay = 3.0f;
 
   ServeHelper();
-  ~ServeHelper() override;
 
   void ResetHelperCD();
   void ShowHelper();

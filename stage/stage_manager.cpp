@@ -20,7 +20,6 @@
 #include "stage/particle_icon.h"
 #include "stage/stage_rules.h"
 
-StageManager* StageManager::Instance = nullptr;
 bool StageManager::GamePlayStart = false;
 bool StageManager::_storeClose = false;
 
@@ -52,7 +51,7 @@ void ShowDisplay(const engine::Ref<engine::Animator>& anim, bool shown) {
 
 }  // namespace
 
-StageManager::StageManager() { Instance = this; }
+void StageManager::Awake() { Instance.Register(this); }
 
 void StageManager::OnEnable() {
   EventManager::onPlayStageEvent.Add<&StageManager::OnPlayStage>(this);
@@ -69,10 +68,6 @@ void StageManager::OnDisable() {
 }
 
 void StageManager::Start() { LoadGameProgress(); }
-
-StageManager::~StageManager() {
-  if (Instance == this) Instance = nullptr;
-}
 
 bool StageManager::IsCoinMode() const { return StageRules::IsCoinGoal(CurRandomGameModeVariety); }
 

@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 #include "engine/transform.h"
 
@@ -29,10 +30,8 @@ class StageManager : public engine::Component {
   static constexpr float kRewardedAdDiamonds = 5.0f;
   static constexpr float kPlayStartDelay = 2.0f;
 
-  static StageManager* Instance;
+  static inline engine::SingleInstance<StageManager> Instance;
 
-  StageManager();
-  ~StageManager() override;
   // Play is running: set 2 s after a stage start, cleared at the next start.
   static bool GamePlayStart;
   // The stall takes no new customers (time ran out); cleared at a start and by extra time.
@@ -153,6 +152,7 @@ class StageManager : public engine::Component {
 #endif
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;

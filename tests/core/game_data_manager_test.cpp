@@ -1,10 +1,10 @@
 #include "core/game_data_manager.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -357,7 +357,7 @@ TEST_F(GameDataManagerTest, DiamondChangesAreStoredAndCountedBeforeTheCloudLoad)
   };
   for (const Case& c : cases) {
     Restart();
-    PlayCloudDataManager* cloud = PlayCloudDataManager::Instance();
+    PlayCloudDataManager* cloud = PlayCloudDataManager::Instance;
     ASSERT_NE(cloud, nullptr);
     cloud->_isGameLoad = c.cloudLoaded;
     GameDataManager::Diamond = 200.0f;

@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/single_instance.h"
 #include "engine/text_assets.h"
 #include "tests/support/world.h"
 
@@ -76,6 +77,52 @@ TEST(LogTest, CaptureSeesLinesByLevel) {
   EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1u);
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "broken"));
   EXPECT_FALSE(capture.Contains(engine::LogLevel::Info, "broken"));
+}
+
+// A manager registered the usual way, and a kind made on first use.
+class Registered : public engine::Component {
+ public:
+  static inline engine::SingleInstance<Registered> Instance;
+
+ protected:
+  void Awake() override { Instance.Register(this); }
+};
+
+class MadeOnUse : public engine::Component {
+ public:
+  static inline int made = 0;
+  static MadeOnUse* Make() {
+    ++made;
+    return engine::Engine::Current()->scene().CreateObject("Made")->AddComponent<MadeOnUse>();
+  }
+  static inline engine::SingleInstance<MadeOnUse, &Make> Instance;
+};
+
+class SingleInstanceTest : public test::WorldTest {};
+
+TEST_F(SingleInstanceTest, ReadsNullOnceTheRegisteredObjectIsGone) {
+  auto* manager = world.Create("Manager")->AddComponent<Registered>();
+  EXPECT_EQ(Registered::Instance.Get(), manager);
+  engine::Destroy(&manager->gameObject());
+  EXPECT_EQ(Registered::Instance.Get(), manager);  // until the end of the frame
+  world.StepFrames(1);
+  EXPECT_FALSE(Registered::Instance);
+  // A newer one takes the place.
+  auto* next = world.Create("Manager")->AddComponent<Registered>();
+  EXPECT_EQ(Registered::Instance.Get(), next);
+}
+
+TEST_F(SingleInstanceTest, AKindMadeOnFirstUseIsMadeOnceAndAgainWhenGone) {
+  MadeOnUse::made = 0;
+  EXPECT_EQ(MadeOnUse::Instance.Registered(), nullptr);  // looking makes nothing
+  MadeOnUse* first = MadeOnUse::Instance;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(MadeOnUse::Instance.Get(), first);
+  EXPECT_EQ(MadeOnUse::made, 1);
+  engine::Destroy(&first->gameObject());
+  world.StepFrames(1);
+  EXPECT_NE(MadeOnUse::Instance.Get(), nullptr);
+  EXPECT_EQ(MadeOnUse::made, 2);
 }
 
 }  // namespace

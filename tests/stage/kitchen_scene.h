@@ -67,7 +67,10 @@ struct KitchenHubRecorder {
 // An order as the bubble holds it.
 struct Order {
   FOOD_TYPE base = FOOD_TYPE::MANGKOK;  // NONE: no dish
-  std::vector<int> toppings = {1, 0, 1, 1, 0, 0, 0};
+  // From a static list, not a braced one: g++ 12 at -O3 takes a braced default for a
+  // dangling pointer once the test around it is inlined.
+  static constexpr std::array<int, 7> kToppings{1, 0, 1, 1, 0, 0, 0};
+  std::vector<int> toppings = std::vector<int>(kToppings.begin(), kToppings.end());
   FOOD_TYPE drink1 = FOOD_TYPE::NONE;
   FOOD_TYPE drink2 = FOOD_TYPE::NONE;
   FOOD_TYPE drink3 = FOOD_TYPE::NONE;
