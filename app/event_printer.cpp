@@ -82,6 +82,15 @@ void EventPrinter::Append(const char* format, ...) {
   if (_length >= sizeof _line) _length = sizeof _line - 1;
 }
 
+void EventPrinter::AppendNumber(const char* key, double value, int decimals) {
+  // JSON has no infinity or NaN: a value without a number prints as null.
+  if (std::isfinite(value)) {
+    Append(",\"%s\":%.*f", key, decimals, value);
+  } else {
+    Append(",\"%s\":null", key);
+  }
+}
+
 void EventPrinter::Finish() {
   Append("}\n");
   ++_linesPrinted;
@@ -104,14 +113,10 @@ void EventPrinter::OnGameStart() {
       stage->_curStage, stage->progress, stage->progressStageComplete ? "false" : "true",
       static_cast<int>(difficulty.size()), difficulty.data(), static_cast<int>(mode.size()),
       mode.data(), static_cast<int>(penalty.size()), penalty.data());
-  if (std::isfinite(stage->_time)) {
-    Append(",\"time\":%.0f", static_cast<double>(stage->_time));
-  } else {
-    Append(",\"time\":null");
-  }
-  Append(",\"goal\":%.0f,\"coin_goal\":%.0f,\"serve_goal\":%d",
-         static_cast<double>(stage->GetGoalValue()), static_cast<double>(stage->_maxGoal),
-         stage->_customerServedGoal);
+  AppendNumber("time", stage->_time, 0);
+  AppendNumber("goal", stage->GetGoalValue(), 0);
+  AppendNumber("coin_goal", stage->_maxGoal, 0);
+  Append(",\"serve_goal\":%d", stage->_customerServedGoal);
   Append(",\"toppings\":[");
   for (std::size_t i = 0; i < stage->_toppingUnlock.size(); ++i) {
     Append(i == 0 ? "%d" : ",%d", stage->_toppingUnlock[i]);
@@ -156,12 +161,12 @@ void EventPrinter::OnChangeGameScene(GAME_SCENE scene) {
   Begin("stage_end");
   Append(",\"stage\":%d,\"outcome\":\"%s\"", stage->_curStage, outcome);
   if (cause[0] != '\0') Append(",\"cause\":\"%s\"", cause);
-  Append(
-      ",\"point\":%.2f,\"goal\":%.0f,\"coins\":%.2f,\"served\":%d,\"banked\":%.2f,\"wallet\":%.2f",
-      static_cast<double>(point), static_cast<double>(goal),
-      static_cast<double>(stage->_coinCollected), stage->_customerServed,
-      static_cast<double>(stage->_coinCollected),
-      static_cast<double>(GameDataManager::GetTotalGoldCollected()));
+  AppendNumber("point", point, 2);
+  AppendNumber("goal", goal, 0);
+  AppendNumber("coins", stage->_coinCollected, 2);
+  Append(",\"served\":%d", stage->_customerServed);
+  AppendNumber("banked", stage->_coinCollected, 2);
+  AppendNumber("wallet", GameDataManager::GetTotalGoldCollected(), 2);
   Finish();
 
   Report::Count(win ? "stages won" : (result ? "stages lost" : "stages left"));
@@ -183,8 +188,8 @@ void EventPrinter::OnCustomerRequest(int id) {
     const char* mood = customer->_moodIdleState == 1   ? "patient"
                        : customer->_moodIdleState == 2 ? "impatient"
                                                        : "waiting";
-    Append(",\"look\":\"%.*s\",\"mood\":\"%s\",\"patience\":%.1f", static_cast<int>(look.size()),
-           look.data(), mood, static_cast<double>(customer->_cooldown));
+    Append(",\"look\":\"%.*s\",\"mood\":\"%s\"", static_cast<int>(look.size()), look.data(), mood);
+    AppendNumber("patience", customer->_cooldown, 1);
   }
   Finish();
   Report::Count("customers arrived");
@@ -223,7 +228,7 @@ void EventPrinter::OnCustomerCoinCollect(int id) {
 
 void EventPrinter::OnAddCoin(float value) {
   Begin("coin");
-  Append(",\"value\":%.2f", static_cast<double>(value));
+  AppendNumber("value", value, 2);
   Finish();
 }
 

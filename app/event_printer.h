@@ -53,6 +53,8 @@ class EventPrinter : public engine::Component {
   // Starts a line with the game time and the event name; Finish closes and prints it.
   void Begin(const char* event);
   void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // ,"key":value with that many decimals, or ,"key":null when the value is not finite.
+  void AppendNumber(const char* key, double value, int decimals);
   void Finish();
 
   char _line[512];

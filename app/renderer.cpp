@@ -3,7 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/camera.h"
 #include "engine/drawable.h"
@@ -285,6 +290,34 @@ void Renderer::DrawText(const engine::Drawable& d) {
   ++_stats.texts;
 }
 
+namespace {
+
+// Every write and the close are checked: a full disk must not leave a cut picture that
+// reads as a success. A cut file of our own is removed.
+bool WritePng(SDL_Surface* shot, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    engine::Log::Error("screenshot: cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  std::string why;
+  if (SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE)) {
+    if (IMG_SavePNG_RW(shot, rw, 0) != 0) why = IMG_GetError();
+    SDL_RWclose(rw);
+  } else {
+    why = SDL_GetError();
+  }
+  if (why.empty() && (std::ferror(file) != 0 || std::fflush(file) != 0)) why = std::strerror(errno);
+  if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty()) return true;
+  engine::Log::Error("screenshot: cannot write " + path + ": " + why);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return false;
+}
+
+}  // namespace
+
 bool Renderer::SaveScreenshot(const std::string& path) {
   int w = 0;
   int h = 0;
@@ -308,8 +341,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
       for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
     }
     SDL_UnlockSurface(shot);
-    ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) engine::Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+    ok = WritePng(shot, path);
   } else {
     engine::Log::Error(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
   }

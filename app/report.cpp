@@ -9,7 +9,8 @@ namespace app {
 namespace {
 
 struct State {
-  std::vector<std::string> lines;
+  std::deque<std::string> lines;
+  long long dropped = 0;
   std::vector<std::pair<std::string, long long>> counters;
   bool echo = false;
 };
@@ -26,7 +27,12 @@ void Report::Line(std::string text) {
   std::snprintf(stamp, sizeof stamp, "[%8.3f s] ", static_cast<double>(engine::Time::time()));
   std::string line = stamp + std::move(text);
   if (state().echo) std::printf("%s\n", line.c_str());
-  state().lines.push_back(std::move(line));
+  State& s = state();
+  if (s.lines.size() >= Report::kMaxLines) {
+    s.lines.pop_front();
+    ++s.dropped;
+  }
+  s.lines.push_back(std::move(line));
 }
 
 void Report::Count(std::string_view counter, long long delta) {
@@ -48,7 +54,9 @@ long long Report::Counter(std::string_view counter) {
 
 void Report::SetEcho(bool echo) { state().echo = echo; }
 
-const std::vector<std::string>& Report::lines() { return state().lines; }
+const std::deque<std::string>& Report::lines() { return state().lines; }
+
+long long Report::droppedLines() { return state().dropped; }
 
 const std::vector<std::pair<std::string, long long>>& Report::counters() {
   return state().counters;
@@ -56,6 +64,12 @@ const std::vector<std::pair<std::string, long long>>& Report::counters() {
 
 std::string Report::Text() {
   std::string out;
+  if (state().dropped > 0) {
+    // Appended piece by piece: g++ 12 at -O3 misreads "(" + std::string as an overlapping copy.
+    out += '(';
+    out += std::to_string(state().dropped);
+    out += " earlier lines left out)\n";
+  }
   for (const std::string& l : state().lines) out += l + "\n";
   for (const auto& [name, value] : state().counters) {
     out += name + ": " + std::to_string(value) + "\n";
@@ -65,6 +79,7 @@ std::string Report::Text() {
 
 void Report::Clear() {
   state().lines.clear();
+  state().dropped = 0;
   state().counters.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,9 +11,12 @@ namespace app {
 
 // What a run did, in words: the headless run prints it at its end. Scene builders and
 // event printers in app/ add lines as things happen (a screen opens, a stage starts or
-// ends, a customer leaves) and bump counters (customers served, coins). Main thread only.
+// ends, a customer leaves) and bump counters (customers served, coins). Only the last
+// kMaxLines lines are kept, so a long run's report stays small. Main thread only.
 class Report {
  public:
+  static constexpr std::size_t kMaxLines = 200;
+
   // One line, stamped with the game time at which it was added.
   static void Line(std::string text);
   // Adds delta to a named counter (made on first use); counters print in order of first use.
@@ -21,9 +26,11 @@ class Report {
   // In the window, lines are also printed as they come.
   static void SetEcho(bool echo);
 
-  static const std::vector<std::string>& lines();
+  static const std::deque<std::string>& lines();
+  // Lines dropped from the front to keep the tail.
+  static long long droppedLines();
   static const std::vector<std::pair<std::string, long long>>& counters();
-  // The lines, then the counters, one per line.
+  // The lines (after a note of how many earlier ones were dropped), then the counters.
   static std::string Text();
   static void Clear();
 };

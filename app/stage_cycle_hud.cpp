@@ -7,6 +7,7 @@
 
 #include "app/scene_assembly.h"
 #include "core/event_manager.h"
+#include "core/number_format.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -41,28 +42,6 @@ engine::Text* Label(engine::Scene& scene, const char* name, engine::GameObject* 
 }
 
 }  // namespace
-
-std::size_t StageCycleHud::FormatAmount(double value, char* out, std::size_t size) {
-  if (size == 0) return 0;
-  if (!std::isfinite(value)) value = 0.0;
-  const double rounded = std::round(value);
-  const bool negative = rounded < 0.0;
-  double magnitude = std::fabs(rounded);
-  if (magnitude > 9.0e15) magnitude = 9.0e15;
-  auto whole = static_cast<unsigned long long>(magnitude);
-  char digits[32];
-  int n = 0;
-  do {
-    if (n > 0 && n % 4 == 3) digits[n++] = ',';
-    digits[n++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  std::size_t len = 0;
-  if (negative && len + 1 < size) out[len++] = '-';
-  while (n > 0 && len + 1 < size) out[len++] = digits[--n];
-  out[len] = '\0';
-  return len;
-}
 
 std::size_t StageCycleHud::FormatTime(float seconds, char* out, std::size_t size) {
   if (size == 0) return 0;
@@ -149,13 +128,13 @@ void StageCycleHud::OnUpdateUIGoal(double value, double maxValue) {
   if (value == _shownGoal && maxValue == _shownGoalMax) return;
   _shownGoal = value;
   _shownGoalMax = maxValue;
-  char text[64];
-  std::size_t n = FormatAmount(value, text, sizeof text);
+  char text[2 * NumberFormat::kMaxN0Length + 4];
+  std::size_t n = NumberFormat::N0(value, text, sizeof text);
   if (n + 3 < sizeof text) {
     text[n++] = ' ';
     text[n++] = '/';
     text[n++] = ' ';
-    n += FormatAmount(maxValue, text + n, sizeof text - n);
+    n += NumberFormat::N0(maxValue, text + n, sizeof text - n);
   }
   Show(_goalText, text, n);
 }
@@ -163,8 +142,8 @@ void StageCycleHud::OnUpdateUIGoal(double value, double maxValue) {
 void StageCycleHud::OnUpdateUICoin(double value) {
   if (value == _shownCoins) return;
   _shownCoins = value;
-  char text[32];
-  Show(_coinText, text, FormatAmount(value, text, sizeof text));
+  char text[NumberFormat::kMaxN0Length + 1];
+  Show(_coinText, text, NumberFormat::N0(value, text, sizeof text));
 }
 
 engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine, StallScene& scene) {

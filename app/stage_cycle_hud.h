@@ -28,8 +28,6 @@ class StageCycleHud : public engine::Component {
   std::array<engine::Ref<engine::GameObject>, 7> _toppingObjects;
   std::array<engine::Ref<engine::GameObject>, 7> _drinkObjects;
 
-  // "12,345": whole coins with thousands separators. Returns the length written.
-  static std::size_t FormatAmount(double value, char* out, std::size_t size);
   // "02:31" (seconds rounded up, so 0.2 s left still shows 00:01), "--:--" without a limit.
   static std::size_t FormatTime(float seconds, char* out, std::size_t size);
 

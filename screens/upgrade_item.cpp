@@ -15,6 +15,7 @@
 #include "core/game_data_manager.h"
 #include "core/item_index_rules.h"
 #include "core/item_manager.h"
+#include "core/number_format.h"
 #include "core/tools_data_class.h"
 #include "engine/log.h"
 #include "screens/ui_shop.h"
@@ -150,21 +151,6 @@ float UpgradeItem::EffectAt(const ToolsDataClass& tool, int level) {
   return GameContentManager::PriceAt(tool._effectLevels, level);
 }
 
-std::string UpgradeItem::FormatN0(double value) {
-  // Halves round away from zero.
-  const long long whole = std::llround(value);
-  const bool negative = whole < 0;
-  std::string digits = std::to_string(negative ? -whole : whole);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
-  if (negative) out.push_back('-');
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
 std::string UpgradeItem::FormatShort(float value) {
   // The shortest plain decimal that reads back as the same float: 4, 2.5, 0.1.
   char buffer[64];
@@ -206,8 +192,8 @@ void UpgradeItem::SetUp(int id, std::string name, std::string description, int l
   if (!_atMaximum) {
     SetText(_tLevelBefore, "LVL." + std::to_string(level));
     SetText(_tLevelAfter, "LVL." + std::to_string(levelNext));
-    SetText(_tPriceBefore, FormatN0(price));
-    SetText(_tPriceAfter, FormatN0(priceNext));
+    SetText(_tPriceBefore, NumberFormat::N0(price));
+    SetText(_tPriceAfter, NumberFormat::N0(priceNext));
     float shownPrice = UpgradePrice;
     if (level >= FIRST_DIAMOND_LEVEL) {
       _currenciesType = CURRENCIES_TYPE::DIAMOND;
@@ -223,7 +209,7 @@ void UpgradeItem::SetUp(int id, std::string name, std::string description, int l
       SetText(_tPriceBefore, FormatShort(price) + _symbols);
       SetText(_tPriceAfter, FormatShort(priceNext) + _symbols);
     }
-    SetText(_tUpgradePrice, FormatN0(shownPrice));
+    SetText(_tUpgradePrice, NumberFormat::N0(shownPrice));
     if (engine::Image* icon = _itemCurrencies.Get())
       icon->sprite = CurrencyPicture(_currenciesType);
     const bool canPay = _currenciesType == CURRENCIES_TYPE::DIAMOND
@@ -233,7 +219,7 @@ void UpgradeItem::SetUp(int id, std::string name, std::string description, int l
   } else {
     SetText(_tLevelBefore, "LVL.MAX");
     SetText(_tLevelAfter, "");
-    SetText(_tPriceBefore, tool ? FormatShort(price) + _symbols : FormatN0(price));
+    SetText(_tPriceBefore, tool ? FormatShort(price) + _symbols : NumberFormat::N0(price));
     SetText(_tPriceAfter, "");
     SetText(_tUpgradePrice, "MAX");
     SetButtonEnabled(false);

@@ -71,8 +71,7 @@ class UpgradeItem : public engine::Component {
   // A tool's effect at `level` (0 outside its effect list).
   static float EffectAt(const ToolsDataClass& tool, int level);
 
-  // "N0": whole number with thousands separators; and the plain short form of a number.
-  static std::string FormatN0(double value);
+  // The plain short form of a number.
   static std::string FormatShort(float value);
 
  private:

@@ -17,6 +17,7 @@
 #include "app/letterbox.h"
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
+#include "app/report.h"
 #include "app/run_options.h"
 #include "app/runner.h"
 #include "app/sprite_catalog.h"
@@ -82,17 +83,40 @@ TEST(AppRunner, HeadlessRunOfThreeSecondsSavesAPictureOfTheStall) {
   EXPECT_GT(colours.size(), 20u) << "the picture is nearly one colour";
 }
 
-TEST(AppRunner, ScreenshotToAnUnwritablePathFailsTheRun) {
-  app::RunOptions options;
-  options.headless = true;
-  options.seconds = 0.25;
-  options.screenshot = "/nonexistent-folder/for/sure/out.png";
-  options.dataDir = TempPath("pulzen_runner_data").string();
-  engine::LogCapture log;
-  app::Runner runner(options);
-  EXPECT_EQ(runner.Run(), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "screenshot"));
-  std::filesystem::remove_all(options.dataDir);
+// A screenshot that can't be written whole fails the run (exit status 1) with an error.
+TEST(AppRunner, ScreenshotThatCantBeWrittenFailsTheRun) {
+  for (const char* path : {"/nonexistent-folder/for/sure/out.png", "/dev/full"}) {
+    app::RunOptions options;
+    options.headless = true;
+    options.seconds = 0.25;
+    options.screenshot = path;
+    options.dataDir = TempPath("pulzen_runner_data").string();
+    engine::LogCapture log;
+    {
+      app::Runner runner(options);
+      EXPECT_EQ(runner.Run(), 1) << path;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "screenshot")) << path;
+    std::filesystem::remove_all(options.dataDir);
+  }
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+// A long run's report keeps its last lines and its counters, not every line ever added.
+TEST(Report, KeepsABoundedTailOfLines) {
+  app::Report::Clear();
+  const std::size_t extra = 50;
+  for (std::size_t i = 0; i < app::Report::kMaxLines + extra; ++i) {
+    app::Report::Line("line " + std::to_string(i));
+    app::Report::Count("lines");
+  }
+  EXPECT_EQ(app::Report::lines().size(), app::Report::kMaxLines);
+  EXPECT_EQ(app::Report::droppedLines(), static_cast<long long>(extra));
+  EXPECT_NE(app::Report::lines().front().find("line 50"), std::string::npos);
+  const std::string text = app::Report::Text();
+  EXPECT_NE(text.find("50 earlier lines left out"), std::string::npos);
+  EXPECT_NE(text.find("lines: 250"), std::string::npos);
+  app::Report::Clear();
 }
 
 struct ParseCase {

@@ -14,6 +14,7 @@
 #include "app/autoplay_player.h"
 #include "app/event_printer.h"
 #include "app/stage_cycle_hud.h"
+#include "core/event_manager.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "platform/preference_store.h"
@@ -112,22 +113,7 @@ TEST(StageCycleHud, StationsInPlayAreTheStagesUnlockedOnes) {
   }
 }
 
-TEST(StageCycleHud, FormatsAmountsAndTimes) {
-  const struct {
-    double amount;
-    const char* text;
-  } amounts[] = {{0, "0"},
-                 {999, "999"},
-                 {1000, "1,000"},
-                 {23573.4, "23,573"},
-                 {1234567.6, "1,234,568"},
-                 {-1500, "-1,500"},
-                 {NAN, "0"}};
-  for (const auto& a : amounts) {
-    char out[32];
-    app::StageCycleHud::FormatAmount(a.amount, out, sizeof out);
-    EXPECT_STREQ(out, a.text) << a.amount;
-  }
+TEST(StageCycleHud, FormatsTimes) {
   const struct {
     float seconds;
     const char* text;
@@ -162,6 +148,39 @@ std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed) {
     if (!event.is_discarded()) events.push_back(std::move(event));
   }
   return events;
+}
+
+// Lines read back by a real JSON parser: numbers that are not finite print as null.
+TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  {
+    play::StallWorld stall(3);
+    stall.Step(3.0);
+    stall.scene().eventPrinter->_out = out;
+    EventManager::AddCoinMethod(NAN);
+    GameDataManager::SetCoin(INFINITY, GameController::EpisodeSelectId);
+    Stage()._coinCollected = -INFINITY;
+    Stage().CheckIfGameFinish();
+    stall.scene().eventPrinter->_out = nullptr;
+  }
+  std::fclose(out);
+  std::istringstream lines(std::string(buffer, size));
+  std::free(buffer);
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << line;
+    events.push_back(std::move(event));
+  }
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["event"], "coin");
+  EXPECT_TRUE(events[0]["value"].is_null());
+  EXPECT_EQ(events[1]["event"], "stage_end");
+  EXPECT_TRUE(events[1]["coins"].is_null());
+  EXPECT_TRUE(events[1]["wallet"].is_null());
+  EXPECT_TRUE(events[1]["goal"].is_number());
 }
 
 TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
