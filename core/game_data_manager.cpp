@@ -1,6 +1,7 @@
 #include "core/game_data_manager.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -245,7 +246,7 @@ void GameDataManager::UpdateDiamond(float value, bool saveGame) {
 }
 
 void GameDataManager::UpdateWinCount() {
-  TotalWins += 1;
+  if (TotalWins < std::numeric_limits<int>::max()) TotalWins += 1;  // saturates
   platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
   prefs.SetInt(kTotalGameWin, TotalWins);
   // Flushed at once so that a win survives the app being killed.

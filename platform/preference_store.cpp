@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/log.h"
 #include "platform/sqlite_database.h"
 #include "platform/sqlite_statement.h"
@@ -61,12 +65,27 @@ void PreferenceStore::LoadAll() {
   while (read->Step()) {
     std::string key(read->ColumnText(0));
     switch (static_cast<Tag>(read->ColumnInt(1))) {
-      case Tag::Int:
-        values_[key] = static_cast<int>(read->ColumnInt(2));
+      case Tag::Int: {
+        const std::int64_t v = read->ColumnInt(2);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+          // Cutting it would read 4294967306 as 10.
+          engine::Log::Warning("Preference \"" + key + "\" holds " + std::to_string(v) +
+                               ", out of range; using the default");
+          break;
+        }
+        values_[key] = static_cast<int>(v);
         break;
-      case Tag::Float:
-        values_[key] = static_cast<float>(read->ColumnDouble(2));
+      }
+      case Tag::Float: {
+        const double v = read->ColumnDouble(2);
+        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+          engine::Log::Warning("Preference \"" + key + "\" holds a number out of range; " +
+                               "using the default");
+          break;
+        }
+        values_[key] = static_cast<float>(v);
         break;
+      }
       case Tag::String:
         values_[key] = std::string(read->ColumnText(2));
         break;

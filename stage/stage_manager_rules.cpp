@@ -1,5 +1,6 @@
 // The stage rules: drawn from the difficulty counter after a win, replayed from the
 // preference store after a loss; the counter and the stored stage number.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -47,6 +48,11 @@ void UnlockDistinct(std::array<int, StageManager::kUnlockCount>& list, int n, in
 }
 
 bool IsUsableAmount(float value) { return std::isfinite(value) && value > 0.0f; }
+
+// A stored amount the difficulty's draw could have given: a whole number in its range.
+bool IsDrawable(double value, int min, int max) {
+  return value >= min && value <= max && value == std::floor(value);
+}
 
 }  // namespace
 
@@ -169,6 +175,21 @@ void StageManager::LoadRandomVariety() {
   if (problem.empty() && !IsUsableAmount(time)) problem = kTimeKey;
   if (problem.empty() && !IsUsableAmount(maxGoal)) problem = kMaxGoalKey;
   if (problem.empty() && servedGoal <= 0) problem = kServedGoalKey;
+  // Stored amounts the draw could never have given (a goal of 3e38, a time of 1e-30) would
+  // make a stage that never ends or ends at once.
+  if (const StageRules::Difficulty* d = variety ? StageRules::DifficultyOf(*variety) : nullptr) {
+    if (problem.empty() && prefs.HasKey(kTimeKey) && !IsDrawable(time, d->timeMin, d->timeMax)) {
+      problem = kTimeKey;
+    }
+    if (problem.empty() && prefs.HasKey(kMaxGoalKey) &&
+        !IsDrawable(maxGoal, d->coinGoalMin, d->coinGoalMax)) {
+      problem = kMaxGoalKey;
+    }
+    if (problem.empty() && prefs.HasKey(kServedGoalKey) &&
+        !IsDrawable(servedGoal, d->serveGoalMin, d->serveGoalMax)) {
+      problem = kServedGoalKey;
+    }
+  }
 
   if (!problem.empty()) {
     engine::Log::Error("Stored stage rules unreadable (" + problem + "); drawing new rules");
@@ -209,7 +230,10 @@ void StageManager::SetProgressStageComplete(bool stageComplete) {
 }
 
 void StageManager::AddStageProgress(int stageIncrement) {
-  _curStage += stageIncrement;
+  // Saturates: a stored number at the top of the range must not wrap to a negative stage.
+  const long long next = static_cast<long long>(_curStage) + stageIncrement;
+  _curStage = static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
   engine::Log::Info("Stage progress added. Current stage: " + std::to_string(_curStage));
   SaveGameProgress();
 }

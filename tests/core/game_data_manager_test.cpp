@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -416,6 +417,15 @@ TEST_F(GameDataManagerTest, BadIndicesAreLoggedAndChangeNothing) {
   EXPECT_EQ(GameDataManager::CoinCollected, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
   EXPECT_EQ(data->_stageSaveDataList.size(), 200u);
   EXPECT_EQ(data->_episodesUnlock.size(), 2u);
+}
+
+// A win count at the top of its range stays there instead of wrapping.
+TEST_F(GameDataManagerTest, WinCountSaturates) {
+  PreferenceStore::Instance().SetInt("TotalGameWin", std::numeric_limits<int>::max());
+  Start();
+  GameDataManager::UpdateWinCount();
+  EXPECT_EQ(GameDataManager::TotalWins, std::numeric_limits<int>::max());
+  EXPECT_EQ(PreferenceStore::Instance().GetInt("TotalGameWin", 0), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameDataManagerTest, TooFewEpisodeFlagsInTheSceneAreWidenedToTwo) {

@@ -1,7 +1,11 @@
 #include "platform/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <string>
+
+#include "engine/log.h"
 #include "platform/data_folder.h"
 #include "temp_folder.h"
 
@@ -57,6 +61,40 @@ TEST(PreferenceStore, SecondOpenReadsWhatTheFirstWroteOnCleanExit) {
   EXPECT_EQ(reopened.GetFloat("RandomMaxGoal", 0.0f), 350.25f);
   EXPECT_EQ(reopened.GetString("RandomVariety"), "HARD");
   EXPECT_FALSE(reopened.HasKey("gone"));
+}
+
+// Numbers in the file beyond what the key's type holds read as the default with a warning,
+// never cut (4294967306 is not 10).
+TEST(PreferenceStore, StoredNumbersOutOfRangeReadAsTheDefault) {
+  TempFolder folder;
+  { PreferenceStore(folder.path()).SetInt("made", 1); }
+  const struct {
+    const char* key;
+    const char* sql;  // type and value columns
+    bool isInt;
+    double read;  // what a read with the default 7 gives
+  } cases[] = {
+      {"big", "1, 4294967306", true, 7},          {"low", "1, -2147483649", true, 7},
+      {"top", "1, 2147483647", true, 2147483647}, {"huge", "2, 1e300", false, 7},
+      {"small", "2, -1e300", false, 7},           {"fine", "2, 1.5", false, 1.5},
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / PreferenceStore::kFileName).c_str(), &db), SQLITE_OK);
+  for (const auto& c : cases) {
+    const std::string sql =
+        std::string("INSERT INTO prefs(key, type, value) VALUES('") + c.key + "', " + c.sql + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  sqlite3_close(db);
+
+  engine::LogCapture log;
+  PreferenceStore prefs(folder.path());
+  for (const auto& c : cases) {
+    const double read = c.isInt ? static_cast<double>(prefs.GetInt(c.key, 7))
+                                : static_cast<double>(prefs.GetFloat(c.key, 7.0f));
+    EXPECT_EQ(read, c.read) << c.key;
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, c.key), c.read == 7) << c.key;
+  }
 }
 
 TEST(PreferenceStore, InstanceIsBoundToTheCurrentFolderAndFlushedOnClose) {

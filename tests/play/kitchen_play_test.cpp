@@ -189,8 +189,10 @@ TEST_P(KitchenPlayTest, AStageIsPlayedToItsGoalThroughPointerGesturesAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Goals, KitchenPlayTest,
-                         testing::Values(GoalCase{"Coins", "COIN_inf_TIME", 15000.0f, 1000},
-                                         GoalCase{"Customers", "SERVE_inf_TIME", 1.0e9f, 4}),
+                         // Amounts the EASY draw gives; the goal of the other kind is not the
+                         // stage's goal.
+                         testing::Values(GoalCase{"Coins", "COIN_inf_TIME", 15000.0f, 4},
+                                         GoalCase{"Customers", "SERVE_inf_TIME", 29999.0f, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,12 +16,7 @@ namespace {
 
 class DebugKeysTest : public test::StageSceneTest {
  protected:
-  DebugKeysTest() {
-    test::StoredRules rules;
-    rules.time = 100.0f;
-    rules.maxGoal = 800.0f;
-    StoreRulesForReplay(rules);
-  }
+  DebugKeysTest() { StoreRulesForReplay(test::StoredRules{}); }
 };
 
 #if PULZEN_DEV_BUILD
@@ -32,11 +27,11 @@ TEST_F(StageDebugKeysDevBuildTest, XWinsWithTheGoalReached) {
   PlayStage();
   world.PressKey(engine::KeyCode::X);
   EXPECT_TRUE(stage->_useAutoWin);
-  EXPECT_EQ(stage->_coinCollected, 800.0f);
-  EXPECT_EQ(stage->_customerServed, 3);
+  EXPECT_EQ(stage->_coinCollected, 40000.0f);
+  EXPECT_EQ(stage->_customerServed, 4);
   EXPECT_EQ(Plays("sfxSuccess"), 1u);
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::RESULT);
-  EXPECT_EQ(GameDataManager::CoinCollected[0], 800.0f);
+  EXPECT_EQ(GameDataManager::CoinCollected[0], 40000.0f);
 }
 
 TEST_F(StageDebugKeysDevBuildTest, CEndsTheStageAsItStands) {

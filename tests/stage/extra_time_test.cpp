@@ -17,9 +17,7 @@ namespace {
 class ExtraTimeTest : public test::StageSceneTest {
  protected:
   ExtraTimeTest() {
-    test::StoredRules rules;
-    rules.time = 100.0f;
-    StoreRulesForReplay(rules);
+    StoreRulesForReplay(test::StoredRules{});  // 350 s
   }
 
   void OpenPopup() { controller->ChangePopUpDialog(POPUP_DIALOG::ADDTIME); }
@@ -39,12 +37,12 @@ TEST_F(ExtraTimeTest, EachPurchaseAddsThirtySecondsAndDoublesThePrice) {
   stage->PurchaseAddExtratimeWithDiamond();
   EXPECT_EQ(GameDataManager::Diamond, 10.0f);
   EXPECT_EQ(extraTime->_diamondReq, 10.0f);
-  EXPECT_EQ(stage->_time, 100.0f);  // the time comes a frame later
+  EXPECT_EQ(stage->_time, 350.0f);  // the time comes a frame later
   world.StepFrames(1);
   EXPECT_EQ(controller->_curPopupDialog, POPUP_DIALOG::NONE);
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
   const float afterFirst = stage->_time;
-  EXPECT_NEAR(afterFirst, 130.0f, 0.05f);
+  EXPECT_NEAR(afterFirst, 380.0f, 0.05f);
 
   OpenPopup();
   stage->PurchaseAddExtratimeWithDiamond();  // exactly the 10 it costs

@@ -379,13 +379,17 @@ void KitchenSceneTest::StartStage(const Rules& rules) {
   stored.penalty = std::string(StageRules::NameOf(rules.penalty));
   stored.toppings = "1,1,1,1,1,1,1";
   stored.drinks = "1,1,1,1,1,1,1";
-  stored.time = 1000.0f;
-  stored.maxGoal = 1000000.0f;
-  stored.servedGoal = 1000;
+  stored.time = 599.0f;
+  stored.maxGoal = 79999.0f;
+  stored.servedGoal = 7;
   StoreRulesForReplay(stored);
   stage->_curStage = rules.curStage;
   customers->SetEnabled(true);  // it resets the slot registry at the start
   RequestStage();
+  // Longer and higher than any draw: a kitchen test never ends its stage by reaching it.
+  if (StageRules::IsTimed(rules.mode)) stage->_time = 1000.0f;
+  stage->_maxGoal = 1000000.0f;
+  stage->_customerServedGoal = 1000;
   // Tests seat their own customers.
   customers->SetEnabled(false);
   world.Step(StageManager::kPlayStartDelay);

@@ -3,6 +3,7 @@
 #include "stage/stage_rules.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -228,7 +229,7 @@ TEST_F(StageRulesTest, LossesReplayTheSameRulesAndOnlyWinsMoveTheCounter) {
 TEST_F(StageRulesTest, AnUntimedStageReplaysWithoutATimeLimit) {
   test::StoredRules rules;
   rules.mode = "SERVE_inf_TIME";
-  rules.time = 321.0f;
+  rules.time = 421.0f;
   StoreRulesForReplay(rules);
   stage->startLoadGameVariety();
   EXPECT_EQ(stage->CurRandomGameModeVariety, GAME_MODE_VARIETY::SERVE_inf_TIME);
@@ -254,7 +255,7 @@ struct BadStoredCase {
   const char* name;
   const char* key;
   const char* text;  // stored as a string unless `number` is set
-  std::optional<float> number;
+  std::optional<double> number;
 };
 
 class StageRulesBadStoreTest : public test::StageSceneTest,
@@ -263,6 +264,9 @@ class StageRulesBadStoreTest : public test::StageSceneTest,
 TEST_P(StageRulesBadStoreTest, IsLoggedAndReplacedByFreshRules) {
   test::StoredRules rules;
   rules.variety = "FULL";
+  rules.time = 450.0f;
+  rules.maxGoal = 40000.0f;
+  rules.servedGoal = 5;
   StoreRulesForReplay(rules);
   prefs().SetInt("Progress", 1);
   const BadStoredCase& c = GetParam();
@@ -272,7 +276,7 @@ TEST_P(StageRulesBadStoreTest, IsLoggedAndReplacedByFreshRules) {
     if (std::string(c.key) == "RandomMaxServedGoal") {
       prefs().SetInt(c.key, static_cast<int>(*c.number));
     } else {
-      prefs().SetFloat(c.key, *c.number);
+      prefs().SetFloat(c.key, static_cast<float>(*c.number));
     }
   } else {
     prefs().SetString(c.key, c.text);
@@ -301,10 +305,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoredCase{"ToppingsTooMany", "RandomToppingUnlock", "1,1,1,1,1,1,1,1", std::nullopt},
         BadStoredCase{"ToppingsEmpty", "RandomToppingUnlock", "", std::nullopt},
         BadStoredCase{"DrinksWrongSeparator", "RandomDrinkUnlock", "1;0", std::nullopt},
-        BadStoredCase{"TimeNotANumber", "RandomTime", nullptr, std::nanf("")},
-        BadStoredCase{"TimeNegative", "RandomTime", nullptr, -5.0f},
-        BadStoredCase{"CoinGoalZero", "RandomMaxGoal", nullptr, 0.0f},
-        BadStoredCase{"ServeGoalNegative", "RandomMaxServedGoal", nullptr, -2.0f}),
+        BadStoredCase{"TimeNotANumber", "RandomTime", nullptr, std::nan("")},
+        BadStoredCase{"TimeNegative", "RandomTime", nullptr, -5.0},
+        BadStoredCase{"CoinGoalZero", "RandomMaxGoal", nullptr, 0.0},
+        BadStoredCase{"ServeGoalNegative", "RandomMaxServedGoal", nullptr, -2.0},
+        // Amounts the difficulty table never draws (the variety stored is FULL).
+        BadStoredCase{"TimeTiny", "RandomTime", nullptr, 1e-30},
+        BadStoredCase{"TimeBelowTheDraw", "RandomTime", nullptr, 449.0},
+        BadStoredCase{"TimeWithAFraction", "RandomTime", nullptr, 450.5},
+        BadStoredCase{"CoinGoalHuge", "RandomMaxGoal", nullptr, 3e38},
+        BadStoredCase{"CoinGoalAboveTheDraw", "RandomMaxGoal", nullptr, 80000.0},
+        BadStoredCase{"ServeGoalHuge", "RandomMaxServedGoal", nullptr, 2147483647.0},
+        BadStoredCase{"ServeGoalAboveTheDraw", "RandomMaxServedGoal", nullptr, 8.0}),
     [](const testing::TestParamInfo<BadStoredCase>& info) { return info.param.name; });
 
 // ---- the stage number ----------------------------------------------------------------------
@@ -338,6 +350,16 @@ TEST_P(StageNumberLoadTest, ReadsTheStoredNumberWhenItIsAStage) {
 INSTANTIATE_TEST_SUITE_P(Stored, StageNumberLoadTest,
                          testing::Values(StoredStageCase{12, 12}, StoredStageCase{1, 1},
                                          StoredStageCase{150, 150}, StoredStageCase{0, 1},
-                                         StoredStageCase{-4, 1}));
+                                         StoredStageCase{-4, 1},
+                                         StoredStageCase{std::numeric_limits<int>::max(),
+                                                         std::numeric_limits<int>::max()}));
+
+// A stage number at the top of the range stays there: it never wraps to a negative stage.
+TEST_F(StageRulesTest, StageNumberSaturatesAtTheTopOfItsRange) {
+  stage->_curStage = std::numeric_limits<int>::max();
+  stage->AddStageProgress(1);
+  EXPECT_EQ(stage->_curStage, std::numeric_limits<int>::max());
+  EXPECT_EQ(prefs().GetInt("StageProgress", -1), std::numeric_limits<int>::max());
+}
 
 }  // namespace

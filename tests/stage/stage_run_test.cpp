@@ -26,14 +26,16 @@ std::string CaseName(const testing::TestParamInfo<RunCase>& info) {
 
 class StageRunTest : public test::StageSceneTest, public testing::WithParamInterface<RunCase> {
  protected:
-  static constexpr float kTimeLimit = 20.0f;
-  static constexpr float kCoinGoal = 500.0f;
+  // The smallest amounts the EASY draw gives.
+  static constexpr float kTimeLimit = 150.0f;
+  static constexpr float kCoinGoal = 15000.0f;
   static constexpr int kServeGoal = 3;
   static constexpr int kEpisode = 1;
 
   StageRunTest() {
     GameController::EpisodeSelectId = kEpisode;
     test::StoredRules rules;
+    rules.variety = "EASY";
     rules.mode = std::string(StageRules::NameOf(GetParam().mode));
     rules.penalty = std::string(StageRules::NameOf(GetParam().penalty));
     rules.time = kTimeLimit;
@@ -48,8 +50,8 @@ class StageRunTest : public test::StageSceneTest, public testing::WithParamInter
 
   // Brings the stage to its goal the way play does: coins land, customers pay.
   void ReachGoal() {
-    EventManager::AddCoinMethod(300.0f);
-    EventManager::AddCoinMethod(200.0f);
+    EventManager::AddCoinMethod(9000.0f);
+    EventManager::AddCoinMethod(6000.0f);
     stage->_customerServed = kServeGoal;
   }
 };
@@ -62,7 +64,7 @@ TEST_P(StageRunTest, StartsIntoTheIntroAndPlaysTwoSecondsLater) {
   EXPECT_EQ(stage->CurRandomGameModeVariety, GetParam().mode);
   EXPECT_EQ(stage->CurRandomGamePenalty, GetParam().penalty);
   EXPECT_EQ(ingameGoalIcon->sprite, coinGoal() ? "icon_goal_coin" : "icon_goal_serve");
-  EXPECT_EQ(difficultyText->text, "SEDANG");
+  EXPECT_EQ(difficultyText->text, "MUDAH");
   const bool penaltyShown = GetParam().penalty != GAME_PENALTY::NONE;
   EXPECT_EQ(ingamePenaltyIcon->gameObject().activeSelf(), penaltyShown);
   if (penaltyShown) {
@@ -139,7 +141,7 @@ TEST_P(StageRunTest, ReachingTheGoalWinsAndBanksTheCoinsOnce) {
   EXPECT_TRUE(successText->text == "Hebat!" || successText->text == "Mantap!");
   EXPECT_EQ(hub.gameEnds, 1);
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::RESULT);
-  EXPECT_EQ(wallet(), 500.0f);
+  EXPECT_EQ(wallet(), kCoinGoal);
   EXPECT_EQ(GameDataManager::CoinCollected[0], 0.0f);
 
   // A second freed slot, a penalty icon landing, a late coin: nothing is banked again.
@@ -150,7 +152,7 @@ TEST_P(StageRunTest, ReachingTheGoalWinsAndBanksTheCoinsOnce) {
   EXPECT_EQ(hub.gameEnds, 1);
   EXPECT_EQ(Plays("sfxSuccess"), 1u);
   EXPECT_EQ(Plays("sfxFailure"), 0u);
-  EXPECT_EQ(wallet(), 500.0f);
+  EXPECT_EQ(wallet(), kCoinGoal);
 }
 
 TEST_P(StageRunTest, OnlyTheStagesPenaltyRuleFailsIt) {

@@ -58,9 +58,10 @@ struct StoredRules {
   std::string penalty = "NONE";
   std::string toppings = "1,0,1,1,0,1,0";
   std::string drinks = "1,0,0,1,0,0,0";
-  float time = 20.0f;
-  float maxGoal = 500.0f;
-  int servedGoal = 3;
+  // Amounts the HARD draw can give: others read as unreadable and are drawn fresh.
+  float time = 350.0f;
+  float maxGoal = 40000.0f;
+  int servedGoal = 4;
 };
 
 // The headless stage: screen state, audio, saved progress, content, the stage manager
