@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <system_error>
 
 #include "engine/log.h"
 #include "engine/sprite_sizes.h"
+#include "engine/text_file.h"
+#include "platform/json.h"
 
 namespace app {
 
@@ -60,50 +62,64 @@ void SpriteCatalog::LoadDirectory(const std::string& dir) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      engine::Log::Error("sprites: cannot read " + path.string());
+    std::string why;
+    std::optional<std::string> text =
+        engine::TextFile::TryRead(path.string(), engine::TextFile::kDefaultMaxBytes, why);
+    if (!text) {
+      engine::Log::Error("sprites: cannot read " + path.string() + ": " +
+                         (why.empty() ? std::string("missing") : why) + "; skipped");
       continue;
     }
-    LoadText(text.str(), path.filename().string());
+    LoadText(*text, path.filename().string());
   }
 }
 
 bool SpriteCatalog::LoadText(std::string_view json, std::string_view source) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
-      !doc["sprites"].is_object()) {
-    engine::Log::Error("sprites: " + std::string(source) +
-                       " is not a sprite map ({\"sprites\": {...}}); skipped");
+  const std::string where = "sprites: " + std::string(source);
+  const std::optional<nlohmann::json> doc = platform::Json::Parse(json, where);
+  const nlohmann::json* sprites = doc ? platform::Json::Find(*doc, "sprites") : nullptr;
+  if (sprites == nullptr || !sprites->is_object()) {
+    engine::Log::Error(where + " is not a sprite map ({\"sprites\": {...}}); skipped");
     return false;
   }
-  for (const auto& [name, v] : doc["sprites"].items()) {
+  for (const auto& item : sprites->items()) {
+    // Named copies, not a structured binding: clang's lambdas can't capture bindings.
+    const std::string& name = item.key();
+    const nlohmann::json& v = item.value();
+    auto warn = [&](const std::string& what) {
+      engine::Log::Warning(where + ": \"" + name + "\" " + what);
+    };
     if (!v.is_object()) {
-      engine::Log::Warning("sprites: " + std::string(source) + ": \"" + name +
-                           "\" is not an object; skipped");
+      warn("is not an object; skipped");
       continue;
     }
     if (_index.find(name) != _index.end()) {
-      engine::Log::Warning("sprites: " + std::string(source) + ": \"" + name +
-                           "\" is already defined; the first definition stays");
+      warn("is already defined; the first definition stays");
       continue;
     }
+    // A key that is there must hold text; anything else is reported and left out.
+    auto text = [&](const char* key) -> std::optional<std::string> {
+      auto it = v.find(key);
+      if (it == v.end()) return std::nullopt;
+      if (!it->is_string()) {
+        warn(std::string("has a \"") + key + "\" that is not text; ignored");
+        return std::nullopt;
+      }
+      return it->get<std::string>();
+    };
     SpriteEntry e;
     e.name = name;
     e.w = Size(v, "w", name, source);
     e.h = Size(v, "h", name, source);
-    if (auto it = v.find("label"); it != v.end() && it->is_string())
-      e.label = it->get<std::string>();
+    if (std::optional<std::string> label = text("label")) e.label = std::move(*label);
     const char* colorKey = "color";
-    if (auto it = v.find("emoji");
-        it != v.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+    std::optional<std::string> emoji = text("emoji");
+    if (emoji && !emoji->empty()) {
       e.shape = SpriteShape::Emoji;
-      e.emoji = it->get<std::string>();
+      e.emoji = std::move(*emoji);
       colorKey = "tint";
     } else {
-      const std::string shape = v.value("shape", std::string());
+      const std::string shape = text("shape").value_or(std::string());
       if (shape == "rect") {
         e.shape = SpriteShape::Rect;
       } else if (shape == "roundrect") {
@@ -111,8 +127,7 @@ bool SpriteCatalog::LoadText(std::string_view json, std::string_view source) {
       } else if (shape == "circle") {
         e.shape = SpriteShape::Circle;
       } else {
-        engine::Log::Warning("sprites: " + std::string(source) + ": \"" + name +
-                             "\" has neither an emoji nor a known shape; drawn as a box");
+        warn("has neither an emoji nor a known shape; drawn as a box");
         e.shape = SpriteShape::Rect;
         e.color = Rgba{200, 200, 200, 255};
         if (e.label.empty()) e.label = name;
@@ -123,8 +138,7 @@ bool SpriteCatalog::LoadText(std::string_view json, std::string_view source) {
       if (it->is_string() && ParseColor(it->get_ref<const std::string&>(), c)) {
         e.color = c;
       } else {
-        engine::Log::Warning("sprites: " + std::string(source) + ": \"" + name + "\" has a bad " +
-                             colorKey + " (want #rrggbb or #rrggbbaa)");
+        warn(std::string("has a bad ") + colorKey + " (want #rrggbb or #rrggbbaa)");
       }
     }
     _index.emplace(e.name, static_cast<int>(_entries.size()));

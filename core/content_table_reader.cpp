@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/json.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 ContentTableReader::ContentTableReader(std::string_view asset, std::string_view json,
                                        std::size_t maxRows)
     : asset_(asset) {
+  if (platform::Json::NestsDeeperThan(json, platform::Json::kMaxDepth)) {
+    ++problems_;
+    engine::Log::Warning(asset_ + ": nested deeper than " +
+                         std::to_string(platform::Json::kMaxDepth) + " levels; the table is empty");
+    return;
+  }
   nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr,
                                                 /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
@@ -106,7 +113,20 @@ float ContentTableReader::ReadFloat(std::size_t row, std::string_view key) {
 std::string ContentTableReader::ReadString(std::size_t row, std::string_view key) {
   const nlohmann::json* value = Cell(row, key);
   if (!value) return {};
-  if (value->is_string()) return value->get<std::string>();
+  if (value->is_string()) {
+    std::string text = value->get<std::string>();
+    if (text.size() > kMaxTextBytes) {
+      // Names and descriptions are short; a huge cell would be copied into every label.
+      ++problems_;
+      engine::Log::Warning(asset_ + " row " + std::to_string(row) + ", key \"" + std::string(key) +
+                           "\": " + std::to_string(text.size()) + " bytes of text, cut to " +
+                           std::to_string(kMaxTextBytes));
+      std::size_t cut = kMaxTextBytes;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text.resize(cut);
+    }
+    return text;
+  }
   Report(row, key, "a text", value, "empty");
   return {};
 }

@@ -17,9 +17,11 @@
 //   int    a JSON integer within 32 bits (no fraction, no exponent)
 //   float  a JSON number, or a string holding a number written with '.' as decimal point;
 //          never read through the process locale
-//   string a JSON string
+//   string a JSON string of at most kMaxTextBytes (a longer one is cut, with a warning)
 class ContentTableReader {
  public:
+  static constexpr std::size_t kMaxTextBytes = 1024;
+
   // `maxRows` bounds the rows kept (extra rows are logged and left out).
   ContentTableReader(std::string_view asset, std::string_view json,
                      std::size_t maxRows = std::numeric_limits<std::size_t>::max());

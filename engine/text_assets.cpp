@@ -1,9 +1,9 @@
 #include "engine/text_assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 
 #ifndef PULZEN_DATA_DIR
 #define PULZEN_DATA_DIR "data"
@@ -23,14 +23,19 @@ bool SafeName(std::string_view name) {
   return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
+enum class Read { Done, Missing, Refused };
+
+// A file that is there but refused (not a regular file, too large) is logged.
+Read ReadFile(const std::string& path, std::string& out) {
+  std::string why;
+  std::optional<std::string> text = TextFile::TryRead(path, TextFile::kDefaultMaxBytes, why);
+  if (text) {
+    out = std::move(*text);
+    return Read::Done;
+  }
+  if (why.empty()) return Read::Missing;
+  Log::Warning("TextAssets: " + path + ": " + why + "; not read");
+  return Read::Refused;
 }
 }  // namespace
 
@@ -45,7 +50,16 @@ std::optional<std::string> TextAssets::Load(std::string_view name) {
   }
   const std::string base = Root() + "/" + std::string(name);
   std::string text;
-  if (ReadFile(base + ".json", text) || ReadFile(base + ".txt", text)) return text;
+  for (const char* extension : {".json", ".txt"}) {
+    switch (ReadFile(base + extension, text)) {
+      case Read::Done:
+        return text;
+      case Read::Refused:
+        return std::nullopt;
+      case Read::Missing:
+        break;
+    }
+  }
   Log::Warning("TextAssets: missing asset \"" + std::string(name) + "\" under " + Root());
   return std::nullopt;
 }

@@ -8,39 +8,57 @@
 
 namespace platform {
 
-std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text) {
-  auto root = Json::ParseObject(text, "ads settings");
-  if (!root) return std::nullopt;
+namespace {
+
+constexpr std::string_view kSource = "ads settings";
+
+std::optional<AdsSettings> FromRoot(const nlohmann::json& root, std::string_view source) {
+  if (!root.is_object()) {
+    engine::Log::Warning(std::string(source) + ": expected a JSON object");
+    return std::nullopt;
+  }
   AdsSettings s;
-  s.appId = Json::GetString(*root, "app_id");
-  s.bannerId = Json::GetString(*root, "banner_id");
-  s.interstitialId = Json::GetString(*root, "interstitial_id");
-  s.rewardedId = Json::GetString(*root, "rewarded_id");
-  if (const auto* sim = Json::Find(*root, "simulation")) {
-    double fill = Json::Get<double>(*sim, "fill_rate", s.fillRate);
+  const Json::Place top{source, "settings"};
+  s.appId = Json::Get<std::string>(root, "app_id", std::string(), top);
+  s.bannerId = Json::Get<std::string>(root, "banner_id", std::string(), top);
+  s.interstitialId = Json::Get<std::string>(root, "interstitial_id", std::string(), top);
+  s.rewardedId = Json::Get<std::string>(root, "rewarded_id", std::string(), top);
+  if (const auto* sim = Json::Find(root, "simulation")) {
+    const Json::Place place{source, "simulation"};
+    if (!sim->is_object())
+      engine::Log::Warning(std::string(source) + ": \"simulation\" is not an object");
+    double fill = Json::Get<double>(*sim, "fill_rate", s.fillRate, place);
     s.fillRate = std::isfinite(fill) ? std::clamp(fill, 0.0, 1.0) : 1.0;
-    double delay = Json::Get<double>(*sim, "load_delay_seconds", s.loadDelaySeconds);
+    double delay = Json::Get<double>(*sim, "load_delay_seconds", s.loadDelaySeconds, place);
     s.loadDelaySeconds = std::isfinite(delay) ? std::clamp(delay, 0.0, 60.0) : 0.0;
-    s.rewardEarned = Json::Get<bool>(*sim, "reward_earned", s.rewardEarned);
-    std::string thread = Json::GetString(*sim, "callback_thread", "main");
+    s.rewardEarned = Json::Get<bool>(*sim, "reward_earned", s.rewardEarned, place);
+    std::string thread = Json::Get<std::string>(*sim, "callback_thread", "main", place);
     if (thread == "worker") {
       s.callbackThread = AdsCallbackThread::Worker;
     } else {
       if (thread != "main") {
-        engine::Log::Warning("ads settings: callback_thread \"" + thread +
+        engine::Log::Warning(std::string(source) + ": callback_thread \"" + thread +
                              "\" unknown; using main");
       }
       s.callbackThread = AdsCallbackThread::Main;
     }
-    s.seed = Json::Get<std::uint64_t>(*sim, "seed", s.seed);
+    s.seed = Json::Get<std::uint64_t>(*sim, "seed", s.seed, place);
   }
   return s;
+}
+
+}  // namespace
+
+std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text) {
+  auto root = Json::Parse(text, kSource);
+  if (!root) return std::nullopt;
+  return FromRoot(*root, kSource);
 }
 
 std::optional<AdsSettings> AdsSettings::FromFile(const std::filesystem::path& file) {
   auto root = Json::ParseFile(file);
   if (!root) return std::nullopt;
-  return FromJson(root->dump());
+  return FromRoot(*root, file.string());
 }
 
 }  // namespace platform

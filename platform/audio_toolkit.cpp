@@ -33,37 +33,59 @@ AudioToolkit::AudioToolkit() : clock_([] { return engine::Time::unscaledTimeAsDo
 
 AudioToolkit::~AudioToolkit() = default;
 
-bool AudioToolkit::LoadTable(std::string_view jsonText, std::string_view sourceName) {
-  auto root = Json::ParseObject(jsonText, sourceName);
-  if (!root) return false;
-  if (const auto* cats = Json::Find(*root, "categories"); cats && cats->is_object()) {
-    for (const auto& [name, c] : cats->items()) {
-      AddCategory(name, Json::Get<float>(c, "volume", 1.0f));
-    }
+namespace {
+
+// The table's object, already parsed: parsed text is never written out and read again.
+bool LoadRoot(AudioToolkit& toolkit, const nlohmann::json& root, std::string_view sourceName) {
+  if (!root.is_object()) {
+    engine::Log::Warning(std::string(sourceName) + ": expected a JSON object");
+    return false;
   }
-  const auto* items = Json::Find(*root, "items");
+  if (const auto* cats = Json::Find(root, "categories"); cats && cats->is_object()) {
+    for (const auto& [name, c] : cats->items()) {
+      const std::string entry = "category \"" + name + "\"";
+      toolkit.AddCategory(name, Json::Get<float>(c, "volume", 1.0f, {sourceName, entry}));
+    }
+  } else if (cats != nullptr) {
+    engine::Log::Warning(std::string(sourceName) + ": \"categories\" is not an object");
+  }
+  const auto* items = Json::Find(root, "items");
   if (items == nullptr || !items->is_object()) {
     engine::Log::Warning(std::string(sourceName) + ": no \"items\" object");
     return false;
   }
   for (const auto& [id, it] : items->items()) {
-    Item item;
+    const std::string entry = "sound \"" + id + "\"";
+    if (!it.is_object()) {
+      engine::Log::Warning(std::string(sourceName) + ": " + entry + " is not an object; skipped");
+      continue;
+    }
+    const Json::Place place{sourceName, entry};
+    AudioToolkit::Item item;
     item.id = id;
-    item.category = Json::GetString(it, "category");
-    item.volume = Clamp01(Json::Get<float>(it, "volume", 1.0f));
-    item.loop = Json::Get<bool>(it, "loop", false);
-    item.length = std::max(0.0f, Json::Get<float>(it, "length", 1.0f));
+    item.category = Json::Get<std::string>(it, "category", std::string(), place);
+    item.volume = Clamp01(Json::Get<float>(it, "volume", 1.0f, place));
+    item.loop = Json::Get<bool>(it, "loop", false, place);
+    const float length = Json::Get<float>(it, "length", 1.0f, place);
+    item.length = std::isfinite(length) ? std::max(0.0f, length) : 1.0f;
     if (item.category.empty()) {
       engine::Log::Warning(std::string(sourceName) + ": sound \"" + id + "\" has no category");
     }
-    AddItem(std::move(item));
+    toolkit.AddItem(std::move(item));
   }
   return true;
 }
 
+}  // namespace
+
+bool AudioToolkit::LoadTable(std::string_view jsonText, std::string_view sourceName) {
+  auto root = Json::Parse(jsonText, sourceName);
+  return root && LoadRoot(*this, *root, sourceName);
+}
+
 bool AudioToolkit::LoadTableFile(const std::filesystem::path& file) {
-  auto text = Json::ParseFile(file);
-  return text && LoadTable(text->dump(), file.string());
+  auto root = Json::ParseFile(file);
+  return root && LoadRoot(*this, *root, file.string());
 }
 
 void AudioToolkit::AddItem(Item item) {

@@ -9,15 +9,17 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 #include "platform/data_folder.h"
 
 namespace platform {
 namespace {
 
 std::string FirstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (in) std::getline(in, line);
+  std::string why;
+  std::optional<std::string> text = engine::TextFile::TryRead(file.string(), 4096, why);
+  if (!text) return {};
+  std::string line = text->substr(0, text->find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
   return line;
 }

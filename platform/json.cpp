@@ -1,13 +1,38 @@
 #include "platform/json.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/log.h"
+#include "engine/text_file.h"
 
 namespace platform {
 
+bool Json::NestsDeeperThan(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::optional<nlohmann::json> Json::Parse(std::string_view text, std::string_view what) {
+  if (NestsDeeperThan(text, kMaxDepth)) {
+    engine::Log::Warning(std::string(what) + ": nested deeper than " + std::to_string(kMaxDepth) +
+                         " levels; not read");
+    return std::nullopt;
+  }
   auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     // Say where, without exceptions: find the first bad byte with the SAX error handler.
@@ -50,20 +75,26 @@ std::optional<nlohmann::json> Json::ParseObject(std::string_view text, std::stri
 }
 
 std::optional<nlohmann::json> Json::ParseFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Warning("Can't read " + file.string());
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  std::optional<std::string> text = engine::TextFile::Read(file.string());
+  if (!text) return std::nullopt;
+  return Parse(*text, file.string());
 }
 
 const nlohmann::json* Json::Find(const nlohmann::json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
+}
+
+void Json::WarnBadValue(const Place& place, std::string_view key, const nlohmann::json& v) {
+  const char* kind = v.is_string()    ? "a text"
+                     : v.is_boolean() ? "true or false"
+                     : v.is_number()  ? "a number out of range"
+                     : v.is_null()    ? "null"
+                     : v.is_array()   ? "a list"
+                                      : "an object";
+  engine::Log::Warning(std::string(place.source) + ": " + std::string(place.entry) + ": \"" +
+                       std::string(key) + "\" holds " + kind + "; using the default");
 }
 
 }  // namespace platform

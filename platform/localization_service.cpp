@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/text_file.h"
 #include "platform/data_folder.h"
 #include "platform/json.h"
 
@@ -29,7 +29,12 @@ void LocalizationService::Load(const std::filesystem::path& contentRoot) {
       std::vector<std::string> languages;
       if (const auto* list = Json::Find(*settings, "languages"); list && list->is_array()) {
         for (const auto& name : *list) {
-          if (name.is_string()) languages.push_back(name.get<std::string>());
+          if (name.is_string()) {
+            languages.push_back(name.get<std::string>());
+          } else {
+            engine::Log::Warning(settingsFile.string() + ": \"languages\" holds an entry " +
+                                 "that is not text; skipped");
+          }
         }
       }
       if (languages.empty()) {
@@ -48,10 +53,9 @@ void LocalizationService::Load(const std::filesystem::path& contentRoot) {
   }
   std::sort(files.begin(), files.end());  // merge order doesn't depend on the file system
   for (const auto& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    AddTerms(text.str(), file.string());
+    if (std::optional<std::string> text = engine::TextFile::Read(file.string())) {
+      AddTerms(*text, file.string());
+    }
   }
 }
 

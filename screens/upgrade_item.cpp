@@ -1,5 +1,6 @@
 #include "screens/upgrade_item.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -51,12 +52,27 @@ std::vector<float>* PriceListOf(GameContentManager& content, UPGRADE_TYPE type) 
   return nullptr;
 }
 
+// Replaces every `from` in one pass: replacing in place moved the rest of the text each
+// time (a long description full of placeholders took seconds). The result stops at
+// kMaxDescriptionBytes, so a long symbol repeated by every placeholder can't multiply it.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  if (from.empty() || text.find(from) == std::string::npos) return;
+  std::string out;
+  out.reserve(std::min(text.size(), UpgradeItem::kMaxDescriptionBytes));
+  std::size_t start = 0;
+  while (out.size() < UpgradeItem::kMaxDescriptionBytes) {
+    const std::size_t at = text.find(from, start);
+    out.append(text, start, at == std::string::npos ? std::string::npos : at - start);
+    if (at == std::string::npos) break;
+    out.append(to);
+    start = at + from.size();
   }
+  if (out.size() > UpgradeItem::kMaxDescriptionBytes) {
+    std::size_t cut = UpgradeItem::kMaxDescriptionBytes;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  text = std::move(out);
 }
 
 std::string_view Trimmed(std::string_view text) {

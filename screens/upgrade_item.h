@@ -71,6 +71,9 @@ class UpgradeItem : public engine::Component {
   // A tool's effect at `level` (0 outside its effect list).
   static float EffectAt(const ToolsDataClass& tool, int level);
 
+  // A row's description with its values filled in is cut to this length.
+  static constexpr std::size_t kMaxDescriptionBytes = 1024;
+
   // The plain short form of a number.
   static std::string FormatShort(float value);
 

@@ -151,6 +151,10 @@ const TableCase kTables[] = {
     {"EmptyText", "", 50, 0, "TestTable: not valid JSON"},
     {"RowNotAnObject", "[{\"V\": 1}, 7, {\"V\": 2}]", 50, 3, "TestTable row 1: expected an object"},
     {"TooManyRows", "[{}, {}, {}]", 2, 2, "TestTable: 3 rows, only the first 2 are used"},
+    {"DeepNesting",
+     "[{\"V\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+     "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]",
+     50, 0, "TestTable: nested deeper than 64 levels"},
 };
 
 class ContentTableShapeTest : public ::testing::TestWithParam<TableCase> {};
@@ -197,6 +201,19 @@ TEST(ContentTableReaderTest, LongBadValueIsShortenedInTheLog) {
   EXPECT_EQ(table.ReadInt(0, "V"), 0);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_LT(log.lines()[0].text.size(), 200u);
+}
+
+// A text cell longer than any name or description is cut (on a character boundary), with a
+// warning: it would be copied into labels and descriptions.
+TEST(ContentTableReaderTest, HugeTextIsCutWithAWarning) {
+  engine::LogCapture log;
+  const std::string huge = "\xC3\xA9" + std::string(3 << 20, 'y');
+  ContentTableReader table("ToolsData", "[{\"Desc\": \"" + huge + "\"}]");
+  const std::string read = table.ReadString(0, "Desc");
+  EXPECT_LE(read.size(), ContentTableReader::kMaxTextBytes);
+  EXPECT_GE(read.size(), ContentTableReader::kMaxTextBytes - 1);
+  EXPECT_TRUE(read.starts_with("\xC3\xA9yyy"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ToolsData row 0, key \"Desc\""));
 }
 
 }  // namespace

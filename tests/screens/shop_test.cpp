@@ -515,6 +515,22 @@ TEST_F(ShopTest, TheTimeUnitFollowsTheLanguageOnEverySetUp) {
   EXPECT_FLOAT_EQ(Published(kTools, 4), 2.0f);
 }
 
+// A tools row full of placeholders and with a long symbol (a table of many MiB once took
+// gigabytes here) gives a description of bounded length, at once.
+TEST_F(ShopTest, ADescriptionFullOfPlaceholdersStaysBounded) {
+  language->SetLanguage("English");
+  ToolsDataClass& row = content->_toolsDataItems[1];
+  std::string desc;
+  for (int i = 0; i < 100000; ++i) desc += "[x][y]";
+  row._descEng = desc;
+  row._symbol = std::string(1000, '%');
+  shop->ChangeTabs(kTools);
+  const std::string& shown = Row(kTools, 1)._tDescription->text;
+  EXPECT_LE(shown.size(), UpgradeItem::kMaxDescriptionBytes);
+  EXPECT_EQ(shown.find("[x]"), std::string::npos);
+  EXPECT_TRUE(shown.starts_with("10%%%"));
+}
+
 TEST_F(ShopTest, RowNamesAndUnlockTextsFollowTheLanguage) {
   language->SetLanguage("Indonesia");
   shop->ChangeTabs(kDrinks);
