@@ -323,11 +323,9 @@ engine::Transform* Target(engine::Scene& scene, engine::GameObject* parent, cons
 
 }  // namespace
 
-void BuildCustomers(engine::Engine& engine, StallScene& scene) {
-  engine::Scene& s = engine.scene();
+std::shared_ptr<CustomerTemplates> MakeCustomerTemplates(const engine::Ref<ItemManager>& catalog) {
   auto templates = std::make_shared<CustomerTemplates>();
   CustomerTemplates& t = *templates;
-  const engine::Ref<ItemManager> catalog = scene.itemManager;
   t.customer.SetBuilder([](engine::Scene& sc) { return BuildCustomer(sc); });
   t.pedestrian.SetBuilder([](engine::Scene& sc) { return BuildPedestrian(sc); });
   t.coin.SetBuilder([](engine::Scene& sc) { return BuildCoin(sc, "Coin", "coin/pickup", 0.38f); });
@@ -348,6 +346,13 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
           [kind, e, catalog](engine::Scene& sc) { return BuildEntry(sc, catalog.Get(), kind, e); });
     }
   }
+  return templates;
+}
+
+void BuildCustomers(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
+  std::shared_ptr<CustomerTemplates> templates = MakeCustomerTemplates(scene.itemManager);
+  CustomerTemplates& t = *templates;
 
   // The order entries' pools.
   auto* requests =

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
+#include "engine/ref.h"
 #include "engine/template.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ class Engine;
 class CoinClass;
 class CoinTextClass;
 class CustomerClass;
+class ItemManager;
 class ItemRequest;
 class ParticleIcon;
 class PedestrianClass;
@@ -45,6 +48,10 @@ struct CustomerTemplates {
   // Order entries per episode: take-away dish, bowl dish, drink.
   std::array<std::array<engine::Template<ItemRequest>, 3>, 3> entries;
 };
+
+// The customer area's templates as the game builds them; order entries take their
+// pictures from the catalog.
+std::shared_ptr<CustomerTemplates> MakeCustomerTemplates(const engine::Ref<ItemManager>& catalog);
 
 // Customers, pedestrians, the three stand spots with their counter slots and order
 // bubbles, the coin pickups and texts, the coin collector and the icon targets.

@@ -264,11 +264,9 @@ HelperGuide* BuildHintGuide(engine::Scene& s, const ItemManager* catalog) {
 
 }  // namespace
 
-void BuildKitchen(engine::Engine& engine, StallScene& scene) {
-  engine::Scene& s = engine.scene();
+std::shared_ptr<KitchenTemplates> MakeKitchenTemplates(const engine::Ref<ItemManager>& catalog) {
   auto templates = std::make_shared<KitchenTemplates>();
   KitchenTemplates& t = *templates;
-  const engine::Ref<ItemManager> catalog = scene.itemManager;
   t.baseFood.SetBuilder(
       [](engine::Scene& sc) { return BuildToken<FoodItem>(sc, "BaseFoodToken"); });
   t.topping.SetBuilder(
@@ -289,6 +287,13 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   t.recycleBinIcon.SetBuilder([](engine::Scene& sc) {
     return BuildIcon(sc, PARTICLE_ICON_TYPE::PENALTY, "kitchen/icon_bin", true);
   });
+  return templates;
+}
+
+void BuildKitchen(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
+  std::shared_ptr<KitchenTemplates> templates = MakeKitchenTemplates(scene.itemManager);
+  KitchenTemplates& t = *templates;
 
   // The catalog's tokens and dishes.
   if (ItemManager* catalog = scene.itemManager.Get()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
+#include "engine/ref.h"
 #include "engine/template.h"
 
 namespace engine {
@@ -10,6 +12,7 @@ class Engine;
 
 class DrinkItem;
 class FoodItem;
+class ItemManager;
 class ParticleIcon;
 class ServeItem;
 class ToppingItem;
@@ -59,6 +62,10 @@ struct KitchenTemplates {
   engine::Template<ParticleIcon> eventPointIcon;
   engine::Template<ParticleIcon> recycleBinIcon;
 };
+
+// The kitchen's templates as the game builds them; dishes and toppings take their pictures
+// from the catalog.
+std::shared_ptr<KitchenTemplates> MakeKitchenTemplates(const engine::Ref<ItemManager>& catalog);
 
 // The pot with its gauge, the topping and drink stations, the two serving desks, the
 // recycle bin, a drop area and a pay coin at each counter slot, and the idle hint.

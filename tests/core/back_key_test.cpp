@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "platform/audio_toolkit.h"
 #include "screens/ui_in_game.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -27,8 +28,7 @@ class BackKeyTest : public testing::Test {
  protected:
   BackKeyTest() {
     audio().Reset();
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
+    test::ResetGameStatics();
     controller = world.Create("GameController")->AddComponent<GameController>();
     world.Create("Audio")->AddComponent<AudioManager>();
     hud = world.Create("HUD")->AddComponent<UIInGame>();

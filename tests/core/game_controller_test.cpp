@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ struct Announcements {
 class GameControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
+    test::ResetGameStatics();
     controller = engine.scene().CreateObject("GameController")->AddComponent<GameController>();
     EventManager::onChangeGameSceneEvent.Add<&Announcements::OnScene>(&heard);
     EventManager::onChangePopUpDialogEvent.Add<&Announcements::OnPopup>(&heard);

@@ -12,7 +12,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,8 @@
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
 #include "services/play_cloud_data_manager.h"
+#include "tests/support/game_statics.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -61,18 +62,10 @@ std::map<std::string, double> Snapshot() {
 class GameDataManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() /
-           ("pulzen_progress_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-    fs::create_directories(dir_);
     SaveStore::CloseInstance();
     PreferenceStore::CloseInstance();
-    platform::DataFolder::SetCurrent(dir_);
-    GameDataManager::CoinCollected = {0.0f, 0.0f, 0.0f};
-    GameDataManager::Diamond = 0.0f;
-    GameDataManager::freeDiamond = 0;
-    GameDataManager::TotalWins = 0;
-    GameController::EpisodeSelectId = 0;
+    platform::DataFolder::SetCurrent(folder_.path());
+    test::ResetGameStatics();
     g_announced = {};
     EventManager::onUpdateTotalUICoinEvent.Add<&Announcements::OnCoin>(&g_announced);
     EventManager::onUpdateTotalUIDiamondEvent.Add<&Announcements::OnDiamond>(&g_announced);
@@ -82,13 +75,11 @@ class GameDataManagerTest : public ::testing::Test {
   void TearDown() override {
     EventManager::onUpdateTotalUICoinEvent.Remove<&Announcements::OnCoin>(&g_announced);
     EventManager::onUpdateTotalUIDiamondEvent.Remove<&Announcements::OnDiamond>(&g_announced);
-    GameController::EpisodeSelectId = 0;
     engine_.reset();
     SaveStore::CloseInstance();
     PreferenceStore::CloseInstance();
     platform::DataFolder::ResetToDefault();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    test::ResetGameStatics();
   }
 
   // Builds the component as the scene would: fields first, then it wakes.
@@ -109,15 +100,12 @@ class GameDataManagerTest : public ::testing::Test {
     engine_.reset();
     SaveStore::CloseInstance();
     PreferenceStore::CloseInstance();
-    GameDataManager::CoinCollected = {0.0f, 0.0f, 0.0f};
-    GameDataManager::Diamond = 0.0f;
-    GameDataManager::freeDiamond = 0;
-    GameDataManager::TotalWins = 0;
+    test::ResetGameStatics();
     engine_ = std::make_unique<engine::Engine>();
     return Start(std::move(episodeFlags), cheats);
   }
 
-  fs::path dir_;
+  TempFolder folder_;
   std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -477,14 +465,14 @@ TEST_F(GameDataManagerTest, ValueOfTheWrongKindGivesTheDefaultAndStaysOnDisk) {
 TEST_F(GameDataManagerTest, CorruptSaveFileStartsWithDefaultsAndIsKeptAside) {
   const std::string garbage = "this is no database, just the remains of a broken write";
   {
-    std::ofstream out(dir_ / SaveStore::kFileName, std::ios::binary);
+    std::ofstream out(folder_ / SaveStore::kFileName, std::ios::binary);
     out << garbage;
   }
   GameDataManager* data = Start();
   EXPECT_EQ(Snapshot(), FirstStartDefaults());
 
   bool keptAside = false;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
     const std::string name = entry.path().filename().string();
     if (name == SaveStore::kFileName || name.rfind(SaveStore::kFileName, 0) != 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

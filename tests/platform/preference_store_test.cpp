@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "platform/data_folder.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

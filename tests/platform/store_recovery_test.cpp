@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

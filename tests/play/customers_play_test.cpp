@@ -17,6 +17,7 @@
 #include "stage/customer_slot.h"
 #include "stage/food_item_request.h"
 #include "stage/stage_manager.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -54,13 +55,12 @@ class CustomersInTheStall : public ::testing::Test {
   void SetUp() override {
     platform::DataFolder::SetMemoryOnly();
     platform::PreferenceStore::CloseInstance();
-    StageManager::GamePlayStart = false;
-    StageManager::_storeClose = false;
+    test::ResetGameStatics();
     app::BuildScene(world.engine(), scene);
     log = world.Create("VisitLog")->AddComponent<VisitLog>();
     world.StepFrames(1);
   }
-  void TearDown() override { GameController::CurScene = GAME_SCENE::TITLE_SCREEN; }
+  void TearDown() override { test::ResetGameStatics(); }
 
   // A stage past the first ones (where customers wait an hour), untimed, without penalty.
   void StartStage() {

@@ -23,6 +23,7 @@
 #include "stage/stage_manager.h"
 #include "stage/topping_slot.h"
 #include "tests/play/stall_world.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ class KitchenPlayTest : public ::testing::TestWithParam<GoalCase> {
  protected:
   void SetUp() override {
     platform::AudioToolkit::Instance().Reset();
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::EpisodeSelectId = 0;
-    StageManager::GamePlayStart = false;
-    StageManager::_storeClose = false;
+    test::ResetGameStatics();
     stall = std::make_unique<play::StallWorld>(20261227);
     EventManager::onGameEndEvent.Add<&Ends::OnGameEnd>(&ends);
     // The first stage replays these rules: no time limit, no penalty, the easy set.

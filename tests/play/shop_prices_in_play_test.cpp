@@ -30,6 +30,7 @@
 #include "stage/serve_item.h"
 #include "stage/stage_manager.h"
 #include "stage/topping_slot.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -45,12 +46,7 @@ class ShopPricesInPlayTest : public test::WorldTest {
     platform::AudioToolkit::Instance().Reset();
     engine::Random::ClearScript();
     engine::Random::Seed(8);
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-    GameController::EpisodeSelectId = 0;
-    GameDataManager::Diamond = 0.0f;
-    StageManager::GamePlayStart = false;
-    StageManager::_storeClose = false;
+    test::ResetGameStatics();
     app::BuildScene(world.engine(), scene);
     // This test starts its own stages.
     if (scene.stageCycle) scene.stageCycle->SetEnabled(false);
@@ -62,7 +58,7 @@ class ShopPricesInPlayTest : public test::WorldTest {
     WorldTest::TearDown();
     platform::SaveStore::CloseInstance();
     platform::PreferenceStore::CloseInstance();
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
+    test::ResetGameStatics();
   }
 
   // A coin stage with no time limit, a goal out of reach, every topping and drink in play.

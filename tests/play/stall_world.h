@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/scene_assembly.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world.h"
 
 namespace play {

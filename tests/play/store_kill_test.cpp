@@ -22,8 +22,8 @@
 #include "engine/log.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/play/stall_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "screens/ui_stage_select.h"
 #include "screens/upgrade_item.h"
 #include "services/play_cloud_data_manager.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -90,11 +91,7 @@ class ShopTest : public test::WorldTest {
     platform::PreferenceStore::CloseInstance();
     platform::AudioToolkit::Instance().Reset();
     platform::Analytics::Instance().ClearEvents();
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-    GameController::EpisodeSelectId = 0;
-    GameDataManager::Diamond = 0.0f;
-    UIStageSelect::totalStageUnlocked = 0;
+    test::ResetGameStatics();
 
     engine::Scene& scene = world.scene();
     engine::GameObject* managers = world.Create("Managers");
@@ -139,8 +136,7 @@ class ShopTest : public test::WorldTest {
     WorldTest::TearDown();
     platform::SaveStore::CloseInstance();
     platform::PreferenceStore::CloseInstance();
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::EpisodeSelectId = 0;
+    test::ResetGameStatics();
   }
 
   static std::vector<engine::Ref<UpgradeItem>>& RowsOf(UIShop& s, int tab) {

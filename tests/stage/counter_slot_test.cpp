@@ -366,7 +366,7 @@ TEST_P(NotWaitingTest, DropsAreNeitherTakenNorJudged) {
       break;
     case Moment::WalkingIn: {
       customers->RegisterSlot(kSlot, 1);
-      CustomerClass* c = ObjectPool::Spawn(customerTemplate, entry->position());
+      CustomerClass* c = ObjectPool::Spawn(customerTemplates->customer, entry->position());
       Counter()->customer = c;
       c->SetUp(kSlot, 0);
       world.Step(1.0);

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/game_controller.h"
-#include "customer_stage_fixture.h"
 #include "engine/random.h"
+#include "tests/stage/customer_stage_fixture.h"
 
 // --- looks ----------------------------------------------------------------------
 
@@ -100,7 +100,7 @@ TEST_P(PatienceTest, PatienceIsDrawnFromTheLooksRange) {
   float highest = -1e9f;
   for (int i = 0; i < 400; ++i) {
     engine::Random::Script({static_cast<double>(c.look)});
-    CustomerClass* customer = engine::Instantiate(customerTemplate_);
+    CustomerClass* customer = engine::Instantiate(templates().customer);
     customer->SetUp(0, 1);
     manager_->_customerSkinsOnPlace = {-1, -1, -1};
     EXPECT_EQ(static_cast<int>(customer->_customerType), c.look);
@@ -167,7 +167,7 @@ TEST_F(CustomerStageTest, AScatterSpawnsFiveToNineCoinsFromThePool) {
   }
   ASSERT_EQ(hub_->coins.size(), 14u);
   EXPECT_EQ(std::accumulate(hub_->coins.begin(), hub_->coins.end(), 0.0f), 200.0f);
-  EXPECT_EQ(ObjectPool::Count(coinTemplate_), 9);  // the second payout reused the first's coins
+  EXPECT_EQ(ObjectPool::Count(templates().coin), 9);  // the second payout reused the first's coins
 }
 
 TEST_F(CustomerStageTest, TheHappyCustomerCoinCarriesTheWholeValueAndIsNotPooled) {
@@ -175,7 +175,7 @@ TEST_F(CustomerStageTest, TheHappyCustomerCoinCarriesTheWholeValueAndIsNotPooled
   manager_->SpawnCustomerEmoticonSatter(Counter(0)->_coinSpawnPos.Get(), 2200.0f);
   RunUntil(2.0);
   EXPECT_EQ(hub_->coins, std::vector<float>{2200.0f});
-  EXPECT_EQ(ObjectPool::Count(happyCoinTemplate_), 0);
+  EXPECT_EQ(ObjectPool::Count(templates().happyCoin), 0);
 }
 
 // --- street walkers -------------------------------------------------------------
@@ -218,7 +218,7 @@ TEST_F(CustomerStageTest, AWalkerKeepsItsLookWhenItsSkeletonDataArrives) {
   ASSERT_EQ(street->transform().childCount(), 1);
   auto* walker = street->transform().GetChild(0)->gameObject().GetComponent<PedestrianClass>();
   RunUntil(3.0 / 64.0);  // its Start has run
-  EXPECT_EQ(walker->PedestrianGrap->skeletonData, "pedestrian");
+  EXPECT_EQ(walker->PedestrianGrap->skeletonData, "pedestrians");
   EXPECT_EQ(walker->PedestrianGrap->skin(), "LittleBoy");
   EXPECT_EQ(walker->PedestrianGrap->currentAnimation(0), "animation");
   EXPECT_LT(walker->PedestrianGrap->transform().localScale().x, 0.0f);  // walks right to left

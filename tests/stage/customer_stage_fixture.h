@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/build_customers.h"
+#include "app/scene_assembly.h"
 #include "core/event_manager.h"
 #include "core/game_enums.h"
 #include "core/object_pool.h"
@@ -48,9 +50,11 @@ class HubRecorder : public engine::Component {
   void OnPay(int id) { pays.push_back(id); }
 };
 
-// A small stall: stage manager, customer spawner, order-entry pools, three counter
-// slots with their bubbles and payment coins, two entry points, the coin collector and the
-// icon targets. Times are game seconds after play started unless a test says otherwise.
+// The stall's managers, stage, customers and kitchen, built by the game's own area builders:
+// stage manager, customer spawner, order-entry pools, three counter slots with their
+// bubbles and pay coins, two entry points, the coin collector and the icon targets. Nothing
+// is placed until a test starts a stage. Times are game seconds after play started unless
+// a test says otherwise.
 class CustomerStageTest : public ::testing::Test {
  protected:
   static constexpr float kPlayStart = 2.0f;  // the stage intro before play runs
@@ -103,19 +107,12 @@ class CustomerStageTest : public ::testing::Test {
   engine::Transform* eventTarget_ = nullptr;
   engine::Transform* timeTarget_ = nullptr;
 
-  engine::Template<CustomerClass> customerTemplate_;
-  engine::Template<CoinClass> coinTemplate_;
-  engine::Template<CoinClass> happyCoinTemplate_;
-  engine::Template<CoinTextClass> coinTextTemplate_;
-  engine::Template<PedestrianClass> pedestrianTemplate_;
-  std::array<engine::Template<ItemRequest>, 3> entryTemplates_;
-  engine::Template<ParticleIcon> angryIconTemplate_;
-  engine::Template<ParticleIcon> eventIconTemplate_;
-  engine::Template<ParticleIcon> happyIconTemplate_;
-  engine::Template<ParticleIcon> failureIconTemplate_;
+  // The scene as the game's assembly built it, and its templates.
+  app::StallScene scene_;
+  const app::CustomerTemplates& templates() const { return *scene_.customerTemplates; }
 };
 
-// Builders shared by the fixture and the tests that need a single object.
+// A flying icon as the game builds one, for tests that need a single icon.
 namespace customer_test {
 ParticleIcon* MakeIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, int endOperation);
 }  // namespace customer_test

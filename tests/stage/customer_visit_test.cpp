@@ -3,9 +3,9 @@
 
 #include "core/game_controller.h"
 #include "core/object_pool.h"
-#include "customer_stage_fixture.h"
 #include "engine/random.h"
 #include "platform/audio_toolkit.h"
+#include "tests/stage/customer_stage_fixture.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(CustomerStageTest, OneCustomerFromPlacementToFreedSlot) {
   EXPECT_EQ(customer->_state, CUSTOMER_STATE::EXIT_POSITION);
   RunUntil(tap + 5.0);
   EXPECT_FALSE(customer->gameObject().activeInHierarchy());
-  EXPECT_EQ(ObjectPool::Count(customerTemplate_), 1);
+  EXPECT_EQ(ObjectPool::Count(templates().customer), 1);
   EXPECT_EQ(hub_->endRequests.size(), 1u);
 }
 

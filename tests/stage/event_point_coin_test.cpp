@@ -1,11 +1,11 @@
 // Event-point coins: drawn for some paying customers while the month's goal is open.
 #include <numeric>
 
-#include "customer_stage_fixture.h"
 #include "engine/random.h"
 #include "platform/audio_toolkit.h"
 #include "platform/signal_bus.h"
 #include "screens/monthly_event_controller.h"
+#include "tests/stage/customer_stage_fixture.h"
 
 namespace {
 

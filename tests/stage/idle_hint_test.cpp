@@ -214,7 +214,7 @@ TEST_F(IdleHintTest, NoCustomerMeansNoHintAndOneWalkingInParksThePoints) {
   EXPECT_FALSE(Gliding());
 
   customers->RegisterSlot(0, 1);
-  CustomerClass* walking = ObjectPool::Spawn(customerTemplate, entry->position());
+  CustomerClass* walking = ObjectPool::Spawn(customerTemplates->customer, entry->position());
   Slot(0)->customer = walking;
   walking->SetUp(0, 0);
   world.Step(0.5);

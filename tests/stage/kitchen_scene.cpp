@@ -102,120 +102,27 @@ engine::Image* Picture(engine::Scene& scene, const char* name, engine::GameObjec
   return image;
 }
 
-template <class Token>
-Token* MakeToken(engine::Scene& scene) {
-  engine::GameObject* root = scene.CreateObject("Token");
-  root->SetRectSize(Vector2{0.6f, 0.6f});
-  root->AddComponent<engine::Image>();
-  return root->AddComponent<Token>();
-}
-
-ServeItem* MakeDish(engine::Scene& scene, int desk, int episode) {
-  engine::GameObject* root = scene.CreateObject("Dish");
-  root->SetRectSize(Vector2{1.2f, 1.2f});
-  auto* plate = root->AddComponent<engine::Image>();
-  auto* dish = root->AddComponent<ServeItem>();
-  dish->_baseType = desk == 0 ? FOOD_TYPE::SYROFOAM : FOOD_TYPE::MANGKOK;
-  dish->_foodType = desk == 0 ? FOOD_TYPE::MORQUEL_BUNGKUS : FOOD_TYPE::MORQUEL_MANGKOK;
-  dish->_piringImage = plate;
-  engine::Image* mie = Picture(scene, "BaseFood", root, {}, Vector2{1.0f, 1.0f}, false);
-  mie->gameObject().SetActive(false);
-  dish->_mieImage = mie;
-  const ItemManager* catalog = ItemManager::Instance;
-  for (int k = 0; k < ServeItem::kToppingPlaces; ++k) {
-    engine::Image* topping = Picture(scene, "Topping", root, {}, Vector2{0.3f, 0.3f}, false);
-    if (catalog) {
-      topping->sprite = ItemManager::PictureAt(
-          catalog->_foodSprites,
-          ItemIndexRules::FoodPicture(ItemIndexRules::ToppingFoodType(k), episode));
-    }
-    topping->gameObject().SetActive(false);
-    dish->_toppingImage[static_cast<std::size_t>(k)] = topping;
-  }
-  engine::Image* steam = Picture(scene, "Steam", root, {}, Vector2{0.3f, 0.3f}, false);
-  steam->gameObject().SetActive(false);
-  dish->_animAsap = steam;
-  auto* bounce = root->AddComponent<engine::TweenAnimation>();
-  bounce->kind = engine::TweenAnimation::Kind::PunchScale;
-  bounce->duration = 0.2f;
-  dish->tween = bounce;
-  return dish;
-}
-
-ParticleIcon* MakeIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, bool endsStage) {
-  engine::GameObject* root = scene.CreateObject("Icon");
-  auto* emitter = root->AddComponent<engine::UIParticleEmitter>();
-  emitter->count = 2;
-  emitter->travelTime = customer_timing::kIconTravelSeconds;
-  auto* icon = root->AddComponent<ParticleIcon>();
-  icon->_ParticleIconType = type;
-  if (endsStage) {
-    emitter->onAllEnded = [icon] { icon->RecycleThis(); };
-  } else {
-    emitter->onAllEnded = [icon] { icon->AnimationFinish(); };
-  }
-  return icon;
-}
-
 }  // namespace
 
 KitchenSceneTest::KitchenSceneTest() {
   engine::Scene& s = world.scene();
-  baseFoodToken.SetBuilder([](engine::Scene& sc) { return MakeToken<FoodItem>(sc); });
-  toppingToken.SetBuilder([](engine::Scene& sc) { return MakeToken<ToppingItem>(sc); });
-  drinkToken.SetBuilder([](engine::Scene& sc) { return MakeToken<DrinkItem>(sc); });
-  for (int e = 0; e < 3; ++e) {
-    for (int p = 0; p < 2; ++p) {
-      dishTemplates[static_cast<std::size_t>(e)][static_cast<std::size_t>(p)].SetBuilder(
-          [p, e](engine::Scene& sc) { return MakeDish(sc, p, e); });
-    }
-  }
-  happyIcon.SetBuilder(
-      [](engine::Scene& sc) { return MakeIcon(sc, PARTICLE_ICON_TYPE::GOAL, false); });
-  eventIcon.SetBuilder(
-      [](engine::Scene& sc) { return MakeIcon(sc, PARTICLE_ICON_TYPE::EVENT_POINT, false); });
-  binIcon.SetBuilder(
-      [](engine::Scene& sc) { return MakeIcon(sc, PARTICLE_ICON_TYPE::PENALTY, true); });
-  customerTemplate.SetBuilder(
-      [](engine::Scene& sc) { return sc.CreateObject("Customer")->AddComponent<CustomerClass>(); });
-  coinTemplate.SetBuilder([](engine::Scene& sc) {
-    engine::GameObject* root = sc.CreateObject("Coin");
-    root->AddComponent<engine::Image>()->raycastTarget = false;
-    return root->AddComponent<CoinClass>();
-  });
-  happyCoinTemplate.SetBuilder([](engine::Scene& sc) {
-    engine::GameObject* root = sc.CreateObject("HappyCoin");
-    root->AddComponent<engine::Image>()->raycastTarget = false;
-    return root->AddComponent<CoinClass>();
-  });
-  coinTextTemplate.SetBuilder([](engine::Scene& sc) {
-    engine::GameObject* root = sc.CreateObject("CoinText");
-    auto* text = root->AddComponent<engine::Text>();
-    auto* anim = root->AddComponent<engine::Animator>();
-    anim->AddState("Idle", 1.0f, true);
-    anim->AddState("Coin", customer_timing::kCoinTextSeconds, false);
-    anim->AddTransition("", "Coin", "triggerCoin");
-    anim->AddEvent("Coin", customer_timing::kCoinTextSeconds * 0.9f, "EndAnimation");
-    auto* coinText = root->AddComponent<CoinTextClass>();
-    coinText->_text = text;
-    coinText->_anim = anim;
-    return coinText;
-  });
-  pedestrianTemplate.SetBuilder(
-      [](engine::Scene& sc) { return sc.CreateObject("Walker")->AddComponent<PedestrianClass>(); });
-
   {
     engine::BuildScope build(s);
     catalog = Node(s, "Catalog", nullptr)->AddComponent<ItemManager>();
     ItemCatalog::FillPictures(*catalog);
-    catalog->_foodItem = &baseFoodToken;
-    catalog->_toppingItem = &toppingToken;
-    catalog->_drinkItem = &drinkToken;
+    // The game's own templates: tokens, dishes, icons, customers and coins.
+    kitchenTemplates = app::MakeKitchenTemplates(catalog);
+    customerTemplates = app::MakeCustomerTemplates(catalog);
+    const app::KitchenTemplates& kt = *kitchenTemplates;
+    const app::CustomerTemplates& ct = *customerTemplates;
+    catalog->_foodItem = &kt.baseFood;
+    catalog->_toppingItem = &kt.topping;
+    catalog->_drinkItem = &kt.drink;
     catalog->_serveItems.assign(22, nullptr);
     for (int e = 0; e < 3; ++e) {
       for (int p = 0; p < 2; ++p) {
         catalog->_serveItems[static_cast<std::size_t>(ItemIndexRules::DishTemplate(p, e))] =
-            &dishTemplates[static_cast<std::size_t>(e)][static_cast<std::size_t>(p)];
+            &kt.dishes[static_cast<std::size_t>(e)][static_cast<std::size_t>(p)];
       }
     }
 
@@ -228,11 +135,11 @@ KitchenSceneTest::KitchenSceneTest() {
 
     engine::GameObject* managerGo = Node(s, "CustomerManager", nullptr);
     customers = managerGo->AddComponent<CustomerManager>();
-    customers->_customerPrefab = &customerTemplate;
-    customers->_coinSatterPrefab = &coinTemplate;
-    customers->_customerSatterPrefab = &happyCoinTemplate;
-    customers->_coinSpawn = &coinTextTemplate;
-    customers->_PedestrianPrefab = &pedestrianTemplate;
+    customers->_customerPrefab = &ct.customer;
+    customers->_coinSatterPrefab = &ct.coin;
+    customers->_customerSatterPrefab = &ct.happyCoin;
+    customers->_coinSpawn = &ct.coinText;
+    customers->_PedestrianPrefab = &ct.pedestrian;
     customers->_customerContainer = Node(s, "Customers", managerGo);
     customers->_pedestrianContainer = Node(s, "Walkers", managerGo);
     entry = &Node(s, "Entry", managerGo, {7.4f, 0.42f})->transform();
@@ -269,7 +176,7 @@ KitchenSceneTest::KitchenSceneTest() {
 
     engine::Image* binImage = Picture(s, "Bin", kitchen, {0.0f, -3.0f}, Vector2{0.8f, 0.8f}, true);
     bin = binImage->gameObject().AddComponent<RecycleBinSlot>();
-    bin->ParticleIconRecycleBin = &binIcon;
+    bin->ParticleIconRecycleBin = &kt.recycleBinIcon;
     bin->ParticleIconRecycleBinSpawnPos = &Node(s, "BinIcon", &binImage->gameObject())->transform();
 
     for (int i = 0; i < 7; ++i) {
@@ -323,8 +230,8 @@ KitchenSceneTest::KitchenSceneTest() {
       slot->_coinSpawnPos = &Node(s, "CoinFrom", slotGo, {0.95f, 0.55f})->transform();
       slot->ParticleIcoHappyCustomerSpawnPos =
           &Node(s, "IconFrom", slotGo, {0.95f, 0.55f})->transform();
-      slot->ParticleIconHappyCustomer = &happyIcon;
-      slot->ParticleIconEventPoint = &eventIcon;
+      slot->ParticleIconHappyCustomer = &kt.happyCustomerIcon;
+      slot->ParticleIconEventPoint = &kt.eventPointIcon;
 
       engine::GameObject* bubbleGo = Node(s, "Bubble", slotGo, {0.0f, 2.8f});
       auto* bubble = bubbleGo->AddComponent<FoodItemRequest>();
@@ -397,7 +304,7 @@ void KitchenSceneTest::StartStage(const Rules& rules) {
 
 CustomerClass* KitchenSceneTest::Seat(int slot, const Order& order) {
   customers->RegisterSlot(slot, 1);
-  CustomerClass* customer = ObjectPool::Spawn(customerTemplate, entry->position());
+  CustomerClass* customer = ObjectPool::Spawn(customerTemplates->customer, entry->position());
   customer->transform().SetParent(&customers->_customerContainer->transform(), true);
   slots[static_cast<std::size_t>(slot)]->customer = customer;
   customer->SetUp(slot, 0);
@@ -474,8 +381,8 @@ engine::GameObject* KitchenSceneTest::DishObject(int desk) const {
 engine::GameObject* KitchenSceneTest::Bin() const { return &bin->gameObject(); }
 
 int KitchenSceneTest::FreeTokens() const {
-  return ObjectPool::Count(baseFoodToken) + ObjectPool::Count(toppingToken) +
-         ObjectPool::Count(drinkToken);
+  const app::KitchenTemplates& t = *kitchenTemplates;
+  return ObjectPool::Count(t.baseFood) + ObjectPool::Count(t.topping) + ObjectPool::Count(t.drink);
 }
 
 }  // namespace test

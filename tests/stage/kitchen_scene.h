@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/build_customers.h"
+#include "app/build_kitchen.h"
 #include "core/game_enums.h"
 #include "core/item_enums.h"
 #include "engine/template.h"
@@ -143,18 +146,9 @@ class KitchenSceneTest : public StageSceneTest {
   engine::GameObject* floorPoint = nullptr;  // an empty spot on the worktop
   MonthlyEventController* monthlyEvents = nullptr;
 
-  engine::Template<FoodItem> baseFoodToken;
-  engine::Template<ToppingItem> toppingToken;
-  engine::Template<DrinkItem> drinkToken;
-  std::array<std::array<engine::Template<ServeItem>, 2>, 3> dishTemplates;
-  engine::Template<ParticleIcon> happyIcon;
-  engine::Template<ParticleIcon> eventIcon;
-  engine::Template<ParticleIcon> binIcon;
-  engine::Template<CustomerClass> customerTemplate;
-  engine::Template<CoinClass> coinTemplate;
-  engine::Template<CoinClass> happyCoinTemplate;
-  engine::Template<CoinTextClass> coinTextTemplate;
-  engine::Template<PedestrianClass> pedestrianTemplate;
+  // The game's own templates (app/), the ones the stall plays with.
+  std::shared_ptr<app::KitchenTemplates> kitchenTemplates;
+  std::shared_ptr<app::CustomerTemplates> customerTemplates;
 };
 
 }  // namespace test

@@ -1,7 +1,7 @@
 // The order bubble: what an order holds, how it is shown, the forgetful customer's
 // two views and the patience gauge.
-#include "customer_stage_fixture.h"
 #include "engine/random.h"
+#include "tests/stage/customer_stage_fixture.h"
 
 namespace {
 constexpr FOOD_TYPE N = FOOD_TYPE::NONE;
@@ -190,8 +190,9 @@ TEST_F(CustomerStageTest, ANewOrderReusesTheEntriesOfTheLastOne) {
     world_->StepFrames(1);
   }
   // At most one dish and three drinks out at once: the rest wait in their pools.
-  const int free = ObjectPool::Count(entryTemplates_[0]) + ObjectPool::Count(entryTemplates_[1]) +
-                   ObjectPool::Count(entryTemplates_[2]);
+  const int free = ObjectPool::Count(templates().entries[0][0]) +
+                   ObjectPool::Count(templates().entries[0][1]) +
+                   ObjectPool::Count(templates().entries[0][2]);
   const int out = bubble->_primaryItemContainer->transform().childCount() +
                   bubble->_secondaryItemContainer->transform().childCount() +
                   bubble->_secondaryItemContainer2->transform().childCount() +

@@ -1,12 +1,12 @@
 // In-stage icons: where they fly, what their landing does, and the stage intro's icons.
 #include "core/game_controller.h"
-#include "customer_stage_fixture.h"
 #include "engine/tween_animation.h"
 #include "platform/audio_toolkit.h"
 #include "platform/signal_bus.h"
 #include "screens/monthly_event_controller.h"
 #include "stage/customer_scene_timing.h"
 #include "stage/stage_transition_animation_listener.h"
+#include "tests/stage/customer_stage_fixture.h"
 
 namespace {
 
@@ -55,7 +55,9 @@ TEST_P(IconLandingTest, FliesToItsTargetAndActsOnlyWhenItLands) {
   StageRules rules;
   rules.penalty = c.penalty;
   StartStage(rules);
-  auto* bounce = ExpectedTarget(c.type)->gameObject().AddComponent<engine::TweenAnimation>();
+  // Each target of the game bounces when an icon that acts lands on it.
+  auto* bounce = ExpectedTarget(c.type)->gameObject().GetComponent<engine::TweenAnimation>();
+  ASSERT_NE(bounce, nullptr);
   PointCounter counter;
   platform::SignalBus::Instance().Subscribe<&PointCounter::OnPoint>(&counter);
 

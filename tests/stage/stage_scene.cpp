@@ -21,6 +21,7 @@
 #include "services/ad_mob_controller.h"
 #include "stage/particle_icon.h"
 #include "stage/stage_manager.h"
+#include "tests/support/game_statics.h"
 
 namespace test {
 
@@ -67,14 +68,7 @@ StageSceneTest::StageSceneTest() {
   platform::MainThreadDispatcher::Instance().Clear();
   platform::MainThreadDispatcher::Instance().Attach(world.engine());
 
-  GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-  GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-  GameController::EpisodeSelectId = 0;
-  GameController::_isTutorialMode = false;
-  GameDataManager::CoinCollected = {};
-  GameDataManager::Diamond = 0.0f;
-  StageManager::GamePlayStart = false;
-  StageManager::_storeClose = false;
+  test::ResetGameStatics();
 
   ads = std::make_unique<platform::AdsSdk>(WorkerThreadAds());
 
