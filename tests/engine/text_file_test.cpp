@@ -6,8 +6,8 @@
 
 #include "engine/log.h"
 #include "engine/text_assets.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

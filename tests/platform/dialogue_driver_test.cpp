@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "platform/dialogue_assign.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/world.h"
 
 namespace platform {

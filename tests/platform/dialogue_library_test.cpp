@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/ads_settings.h"
 #include "platform/audio_toolkit.h"
 #include "platform/localization_service.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

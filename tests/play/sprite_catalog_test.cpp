@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/log.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/support/hostile_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
