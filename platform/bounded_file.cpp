@@ -1,0 +1,144 @@
+#include "platform/bounded_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reported an error (a write may be lost).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string TimeStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // makes the rename itself durable; a failure here loses nothing already there
+  ::close(fd);
+}
+
+}  // namespace
+
+BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::size_t maxBytes,
+                                       std::string& bytes) {
+  bytes.clear();
+  // O_NOFOLLOW: a link is not followed; O_NONBLOCK: a pipe or device doesn't hang the open.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return Outcome::Missing;
+    if (errno == ELOOP) return Outcome::Damaged;
+    return Outcome::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Outcome::Unreadable;
+  if (!S_ISREG(st.st_mode)) return Outcome::Damaged;
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) return Outcome::Damaged;
+  // Read one byte past the limit: a file that grew since the stat is caught too.
+  bytes.resize(maxBytes + 1);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) {
+      bytes.clear();
+      return Outcome::Unreadable;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > maxBytes) {
+    bytes.clear();
+    return Outcome::Damaged;
+  }
+  bytes.resize(got);
+  return Outcome::Read;
+}
+
+bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path temp =
+      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                            "-" + std::to_string(++counter));
+  auto fail = [&](const char* what) {
+    const int err = errno;
+    ::unlink(temp.c_str());  // our own temporary file, never the old bytes
+    engine::Log::Error(std::string("Can't write ") + file.string() + ": " + what + ": " +
+                       std::strerror(err));
+    return false;
+  };
+  Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    engine::Log::Error("Can't write " + file.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  if (!WriteAll(fd.get(), bytes)) return fail("write");
+  if (::fsync(fd.get()) != 0) return fail("flush");
+  if (!fd.Close()) return fail("close");
+  if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename");
+  SyncFolder(file.parent_path());
+  return true;
+}
+
+std::filesystem::path BoundedFile::SetAside(const std::filesystem::path& file,
+                                            std::string_view reason) {
+  const std::string base = file.string() + "." + std::string(reason) + "-" + TimeStamp();
+  std::filesystem::path aside = base;
+  for (int n = 2;; ++n) {
+    // Never over an earlier set-aside copy, even one made at the same moment elsewhere.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      return aside;
+    }
+    if (errno != EEXIST || n > 1000) break;
+    aside = base + "-" + std::to_string(n);
+  }
+  engine::Log::Error("Can't set aside " + file.string() + ": " + std::strerror(errno));
+  return {};
+}
+
+}  // namespace platform

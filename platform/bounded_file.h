@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reading and writing small files that other programs (or another device sharing the
+// folder) may have put there: only regular files are read, never through a link, and never
+// more than a limit; writes go to a temporary file that is renamed over the old one.
+class BoundedFile {
+ public:
+  enum class Outcome {
+    Read,        // the bytes are in `bytes`
+    Missing,     // no such file
+    Damaged,     // not a regular file, or larger than the limit
+    Unreadable,  // there, but it can't be opened or read (permissions, I/O)
+  };
+
+  static Outcome Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
+  // Writes `bytes` to a temporary file beside `file`, flushes it to disk and renames it over
+  // `file`: a reader sees the old bytes or the new ones, never a part. False (and an error
+  // logged) when that fails; `file` is then unchanged.
+  static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes);
+  // Renames the file to "<file>.<reason>-<time>" (a name not yet taken) so that its bytes
+  // stay for a person to look at; empty (and an error logged) when that fails.
+  static std::filesystem::path SetAside(const std::filesystem::path& file, std::string_view reason);
+};
+
+}  // namespace platform

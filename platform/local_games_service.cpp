@@ -1,0 +1,682 @@
+#include "platform/local_games_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "engine/log.h"
+#include "platform/bounded_file.h"
+#include "platform/data_folder.h"
+#include "platform/folder_lock.h"
+#include "platform/json.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kAchievementsFile = "achievements.json";
+constexpr const char* kLeaderboardsFile = "leaderboards.json";
+constexpr const char* kSavedGamesFolder = "saved_games";
+constexpr std::size_t kMaxHeaderBytes = 4 * 1024;
+constexpr std::size_t kMaxDescriptionBytes = 1024;
+constexpr std::size_t kMaxTableBytes = 256 * 1024;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Dump(const nlohmann::json& j) {
+  // Replace, don't throw, on text that isn't UTF-8 (a description).
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool IsCount(const nlohmann::json* v) {
+  return v != nullptr && (v->is_number_unsigned() || (v->is_number_integer() && *v >= 0));
+}
+
+// A saved game's file: one line of JSON saying what it is, then exactly `size` bytes.
+std::string SavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data) {
+  const nlohmann::json header = {{"version", game.version},
+                                 {"played_time_ms", game.playedTime.count()},
+                                 {"description", game.description},
+                                 {"modified_ms", game.lastModifiedMs},
+                                 {"size", data.size()}};
+  std::string out = Dump(header);
+  out += '\n';
+  out.append(data.begin(), data.end());
+  return out;
+}
+
+bool ParseSavedGameFile(const std::string& bytes, SavedGameMetadata& game,
+                        std::vector<std::uint8_t>& data) {
+  const auto newline = bytes.find('\n');
+  if (newline == std::string::npos || newline > kMaxHeaderBytes) return false;
+  const auto header =
+      nlohmann::json::parse(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(newline),
+                            nullptr, /*allow_exceptions=*/false);
+  if (header.is_discarded() || !header.is_object()) return false;
+  const auto* version = Json::Find(header, "version");
+  const auto* played = Json::Find(header, "played_time_ms");
+  const auto* description = Json::Find(header, "description");
+  const auto* modified = Json::Find(header, "modified_ms");
+  const auto* size = Json::Find(header, "size");
+  if (!IsCount(version) || !IsCount(played) || !IsCount(modified) || !IsCount(size) ||
+      description == nullptr || !description->is_string()) {
+    return false;
+  }
+  const std::size_t rest = bytes.size() - newline - 1;
+  if (version->get<std::uint64_t>() == 0 || size->get<std::uint64_t>() != rest ||
+      rest > GamesService::kMaxSavedGameBytes ||
+      played->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX) ||
+      modified->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    return false;
+  }
+  game.version = version->get<std::uint64_t>();
+  game.playedTime = std::chrono::milliseconds(played->get<std::int64_t>());
+  game.description = description->get<std::string>();
+  game.lastModifiedMs = modified->get<std::int64_t>();
+  data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
+  return true;
+}
+
+SavedGameMetadata Named(const std::string& name) {
+  SavedGameMetadata game;
+  game.name = name;
+  return game;
+}
+
+bool IsAchievementEntry(const nlohmann::json& e) {
+  if (!e.is_object()) return false;
+  const auto p = e.find("progress");
+  const auto u = e.find("unlocked");
+  return p != e.end() && p->is_number() && std::isfinite(p->get<double>()) &&
+         p->get<double>() >= 0.0 && p->get<double>() <= 100.0 && u != e.end() && u->is_boolean();
+}
+
+bool IsScoreEntry(const nlohmann::json& e) { return e.is_number_integer(); }
+
+}  // namespace
+
+struct LocalGamesService::State {
+  mutable std::mutex mutex;
+  GamesServiceSettings settings;
+  std::filesystem::path folder;
+  bool activated = false;
+  bool signedIn = false;
+  std::size_t signInTurn = 0;
+  std::size_t openTurn = 0;
+  std::size_t readTurn = 0;
+  std::size_t commitTurn = 0;
+  std::vector<GamesEvent> events;
+  std::function<void(const std::string&)> screenHandler;
+
+  void Record(GamesEventKind kind, std::string subject,
+              SavedGameStatus status = SavedGameStatus::Success) {
+    std::lock_guard lock(mutex);
+    events.push_back({kind, std::move(subject), status});
+  }
+
+  // Under the mutex: the script's next entry; the last one repeats.
+  template <class T>
+  static T Next(const std::vector<T>& script, std::size_t& turn, T fallback) {
+    if (script.empty()) return fallback;
+    return script[std::min(turn++, script.size() - 1)];
+  }
+
+  // A damaged file keeps its bytes under another name and then counts as absent. False when
+  // it can't be moved: then it must not be written over either.
+  bool SetAside(const std::filesystem::path& file, const char* what) {
+    const auto aside = BoundedFile::SetAside(file, "damaged");
+    engine::Log::Warning("Cloud " + std::string(what) + " " + file.string() + " is damaged" +
+                         (aside.empty() ? std::string("; it can't be set aside, so it stays")
+                                        : "; set aside as " + aside.filename().string()));
+    if (aside.empty()) return false;
+    Record(GamesEventKind::DamagedFileSetAside, file.filename().string());
+    return true;
+  }
+
+  // Under the folder's lock: the stored game, version 0 when there is none; nullopt when
+  // the file can't be read.
+  std::optional<SavedGameMetadata> LoadGame(const std::filesystem::path& file,
+                                            const std::string& name,
+                                            std::vector<std::uint8_t>& data) {
+    SavedGameMetadata game;
+    game.name = name;
+    data.clear();
+    std::string bytes;
+    switch (BoundedFile::Read(file, kMaxHeaderBytes + GamesService::kMaxSavedGameBytes, bytes)) {
+      case BoundedFile::Outcome::Missing:
+        return game;
+      case BoundedFile::Outcome::Unreadable:
+        engine::Log::Error("Can't read the cloud saved game " + file.string());
+        return std::nullopt;
+      case BoundedFile::Outcome::Damaged:
+        if (!SetAside(file, "saved game")) return std::nullopt;
+        return game;
+      case BoundedFile::Outcome::Read:
+        break;
+    }
+    if (!ParseSavedGameFile(bytes, game, data)) {
+      data.clear();
+      if (!SetAside(file, "saved game")) return std::nullopt;
+      return Named(name);
+    }
+    return game;
+  }
+
+  // Under the folder's lock: {"<key>": {id: entry}} with every entry passing `valid`; an
+  // empty table when absent or damaged (set aside); nullopt when it can't be read.
+  std::optional<nlohmann::json> LoadTable(const std::filesystem::path& file, const char* key,
+                                          bool (*valid)(const nlohmann::json&)) {
+    std::string bytes;
+    const nlohmann::json empty = {{key, nlohmann::json::object()}};
+    switch (BoundedFile::Read(file, kMaxTableBytes, bytes)) {
+      case BoundedFile::Outcome::Missing:
+        return empty;
+      case BoundedFile::Outcome::Unreadable:
+        engine::Log::Error("Can't read " + file.string());
+        return std::nullopt;
+      case BoundedFile::Outcome::Damaged:
+        if (!SetAside(file, key)) return std::nullopt;
+        return empty;
+      case BoundedFile::Outcome::Read:
+        break;
+    }
+    auto doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    const bool ok = !doc.is_discarded() && doc.is_object() && doc.contains(key) &&
+                    doc[key].is_object() && std::all_of(doc[key].begin(), doc[key].end(), valid);
+    if (!ok) {
+      if (!SetAside(file, key)) return std::nullopt;
+      return empty;
+    }
+    return doc;
+  }
+
+  // Runs `work` under the folder's lock; the lock's failure as a status.
+  template <class Work>
+  static SavedGameStatus UnderLock(const std::filesystem::path& folder, double wait, Work work) {
+    FolderLock lock(folder, wait);
+    if (!lock.held()) {
+      return lock.timedOut() ? SavedGameStatus::Timeout : SavedGameStatus::InternalError;
+    }
+    return work();
+  }
+};
+
+namespace {
+
+struct SharedSlot {
+  std::optional<std::filesystem::path> cloudFolder;  // set by UseCloudFolder
+};
+
+SharedSlot& Slot() {
+  static SharedSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+std::filesystem::path LocalGamesService::DefaultFolder() {
+  const auto data = DataFolder::Current();
+  return data.empty() ? std::filesystem::path() : data / "cloud";
+}
+
+void LocalGamesService::UseCloudFolder(std::filesystem::path folder) {
+  if (folder.empty()) {
+    Slot().cloudFolder.reset();
+  } else {
+    Slot().cloudFolder = std::move(folder);
+  }
+}
+
+LocalGamesService& LocalGamesService::Shared() {
+  static LocalGamesService* service = [] {
+    auto settings =
+        GamesServiceSettings::FromFile(DataFolder::Content() / "settings" / "games_service.json");
+    return new LocalGamesService(std::move(settings), {});  // lives to the end of the process
+  }();
+  // Follows the data folder unless a cloud folder was given.
+  auto folder = Slot().cloudFolder ? *Slot().cloudFolder : DefaultFolder();
+  if (service->folder() != folder) service->SetFolder(std::move(folder));
+  return *service;
+}
+
+LocalGamesService::LocalGamesService(GamesServiceSettings settings, std::filesystem::path folder)
+    : state_(std::make_shared<State>()) {
+  state_->settings = std::move(settings);
+  state_->folder = std::move(folder);
+}
+
+LocalGamesService::~LocalGamesService() = default;
+
+void LocalGamesService::SetSettings(GamesServiceSettings settings) {
+  std::lock_guard lock(state_->mutex);
+  state_->settings = std::move(settings);
+  state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
+}
+
+GamesServiceSettings LocalGamesService::settings() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->settings;
+}
+
+void LocalGamesService::SetFolder(std::filesystem::path folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->folder = std::move(folder);
+}
+
+std::filesystem::path LocalGamesService::folder() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->folder;
+}
+
+void LocalGamesService::Activate() {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->settings.usable) return;
+  state_->activated = true;
+  state_->events.push_back({GamesEventKind::Activated, {}, SavedGameStatus::Success});
+}
+
+void LocalGamesService::Authenticate(SignInCallback onDone) {
+  bool answer = false;
+  GamesServiceSettings::Delivery delivery;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    if (s.usable && !state_->activated) {
+      engine::Log::Warning("Games service: sign-in asked for before the platform was activated");
+    } else if (s.usable) {
+      answer = State::Next(s.signIn, state_->signInTurn, true);
+    }
+  }
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker, [weak, answer, onDone = std::move(onDone)] {
+        auto state = weak.lock();
+        if (!state) return;
+        {
+          std::lock_guard lock(state->mutex);
+          state->signedIn = answer;
+          state->events.push_back({answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed,
+                                   {},
+                                   SavedGameStatus::Success});
+        }
+        state.reset();
+        if (onDone) onDone(answer);
+      });
+}
+
+bool LocalGamesService::IsAuthenticated() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->settings.usable && state_->signedIn;
+}
+
+void LocalGamesService::SignOut() {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->signedIn) return;
+  state_->signedIn = false;
+  state_->events.push_back({GamesEventKind::SignedOut, {}, SavedGameStatus::Success});
+}
+
+void LocalGamesService::ReportProgress(std::string achievementId, double progress,
+                                       ReportCallback onDone) {
+  bool allowed = false;
+  GamesServiceSettings::Delivery delivery;
+  std::filesystem::path folder;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    folder = state_->folder;
+    allowed = s.usable && state_->signedIn && s.IsAchievement(achievementId) &&
+              std::isfinite(progress) && progress >= 0.0 && !folder.empty();
+  }
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, allowed, folder = std::move(folder), id = std::move(achievementId), progress,
+       wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
+        auto state = weak.lock();
+        if (!state) return;
+        bool accepted = false;
+        bool unlockedNow = false;
+        if (allowed) {
+          const auto status = State::UnderLock(folder, wait, [&] {
+            auto doc =
+                state->LoadTable(folder / kAchievementsFile, "achievements", IsAchievementEntry);
+            if (!doc) return SavedGameStatus::InternalError;
+            auto& entry = (*doc)["achievements"][id];
+            const double before = entry.is_object() ? entry["progress"].get<double>() : 0.0;
+            const bool wasUnlocked = entry.is_object() && entry["unlocked"].get<bool>();
+            const double after = std::max(before, std::min(progress, 100.0));
+            const bool unlocked = wasUnlocked || progress >= 100.0;
+            if (entry.is_object() && after == before && unlocked == wasUnlocked) {
+              return SavedGameStatus::Success;  // nothing new: nothing written
+            }
+            entry = {{"progress", after}, {"unlocked", unlocked}};
+            if (!BoundedFile::WriteAtomically(folder / kAchievementsFile, Dump(*doc))) {
+              return SavedGameStatus::InternalError;
+            }
+            unlockedNow = unlocked && !wasUnlocked;
+            return SavedGameStatus::Success;
+          });
+          accepted = status == SavedGameStatus::Success;
+        }
+        state->Record(
+            accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused, id);
+        if (unlockedNow) state->Record(GamesEventKind::AchievementUnlocked, id);
+        state.reset();
+        if (onDone) onDone(accepted);
+      });
+}
+
+void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardId,
+                                    ReportCallback onDone) {
+  bool allowed = false;
+  GamesServiceSettings::Delivery delivery;
+  std::filesystem::path folder;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    folder = state_->folder;
+    allowed = s.usable && state_->signedIn && s.IsLeaderboard(leaderboardId) && !folder.empty();
+  }
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, allowed, folder = std::move(folder), id = std::move(leaderboardId), score,
+       wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
+        auto state = weak.lock();
+        if (!state) return;
+        bool accepted = false;
+        if (allowed) {
+          const auto status = State::UnderLock(folder, wait, [&] {
+            auto doc = state->LoadTable(folder / kLeaderboardsFile, "best", IsScoreEntry);
+            if (!doc) return SavedGameStatus::InternalError;
+            auto& best = (*doc)["best"][id];
+            if (best.is_number_integer() && best.get<std::int64_t>() >= score) {
+              return SavedGameStatus::Success;  // not better: the best stays
+            }
+            best = score;
+            return BoundedFile::WriteAtomically(folder / kLeaderboardsFile, Dump(*doc))
+                       ? SavedGameStatus::Success
+                       : SavedGameStatus::InternalError;
+          });
+          accepted = status == SavedGameStatus::Success;
+        }
+        state->Record(accepted ? GamesEventKind::ScoreReported : GamesEventKind::ReportRefused, id);
+        state.reset();
+        if (onDone) onDone(accepted);
+      });
+}
+
+void LocalGamesService::ShowAchievementsUI() {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(state_->mutex);
+    const bool shown = state_->settings.usable && state_->signedIn;
+    state_->events.push_back(
+        {shown ? GamesEventKind::AchievementsShown : GamesEventKind::ShowRefused, "achievements",
+         SavedGameStatus::Success});
+    if (shown) handler = state_->screenHandler;
+  }
+  if (handler) handler("achievements");
+}
+
+void LocalGamesService::ShowLeaderboardUI(std::string leaderboardId) {
+  std::function<void(const std::string&)> handler;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    const bool shown =
+        s.usable && state_->signedIn && (leaderboardId.empty() || s.IsLeaderboard(leaderboardId));
+    state_->events.push_back(
+        {shown ? GamesEventKind::LeaderboardShown : GamesEventKind::ShowRefused, leaderboardId,
+         SavedGameStatus::Success});
+    if (shown) handler = state_->screenHandler;
+  }
+  if (handler) handler(leaderboardId);
+}
+
+void LocalGamesService::SetScreenHandler(std::function<void(const std::string&)> handler) {
+  std::lock_guard lock(state_->mutex);
+  state_->screenHandler = std::move(handler);
+}
+
+std::vector<AchievementState> LocalGamesService::Achievements() const {
+  GamesServiceSettings settings;
+  std::filesystem::path folder;
+  {
+    std::lock_guard lock(state_->mutex);
+    settings = state_->settings;
+    folder = state_->folder;
+  }
+  std::vector<AchievementState> out;
+  if (!settings.usable) return out;
+  std::optional<nlohmann::json> doc;
+  if (!folder.empty()) {
+    State::UnderLock(folder, settings.lockWaitSeconds, [&] {
+      doc = state_->LoadTable(folder / kAchievementsFile, "achievements", IsAchievementEntry);
+      return SavedGameStatus::Success;
+    });
+  }
+  for (std::string_view name : GamesServiceSettings::kAchievementNames) {
+    AchievementState a{std::string(name), settings.Id(name)};
+    if (doc) {
+      const auto& table = (*doc)["achievements"];
+      if (const auto it = table.find(a.id); it != table.end()) {
+        a.progress = (*it)["progress"].get<double>();
+        a.unlocked = (*it)["unlocked"].get<bool>();
+      }
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+namespace {
+
+// Checks made when a saved-game request is made; Success lets it go on.
+SavedGameStatus Refusal(const GamesServiceSettings& s, bool signedIn,
+                        const std::filesystem::path& folder) {
+  if (!s.usable) return SavedGameStatus::Unavailable;
+  if (!signedIn) return SavedGameStatus::NotAuthenticated;
+  if (folder.empty()) {
+    engine::Log::Warning("Games service: no cloud folder (no data folder in this run)");
+    return SavedGameStatus::InternalError;
+  }
+  return SavedGameStatus::Success;
+}
+
+std::filesystem::path GameFile(const std::filesystem::path& folder, const std::string& name) {
+  return folder / kSavedGamesFolder / (name + ".save");
+}
+
+}  // namespace
+
+void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, DataSource,
+                                                            ConflictResolutionStrategy,
+                                                            OpenCallback onOpened) {
+  SavedGameStatus status;
+  GamesServiceSettings::Delivery delivery;
+  std::filesystem::path folder;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    folder = state_->folder;
+    status = Refusal(s, state_->signedIn, folder);
+    if (status == SavedGameStatus::Success && !IsValidName(name)) {
+      status = SavedGameStatus::BadInput;
+    }
+    if (status == SavedGameStatus::Success) {
+      status = State::Next(s.open, state_->openTurn, SavedGameStatus::Success);
+    }
+  }
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(delivery.delaySeconds, delivery.onWorker,
+                  [weak, status, folder = std::move(folder), name = std::move(name),
+                   wait = delivery.lockWaitSeconds, onOpened = std::move(onOpened)]() mutable {
+                    auto state = weak.lock();
+                    if (!state) return;
+                    SavedGameMetadata game;
+                    game.name = name;
+                    if (status == SavedGameStatus::Success) {
+                      status = State::UnderLock(folder, wait, [&] {
+                        auto data = std::make_shared<std::vector<std::uint8_t>>();
+                        auto stored = state->LoadGame(GameFile(folder, name), name, *data);
+                        if (!stored) return SavedGameStatus::InternalError;
+                        game = std::move(*stored);
+                        game.isOpen = true;
+                        game.openedData = std::move(data);
+                        return SavedGameStatus::Success;
+                      });
+                    }
+                    state->Record(status == SavedGameStatus::Success ? GamesEventKind::Opened
+                                                                     : GamesEventKind::OpenFailed,
+                                  name, status);
+                    state.reset();
+                    if (status != SavedGameStatus::Success) game = Named(name);
+                    if (onOpened) onOpened(status, std::move(game));
+                  });
+}
+
+void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead) {
+  SavedGameStatus status;
+  GamesServiceSettings::Delivery delivery;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    status = Refusal(s, state_->signedIn, state_->folder);
+    if (status == SavedGameStatus::Success && (!game.isOpen || !game.openedData)) {
+      status = SavedGameStatus::BadInput;
+    }
+    if (status == SavedGameStatus::Success) {
+      status = State::Next(s.read, state_->readTurn, SavedGameStatus::Success);
+    }
+  }
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, status, name = game.name, data = game.openedData, onRead = std::move(onRead)] {
+        auto state = weak.lock();
+        if (!state) return;
+        state->Record(
+            status == SavedGameStatus::Success ? GamesEventKind::Read : GamesEventKind::ReadFailed,
+            name, status);
+        state.reset();
+        std::vector<std::uint8_t> bytes;
+        if (status == SavedGameStatus::Success) bytes = *data;
+        if (onRead) onRead(status, std::move(bytes));
+      });
+}
+
+void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMetadataUpdate update,
+                                     std::vector<std::uint8_t> data, CommitCallback onCommitted) {
+  SavedGameStatus status;
+  GamesServiceSettings::Delivery delivery;
+  std::filesystem::path folder;
+  bool conflict = false;
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto& s = state_->settings;
+    delivery = s.delivery();
+    folder = state_->folder;
+    conflict = s.conflict;
+    status = Refusal(s, state_->signedIn, folder);
+    if (status == SavedGameStatus::Success &&
+        (!game.isOpen || !IsValidName(game.name) || data.size() > kMaxSavedGameBytes ||
+         (update.playedTime && update.playedTime->count() < 0) ||
+         (update.description && update.description->size() > kMaxDescriptionBytes))) {
+      status = SavedGameStatus::BadInput;
+    }
+    if (status == SavedGameStatus::Success) {
+      status = State::Next(s.commit, state_->commitTurn, SavedGameStatus::Success);
+    }
+  }
+  SavedGameMetadata incoming;
+  incoming.name = game.name;
+  incoming.playedTime = update.playedTime.value_or(game.playedTime);
+  incoming.description = update.description.value_or(game.description);
+  const std::uint64_t base = game.version;
+  std::weak_ptr<State> weak = state_;
+  worker_.Deliver(delivery.delaySeconds, delivery.onWorker,
+                  [weak, status, folder = std::move(folder), incoming = std::move(incoming), base,
+                   conflict, data = std::move(data), wait = delivery.lockWaitSeconds,
+                   onCommitted = std::move(onCommitted)]() mutable {
+                    auto state = weak.lock();
+                    if (!state) return;
+                    SavedGameMetadata result;
+                    result.name = incoming.name;
+                    bool settled = false;
+                    if (status == SavedGameStatus::Success) {
+                      status = State::UnderLock(folder, wait, [&] {
+                        const auto file = GameFile(folder, incoming.name);
+                        std::vector<std::uint8_t> storedData;
+                        auto stored = state->LoadGame(file, incoming.name, storedData);
+                        if (!stored) return SavedGameStatus::InternalError;
+                        if (conflict || stored->version != base) {
+                          // Another copy was saved since this one was opened: the longer played
+                          // time stays; on a tie this commit, the newest.
+                          settled = true;
+                          if (stored->version > 0 && stored->playedTime > incoming.playedTime) {
+                            result = std::move(*stored);
+                            return SavedGameStatus::Success;
+                          }
+                        }
+                        incoming.version = stored->version + 1;
+                        incoming.lastModifiedMs = NowMs();
+                        std::error_code ec;
+                        std::filesystem::create_directories(file.parent_path(), ec);
+                        if (!BoundedFile::WriteAtomically(file, SavedGameFile(incoming, data))) {
+                          return SavedGameStatus::InternalError;
+                        }
+                        result = std::move(incoming);
+                        return SavedGameStatus::Success;
+                      });
+                    }
+                    if (settled) {
+                      engine::Log::Info("Cloud saved game " + result.name +
+                                        ": a newer copy was there; kept version " +
+                                        std::to_string(result.version) + ", the longer played");
+                      state->Record(GamesEventKind::ConflictSettled, result.name);
+                    }
+                    state->Record(status == SavedGameStatus::Success ? GamesEventKind::Committed
+                                                                     : GamesEventKind::CommitFailed,
+                                  result.name, status);
+                    state.reset();
+                    result.isOpen = false;
+                    result.openedData.reset();
+                    if (onCommitted) onCommitted(status, std::move(result));
+                  });
+}
+
+std::vector<GamesEvent> LocalGamesService::events() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->events;
+}
+
+std::size_t LocalGamesService::Count(GamesEventKind kind) const {
+  std::lock_guard lock(state_->mutex);
+  return static_cast<std::size_t>(
+      std::count_if(state_->events.begin(), state_->events.end(),
+                    [&](const GamesEvent& e) { return e.kind == kind; }));
+}
+
+void LocalGamesService::ClearEvents() {
+  std::lock_guard lock(state_->mutex);
+  state_->events.clear();
+}
+
+void LocalGamesService::WaitIdle() { worker_.WaitIdle(); }
+
+}  // namespace platform
