@@ -102,9 +102,14 @@ BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::s
 
 bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  const std::filesystem::path temp =
-      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                            "-" + std::to_string(++counter));
+  // Built by appending: g++ 12 at -O3 misreads `"." + std::string` as an overlapping copy.
+  std::string name = ".";
+  name.append(file.filename().string());
+  name.append(".tmp-");
+  name.append(std::to_string(::getpid()));
+  name.append("-");
+  name.append(std::to_string(++counter));
+  const std::filesystem::path temp = file.parent_path() / name;
   auto fail = [&](const char* what) {
     const int err = errno;
     ::unlink(temp.c_str());  // our own temporary file, never the old bytes

@@ -33,13 +33,19 @@ std::vector<std::string> Fields(const std::string& s) {
 
 std::string Join(const std::vector<std::string>& fields) {
   std::string out;
-  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "|" : "") + fields[i];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += '|';
+    out += fields[i];
+  }
   return out;
 }
 
 std::string Repeat(const std::string& entry, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i) out += (i ? "," : "") + entry;
+  for (int i = 0; i < times; ++i) {
+    if (i > 0) out += ',';
+    out += entry;
+  }
   return out;
 }
 
@@ -53,7 +59,10 @@ std::string Show(const std::optional<T>& v) {
 template <class T>
 std::string Show(const std::vector<std::optional<T>>& list) {
   std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + Show(list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) out += ',';
+    out += Show(list[i]);
+  }
   return out;
 }
 
