@@ -49,7 +49,8 @@ class ProgressStringCodec {
 
   // Over 64 KiB, a first field other than "SAVE", or fewer than six fields: unrecognised.
   // More than ten fields (a newer writer): the first ten, with a warning. An entry that
-  // doesn't read is left empty, with one warning per field giving the count.
+  // doesn't read is left empty, with one warning per field giving the count. Lists keep
+  // every entry read, also past the local tables' rows (the merge reads only its rows).
   static DecodedProgress Decode(std::string_view text);
 
   // The older copy holding only the diamond total, written in a float's general form:
