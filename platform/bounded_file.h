@@ -7,9 +7,11 @@
 
 namespace platform {
 
-// Reading and writing small files that other programs (or another device sharing the
-// folder) may have put there: only regular files are read, never through a link, and never
-// more than a limit; writes go to a temporary file that is renamed over the old one.
+// Reading and writing the small files of a folder that other programs (another device
+// sharing the cloud folder) also write: only regular files are read, never through a link,
+// never more than a limit, and what was found is told apart (missing, damaged, unreadable)
+// so that a damaged file can be set aside; writes go to a temporary file renamed over the
+// old one. Shipped content and settings are read with engine::TextFile instead.
 class BoundedFile {
  public:
   enum class Outcome {

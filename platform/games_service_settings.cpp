@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
-#include "platform/bounded_file.h"
+#include "engine/text_file.h"
 #include "platform/json.h"
 
 namespace platform {
@@ -162,6 +162,10 @@ GamesServiceSettings GamesServiceSettings::FromJson(std::string_view text,
                                                     std::string_view source) {
   const std::string unusable = "; the games service is unavailable in this run";
   // Quietly: the one warning below says what went wrong.
+  if (Json::NestsDeeperThan(text, Json::kMaxDepth)) {
+    engine::Log::Warning(std::string(source) + ": nested too deeply" + unusable);
+    return Unusable();
+  }
   auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     engine::Log::Warning(std::string(source) + ": not a JSON object" + unusable);
@@ -176,21 +180,13 @@ GamesServiceSettings GamesServiceSettings::FromJson(std::string_view text,
 }
 
 GamesServiceSettings GamesServiceSettings::FromFile(const std::filesystem::path& file) {
-  std::string text;
-  switch (BoundedFile::Read(file, kMaxSettingsBytes, text)) {
-    case BoundedFile::Outcome::Read:
-      return FromJson(text, file.string());
-    case BoundedFile::Outcome::Missing:
-      engine::Log::Warning("No games-service settings at " + file.string() +
-                           "; the games service is unavailable in this run");
-      break;
-    case BoundedFile::Outcome::Damaged:
-    case BoundedFile::Outcome::Unreadable:
-      engine::Log::Warning("Can't read the games-service settings " + file.string() +
-                           " (not a small regular file); the games service is unavailable "
-                           "in this run");
-      break;
+  std::string why;
+  if (auto text = engine::TextFile::TryRead(file.string(), kMaxSettingsBytes, why)) {
+    return FromJson(*text, file.string());
   }
+  engine::Log::Warning(file.string() + ": " +
+                       (why.empty() ? std::string("no games-service settings") : why) +
+                       "; the games service is unavailable in this run");
   return Unusable();
 }
 

@@ -188,8 +188,11 @@ struct LocalGamesService::State {
       case BoundedFile::Outcome::Read:
         break;
     }
-    auto doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    const bool ok = !doc.is_discarded() && doc.is_object() && doc.contains(key) &&
+    nlohmann::json doc;
+    if (!Json::NestsDeeperThan(bytes, Json::kMaxDepth)) {
+      doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    }
+    const bool ok = !doc.is_null() && !doc.is_discarded() && doc.is_object() && doc.contains(key) &&
                     doc[key].is_object() && std::all_of(doc[key].begin(), doc[key].end(), valid);
     if (!ok) {
       if (!SetAside(file, key)) return std::nullopt;

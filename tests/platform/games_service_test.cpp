@@ -17,7 +17,7 @@
 #include "platform/folder_lock.h"
 #include "platform/local_games_service.h"
 #include "platform/main_thread_dispatcher.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -466,14 +466,20 @@ TEST_F(GamesServiceTest, DamagedAchievementsAreSetAsideAndStartAgain) {
   Device device(cloud());
   ASSERT_TRUE(device.SignIn());
   std::filesystem::create_directories(cloud());
-  const std::string damaged = R"({"achievements": {"TESTSERVED00000010": {"progress": "all"}}})";
-  WriteBytes(cloud() / "achievements.json", damaged);
-  EXPECT_TRUE(device.Report(kEnding, 100.0));
-  ASSERT_EQ(SetAside().size(), 1u);
-  EXPECT_EQ(ReadBytes(SetAside()[0]), damaged);
-  const auto list = device.service.Achievements();
-  EXPECT_FALSE(list[0].unlocked);
-  EXPECT_TRUE(list[6].unlocked);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& damaged :
+       {std::string(R"({"achievements": {"TESTSERVED00000010": {"progress": "all"}}})"),
+        R"({"achievements": {"TESTSERVED00000010": )" + deep + "}}"}) {
+    for (const auto& old : SetAside()) std::filesystem::remove(old);
+    WriteBytes(cloud() / "achievements.json", damaged);
+    EXPECT_TRUE(device.Report(kEnding, 100.0));
+    ASSERT_EQ(SetAside().size(), 1u);
+    EXPECT_EQ(ReadBytes(SetAside()[0]), damaged);
+    const auto list = device.service.Achievements();
+    EXPECT_FALSE(list[0].unlocked);
+    EXPECT_TRUE(list[6].unlocked);
+    std::filesystem::remove(cloud() / "achievements.json");
+  }
 }
 
 TEST_F(GamesServiceTest, LeaderboardKeepsTheBestAndScreensAreShownWhenSignedIn) {
@@ -564,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"ConflictAsText", WithSimulation(R"({"conflict": "yes"})"), "\"conflict\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GamesServiceTest, SettingsFilesAreReadOnlyWhenSmallAndRegular) {
+TEST_F(GamesServiceTest, ShippedSettingsHoldEveryId) {
   const auto shipped =
       GamesServiceSettings::FromFile(DataFolder::Content() / "settings" / "games_service.json");
   ASSERT_TRUE(shipped.usable);
@@ -573,16 +579,6 @@ TEST_F(GamesServiceTest, SettingsFilesAreReadOnlyWhenSmallAndRegular) {
   }
   EXPECT_EQ(shipped.Id(GamesServiceSettings::kLeaderboardName).size(), 18u);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
-
-  const auto pipe = temp / "pipe.json";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // would block a plain read
-  const auto big = temp / "big.json";
-  WriteBytes(big, WithSimulation(R"({"pad": ")" + std::string(70 * 1024, ' ') + "\"}"));
-  for (const auto& file : {temp / "missing.json", pipe, big, temp.path()}) {
-    log.Clear();
-    EXPECT_FALSE(GamesServiceSettings::FromFile(file).usable) << file;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << file;
-  }
 }
 
 TEST_F(GamesServiceTest, SharedServiceFollowsTheDataFolderUnlessGivenACloudFolder) {

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "platform/ads_settings.h"
 #include "platform/audio_toolkit.h"
+#include "platform/games_service_settings.h"
 #include "platform/localization_service.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/temp_folder.h"
@@ -46,6 +47,11 @@ std::vector<Reader> Readers() {
          return !s || (s->appId.empty() && s->fillRate == defaults.fillRate &&
                        s->rewardEarned == defaults.rewardEarned &&
                        s->callbackThread == defaults.callbackThread && s->seed == defaults.seed);
+       }},
+      {"GamesService", "settings/games_service.json",
+       R"({"ids": {"served_dish_10": 10}, "simulation": {"delay_seconds": "soon"}})",
+       [](const std::filesystem::path& root) {
+         return !GamesServiceSettings::FromFile(root / "settings/games_service.json").usable;
        }},
       {"Languages", "settings/localization.json", R"({"languages": [1, null, {}]})",
        [](const std::filesystem::path& root) {
