@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
+#include "platform/data_folder.h"
 
 // Counts heap allocations, to show a steady frame makes none. GCC takes the malloc/free
 // pair behind a replaced operator new for a mismatch once it inlines them; it is not one.
@@ -111,6 +112,8 @@ void BM_RenderStallScene(benchmark::State& state) {
   }
   app::SpriteCatalog catalog;
   catalog.LoadDirectory(std::string(PULZEN_DATA_DIR) + "/sprites");
+  // The scene's stores stay in memory: a benchmark never touches the player's data folder.
+  platform::DataFolder::SetMemoryOnly();
   engine::Engine eng;
   app::StallScene scene;
   app::BuildScene(eng, scene);

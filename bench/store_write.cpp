@@ -1,6 +1,8 @@
-// Cost of one save-store write (each is its own durable transaction; target
-// <= 0.2 ms) and of one preference-store Save().
+// Cost of one save-store write (each is its own committed transaction; target <= 0.2 ms),
+// of one preference-store Save(), of a write while another process holds the lock (target:
+// a few ms at most) and of the checkpoint at a stage's end.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -99,6 +101,37 @@ void BM_PreferenceSaveTenChanges(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PreferenceSaveTenChanges)->Unit(benchmark::kMicrosecond);
+
+// Another process holds the file's write lock: a write waits at most a few milliseconds,
+// is held, and play goes on.
+void BM_SaveStoreWriteWhileLocked(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SaveStore store(folder.path());
+  store.Save("TotalCoinCollect", 0.0f);
+  sqlite3* other = nullptr;
+  sqlite3_open((folder.path() / platform::SaveStore::kFileName).c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("no lock");
+  }
+  float coins = 0;
+  TimeEach(state, [&] { store.Save("TotalCoinCollect", coins += 1.0f); });
+  sqlite3_close(other);
+}
+BENCHMARK(BM_SaveStoreWriteWhileLocked)->Unit(benchmark::kMicrosecond);
+
+// The end of a stage: a few writes, then the checkpoint that syncs them to the disk.
+void BM_SaveStoreStageEndSync(benchmark::State& state) {
+  BenchFolder folder;
+  platform::SaveStore store(folder.path());
+  float coins = 0;
+  TimeEach(state, [&] {
+    for (const char* key : {"TotalCoinCollect", "TotalCoinCollect2", "TotalCoinCollect3"}) {
+      store.Save(key, coins += 1.0f);
+    }
+    store.Sync();
+  });
+}
+BENCHMARK(BM_SaveStoreStageEndSync)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

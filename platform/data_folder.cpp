@@ -1,9 +1,15 @@
 #include "platform/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +24,8 @@ constexpr std::string_view kAppFolder = "pulzen-stall";
 struct Folders {
   std::optional<std::filesystem::path> current;  // set: override (empty = memory only)
   std::optional<std::filesystem::path> content;
+  std::map<std::filesystem::path, std::weak_ptr<DataFolder::Lock>> locks;
+  std::set<std::filesystem::path> toldBusy;  // folders another copy was found on
 };
 
 Folders& State() {
@@ -102,6 +110,54 @@ bool DataFolder::EnsureWritable(const std::filesystem::path& folder) {
     return false;
   }
   return true;
+}
+
+DataFolder::Lock::~Lock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the file lets the lock go
+}
+
+std::shared_ptr<DataFolder::Lock> DataFolder::TakeLock(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) key = folder;
+  Folders& s = State();
+  if (auto held = s.locks[key].lock()) return held;
+  const std::filesystem::path file = folder / kLockFileName;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A folder where the lock file can't be made can't take the stores either; they
+    // find that out themselves.
+    engine::Log::Warning("Data folder lock " + file.string() +
+                         " can't be made: " + std::strerror(errno));
+    auto lock = std::make_shared<Lock>(-1);
+    s.locks[key] = lock;
+    return lock;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0 && errno != EWOULDBLOCK) {
+    // A file system without locks: the game still saves, only copies aren't kept apart.
+    engine::Log::Warning("Data folder lock " + file.string() + " can't be taken (" +
+                         std::strerror(errno) +
+                         "); a second copy of the game would not be noticed");
+    ::close(fd);
+    auto lock = std::make_shared<Lock>(-1);
+    s.locks[key] = lock;
+    return lock;
+  }
+  if (rc != 0) {
+    ::close(fd);
+    if (s.toldBusy.insert(key).second) {
+      engine::Log::Warning("Another copy of the game is using " + folder.string() +
+                           ": this copy shows the saved progress but does not save any");
+    }
+    return nullptr;
+  }
+  auto lock = std::make_shared<Lock>(fd);
+  s.locks[key] = lock;
+  return lock;
 }
 
 }  // namespace platform

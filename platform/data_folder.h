@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace platform {
 
@@ -29,6 +30,26 @@ class DataFolder {
 
   // Creates the folder if needed; false (and an error logged) when it can't be written.
   static bool EnsureWritable(const std::filesystem::path& folder);
+
+  // One copy of the game per data folder: the stores hold the folder's lock file
+  // ("pulzen-stall.lock", flock) while they are open. Holders in one process share it;
+  // it is let go when the last holder goes.
+  class Lock;
+  // The folder's lock for this process, or null when another process holds it (that
+  // is said once per folder, as a warning: this copy's progress is not saved).
+  static std::shared_ptr<Lock> TakeLock(const std::filesystem::path& folder);
+  static constexpr const char* kLockFileName = "pulzen-stall.lock";
+};
+
+class DataFolder::Lock {
+ public:
+  explicit Lock(int fd) : fd_(fd) {}
+  ~Lock();
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  int fd_;
 };
 
 }  // namespace platform

@@ -1,84 +1,45 @@
 #include "platform/preference_store.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/log.h"
-#include "platform/sqlite_database.h"
-#include "platform/sqlite_statement.h"
 #include "platform/store_file.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-    "value) WITHOUT ROWID";
-constexpr std::string_view kProbe = "SELECT key, type, value FROM prefs";
+constexpr std::string_view kTable = "prefs";
 
 enum class Tag : int { Int = 1, Float = 2, String = 3 };
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
-  StoreFile file = StoreFile::Open(folder, kFileName, "Preferences", kSchema, kProbe);
-  path_ = std::move(file.path);
-  db_ = std::move(file.db);
-  if (!db_) return;
-  if (file.readOnly) {
-    LoadAll();
-    db_.reset();
-    return;
-  }
-  upsert_ = SqliteStatement::Prepare(
-      db_->handle(),
-      "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-  erase_ = SqliteStatement::Prepare(db_->handle(), "DELETE FROM prefs WHERE key = ?1");
-  begin_ = SqliteStatement::Prepare(db_->handle(), "BEGIN IMMEDIATE");
-  commit_ = SqliteStatement::Prepare(db_->handle(), "COMMIT");
-  rollback_ = SqliteStatement::Prepare(db_->handle(), "ROLLBACK");
-  if (!upsert_ || !erase_ || !begin_ || !commit_ || !rollback_) {
-    engine::Log::Error("Preferences kept in memory only: " + db_->LastError());
-    upsert_.reset(), erase_.reset(), begin_.reset(), commit_.reset(), rollback_.reset();
-    db_.reset();
-    return;
-  }
-  LoadAll();
-}
-
-PreferenceStore::~PreferenceStore() { Save(); }
-
-PreferenceStore& PreferenceStore::Instance() { return StoreFile::Shared<PreferenceStore>(); }
-
-void PreferenceStore::CloseInstance() { StoreFile::CloseShared<PreferenceStore>(); }
-
-void PreferenceStore::LoadAll() {
-  auto read = SqliteStatement::Prepare(db_->handle(), kProbe);
-  if (!read) {
-    engine::Log::Error("Preferences can't be read: " + db_->LastError());
-    return;
-  }
-  while (read->Step()) {
-    std::string key(read->ColumnText(0));
-    switch (static_cast<Tag>(read->ColumnInt(1))) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder)
+    : file_(std::make_unique<StoreFile>(folder, kFileName, "Preferences", kTable)) {
+  for (StoreFile::Row& row : file_->TakeRows()) {
+    const std::string& key = row.key;
+    switch (static_cast<Tag>(row.type)) {
       case Tag::Int: {
-        const std::int64_t v = read->ColumnInt(2);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        const auto* i = std::get_if<std::int64_t>(&row.value);
+        if (i == nullptr || *i < std::numeric_limits<int>::min() ||
+            *i > std::numeric_limits<int>::max()) {
           // Cutting it would read 4294967306 as 10.
-          engine::Log::Warning("Preference \"" + key + "\" holds " + std::to_string(v) +
+          engine::Log::Warning("Preference \"" + key + "\" holds " +
+                               (i ? std::to_string(*i) : std::string("no whole number")) +
                                ", out of range; using the default");
           break;
         }
-        values_[key] = static_cast<int>(v);
+        values_[key] = static_cast<int>(*i);
         break;
       }
       case Tag::Float: {
-        const double v = read->ColumnDouble(2);
-        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        const auto* d = std::get_if<double>(&row.value);
+        const auto* i = std::get_if<std::int64_t>(&row.value);
+        const double v = d ? *d : i ? static_cast<double>(*i) : std::nan("");
+        if ((d == nullptr && i == nullptr) ||
+            (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())) {
           engine::Log::Warning("Preference \"" + key + "\" holds a number out of range; " +
                                "using the default");
           break;
@@ -87,14 +48,30 @@ void PreferenceStore::LoadAll() {
         break;
       }
       case Tag::String:
-        values_[key] = std::string(read->ColumnText(2));
+        if (const auto* text = std::get_if<std::string>(&row.value)) {
+          values_[key] = *text;
+        } else {
+          engine::Log::Warning("Preference \"" + key + "\" holds no text; using the default");
+        }
         break;
       default:
         engine::Log::Warning("Preference \"" + key + "\" has an unknown type; ignored");
     }
   }
-  read->Reset();
 }
+
+PreferenceStore::~PreferenceStore() {
+  groupDepth_ = 0;
+  Write(true);  // closing the file then checkpoints it
+}
+
+PreferenceStore& PreferenceStore::Instance() { return StoreFile::Shared<PreferenceStore>(); }
+
+void PreferenceStore::CloseInstance() { StoreFile::CloseShared<PreferenceStore>(); }
+
+bool PreferenceStore::inMemoryOnly() const { return !file_->open(); }
+
+const std::filesystem::path& PreferenceStore::path() const { return file_->path(); }
 
 template <class T>
 T PreferenceStore::Get(std::string_view key, T defaultValue) const {
@@ -144,37 +121,82 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::Save() {
-  if (dirty_.empty()) return;
-  if (!db_) {
-    dirty_.clear();
+  if (groupDepth_ > 0) {
+    saveAsked_ = true;
     return;
   }
-  bool ok = begin_->Run();
-  for (auto d = dirty_.begin(); ok && d != dirty_.end(); ++d) {
-    auto it = values_.find(*d);
-    if (it == values_.end()) {
-      ok = erase_->Bind(1, std::string_view(*d)).Run();
-      continue;
-    }
-    upsert_->Bind(1, std::string_view(*d));
-    if (const int* i = std::get_if<int>(&it->second)) {
-      upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::Int)}).Bind(3, std::int64_t{*i});
-    } else if (const float* f = std::get_if<float>(&it->second)) {
-      upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::Float)}).Bind(3, static_cast<double>(*f));
-    } else {
-      upsert_->Bind(2, std::int64_t{static_cast<int>(Tag::String)})
-          .Bind(3, std::string_view(std::get<std::string>(it->second)));
-    }
-    ok = upsert_->Run();
+  Write(false);
+}
+
+void PreferenceStore::BeginGroup() { ++groupDepth_; }
+
+void PreferenceStore::EndGroup() {
+  if (groupDepth_ > 0) --groupDepth_;
+  if (groupDepth_ > 0 || !saveAsked_) return;
+  saveAsked_ = false;
+  Write(false);
+}
+
+void PreferenceStore::Sync() {
+  if (groupDepth_ > 0) return;
+  Write(true);
+  file_->Checkpoint();
+}
+
+std::vector<std::pair<std::string, std::optional<PreferenceStore::Value>>>
+PreferenceStore::UnsavedChanges() const {
+  std::vector<std::pair<std::string, std::optional<Value>>> changes;
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    changes.emplace_back(key,
+                         it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
   }
-  if (ok) ok = commit_->Run();
-  if (ok) {
-    dirty_.clear();
+  return changes;
+}
+
+void PreferenceStore::Write(bool retryNow) {
+  if (dirty_.empty()) return;
+  const StoreFile::Ready ready = file_->PrepareWrite(retryNow);
+  if (ready == StoreFile::Ready::No) {
+    // Memory only, or a copy that must not write: nothing will ever take these.
+    const StoreFile::Mode mode = file_->mode();
+    if (mode == StoreFile::Mode::Memory || mode == StoreFile::Mode::NotSaving) dirty_.clear();
+    return;
+  }
+  const bool everything = ready == StoreFile::Ready::FreshFile;
+  std::vector<std::string_view> keys;
+  if (everything) {
+    for (const auto& [key, value] : values_) keys.push_back(key);
   } else {
-    // Keep the changes marked so the next Save tries again.
-    if (!sqlite3_get_autocommit(db_->handle())) rollback_->Run();
-    engine::Log::Error("Preferences not saved: " + db_->LastError());
+    keys.assign(dirty_.begin(), dirty_.end());
   }
+  // Stored values, made before the changes point at them.
+  std::vector<SqliteDatabase::Value> stored;
+  std::vector<int> types;
+  stored.reserve(keys.size());
+  for (std::string_view key : keys) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      stored.emplace_back(std::int64_t{0});
+      types.push_back(0);
+    } else if (const int* i = std::get_if<int>(&it->second)) {
+      stored.emplace_back(std::int64_t{*i});
+      types.push_back(static_cast<int>(Tag::Int));
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+      stored.emplace_back(static_cast<double>(*f));
+      types.push_back(static_cast<int>(Tag::Float));
+    } else {
+      stored.emplace_back(std::get<std::string>(it->second));
+      types.push_back(static_cast<int>(Tag::String));
+    }
+  }
+  std::vector<StoreFile::Change> changes;
+  changes.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    changes.push_back({keys[i], types[i], types[i] == 0 ? nullptr : &stored[i]});
+  }
+  // Kept marked on failure, so the next save tries again.
+  if (file_->Write(changes)) dirty_.clear();
 }
 
 }  // namespace platform

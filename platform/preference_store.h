@@ -3,22 +3,27 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
-class SqliteDatabase;
-class SqliteStatement;
+class StoreFile;
 
 // Small typed preference store. Values live in memory; they reach the file
-// ("prefs.sqlite" in the data folder) on Save() and on a clean exit.
-// A value read with another type than it was set with gives the default.
+// ("prefs.sqlite" in the data folder) on Save() and on a clean exit, each Save() one
+// transaction. Saves asked for inside a group (BeginGroup/EndGroup) happen when the group
+// ends. When the file can't take a save, the changes stay marked and are saved later (see
+// StoreFile). A value read with another type than it was set with gives the default.
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
+  using Value = std::variant<int, float, std::string>;
 
   // Opens <folder>/prefs.sqlite; an empty folder means memory only.
   explicit PreferenceStore(const std::filesystem::path& folder);
@@ -44,23 +49,32 @@ class PreferenceStore {
   // Writes every change since the last save in one transaction.
   void Save();
   void Flush() { Save(); }
+  // Saves asked for inside are made once, when the outermost group ends.
+  void BeginGroup();
+  void EndGroup();
+  // Saves (trying a file that could not take the last save at once) and checkpoints.
+  void Sync();
 
-  bool inMemoryOnly() const { return db_ == nullptr; }
+  // The changes not saved yet: each key with its value, or none for a deleted key.
+  std::vector<std::pair<std::string, std::optional<Value>>> UnsavedChanges() const;
+
+  // No file takes saves now (none at all, another copy holds the folder, or it can't take
+  // them at the moment).
+  bool inMemoryOnly() const;
   bool hasUnsavedChanges() const { return !dirty_.empty(); }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const;
 
  private:
-  using Value = std::variant<int, float, std::string>;
   template <class T>
   T Get(std::string_view key, T defaultValue) const;
   void Set(std::string_view key, Value value);
-  void LoadAll();
+  void Write(bool retryNow);
 
-  std::filesystem::path path_;
-  std::unique_ptr<SqliteDatabase> db_;
-  std::unique_ptr<SqliteStatement> upsert_, erase_, begin_, commit_, rollback_;
+  std::unique_ptr<StoreFile> file_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // set or deleted since the last save
+  int groupDepth_ = 0;
+  bool saveAsked_ = false;  // a Save() came inside a group
 };
 
 }  // namespace platform

@@ -1,21 +1,14 @@
 #include "platform/save_store.h"
 
-#include <sqlite3.h>
-
 #include <set>
 
 #include "engine/log.h"
-#include "platform/sqlite_database.h"
-#include "platform/sqlite_statement.h"
 #include "platform/store_file.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kSchema =
-    "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-    "value) WITHOUT ROWID";
-constexpr std::string_view kProbe = "SELECT key, type, value FROM save";
+constexpr std::string_view kTable = "save";
 
 std::set<std::string, std::less<>>& Warned() {
   static std::set<std::string, std::less<>> warned;
@@ -24,88 +17,99 @@ std::set<std::string, std::less<>>& Warned() {
 
 }  // namespace
 
-SaveStore::SaveStore(const std::filesystem::path& folder) {
-  StoreFile file = StoreFile::Open(folder, kFileName, "Saved progress", kSchema, kProbe);
-  path_ = std::move(file.path);
-  db_ = std::move(file.db);
-  if (!db_) return;
-  if (file.readOnly) {
-    LoadAll();
-    db_.reset();
-    return;
+SaveStore::SaveStore(const std::filesystem::path& folder)
+    : file_(std::make_unique<StoreFile>(folder, kFileName, "Saved progress", kTable)) {
+  for (StoreFile::Row& row : file_->TakeRows()) {
+    Stored stored;
+    stored.kind = static_cast<Kind>(row.type);
+    switch (stored.kind) {
+      case Kind::Int:
+      case Kind::Bool:
+      case Kind::Float:
+      case Kind::Double:
+        break;  // a number of either form converts on load
+      case Kind::String:
+      case Kind::Json:
+        if (const auto* i = std::get_if<std::int64_t>(&row.value)) {
+          row.value = std::to_string(*i);
+        } else if (const auto* d = std::get_if<double>(&row.value)) {
+          row.value = std::to_string(*d);
+        }
+        break;
+      default:
+        engine::Log::Warning("Saved key \"" + row.key + "\" has an unknown type; ignored");
+        continue;
+    }
+    stored.value = std::move(row.value);
+    values_[std::move(row.key)] = std::move(stored);
   }
-  upsert_ = SqliteStatement::Prepare(
-      db_->handle(),
-      "INSERT INTO save(key, type, value) VALUES(?1, ?2, ?3) "
-      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-  erase_ = SqliteStatement::Prepare(db_->handle(), "DELETE FROM save WHERE key = ?1");
-  if (!upsert_ || !erase_) {
-    engine::Log::Error("Saved progress kept in memory only: " + db_->LastError());
-    upsert_.reset();
-    erase_.reset();
-    db_.reset();
-    return;
-  }
-  LoadAll();
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+  groupDepth_ = 0;
+  Flush(true);  // closing the file then checkpoints it
+}
 
 SaveStore& SaveStore::Instance() { return StoreFile::Shared<SaveStore>(); }
 
 void SaveStore::CloseInstance() { StoreFile::CloseShared<SaveStore>(); }
 
-void SaveStore::LoadAll() {
-  auto read = SqliteStatement::Prepare(db_->handle(), kProbe);
-  if (!read) {
-    engine::Log::Error("Saved progress can't be read: " + db_->LastError());
-    return;
-  }
-  while (read->Step()) {
-    std::string key(read->ColumnText(0));
-    Stored s;
-    s.kind = static_cast<Kind>(read->ColumnInt(1));
-    switch (s.kind) {
-      case Kind::Int:
-      case Kind::Bool:
-        s.value = read->ColumnInt(2);
-        break;
-      case Kind::Float:
-      case Kind::Double:
-        s.value = read->ColumnDouble(2);
-        break;
-      case Kind::String:
-      case Kind::Json:
-        s.value = std::string(read->ColumnText(2));
-        break;
-      default:
-        engine::Log::Warning("Saved key \"" + key + "\" has an unknown type; ignored");
-        continue;
-    }
-    values_[std::move(key)] = std::move(s);
-  }
-  read->Reset();
+bool SaveStore::inMemoryOnly() const { return !file_->open(); }
+
+const std::filesystem::path& SaveStore::path() const { return file_->path(); }
+
+void SaveStore::MarkChanged(std::string_view key) {
+  ++writeCount_;
+  if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+  Flush(false);
 }
 
 void SaveStore::Put(std::string_view key, Stored stored) {
-  ++writeCount_;
-  if (db_) {
-    upsert_->Bind(1, key).Bind(2, std::int64_t{static_cast<int>(stored.kind)});
-    if (const auto* i = std::get_if<std::int64_t>(&stored.value)) {
-      upsert_->Bind(3, *i);
-    } else if (const auto* d = std::get_if<double>(&stored.value)) {
-      upsert_->Bind(3, *d);
-    } else {
-      upsert_->Bind(3, std::string_view(std::get<std::string>(stored.value)));
-    }
-    upsert_->Run();  // logs on failure; the value still holds in memory
-  }
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(stored));
   } else {
     it->second = std::move(stored);
   }
+  MarkChanged(key);
+}
+
+void SaveStore::BeginGroup() { ++groupDepth_; }
+
+void SaveStore::EndGroup() {
+  if (groupDepth_ > 0) --groupDepth_;
+  Flush(false);
+}
+
+void SaveStore::Sync() {
+  Flush(true);
+  file_->Checkpoint();
+}
+
+void SaveStore::Flush(bool retryNow) {
+  if (groupDepth_ > 0 || pending_.empty()) return;
+  const StoreFile::Ready ready = file_->PrepareWrite(retryNow);
+  if (ready == StoreFile::Ready::No) {
+    // Memory only, or a copy that must not write: nothing will ever take these.
+    const StoreFile::Mode mode = file_->mode();
+    if (mode == StoreFile::Mode::Memory || mode == StoreFile::Mode::NotSaving) pending_.clear();
+    return;
+  }
+  std::vector<StoreFile::Change> changes;
+  auto add = [&](std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      changes.push_back({key, 0, nullptr});
+    } else {
+      changes.push_back({key, static_cast<int>(it->second.kind), &it->second.value});
+    }
+  };
+  if (ready == StoreFile::Ready::FreshFile) {
+    for (const auto& [key, value] : values_) add(key);
+  } else {
+    for (const std::string& key : pending_) add(key);
+  }
+  if (file_->Write(changes)) pending_.clear();
 }
 
 const SaveStore::Stored* SaveStore::Find(std::string_view key) const {
@@ -119,8 +123,7 @@ void SaveStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  ++writeCount_;
-  if (db_) erase_->Bind(1, key).Run();
+  MarkChanged(key);
 }
 
 std::vector<std::string> SaveStore::Keys() const {
@@ -132,7 +135,7 @@ std::vector<std::string> SaveStore::Keys() const {
 
 void SaveStore::WarnBadValue(std::string_view key) const {
   auto& warned = Warned();
-  std::string tag = path_.string() + '\n' + std::string(key);
+  std::string tag = path().string() + '\n' + std::string(key);
   if (warned.contains(tag)) return;
   warned.insert(std::move(tag));
   engine::Log::Warning("Saved key \"" + std::string(key) +

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,14 +16,18 @@
 
 namespace platform {
 
-class SqliteDatabase;
-class SqliteStatement;
+class StoreFile;
 
-// Key-value save file ("save.sqlite" in the data folder). Every Save() is its
-// own transaction and is on disk when it returns. Values: int, float, double,
-// bool, std::string, and any type nlohmann-json can convert (lists, records),
-// kept as JSON text. Numbers convert between numeric types on load; a value
-// of another kind (text read as a number, ...) gives the default and a warning.
+// Key-value save file ("save.sqlite" in the data folder). Every Save() is its own
+// transaction, committed when it returns: it survives the game crashing or being killed.
+// The journal runs with synchronous=NORMAL (a commit costs microseconds, not a disk sync),
+// so a power loss may roll back the commits made since the last checkpoint; Sync() at the
+// end of a stage and at quitting checkpoints, so a finished stage survives a power loss.
+// Writes inside a group (BeginGroup/EndGroup) are held and committed together at its end.
+// When the file can't take a write, the value holds in memory and is written later (see
+// StoreFile). Values: int, float, double, bool, std::string, and any type nlohmann-json can
+// convert (lists, records), kept as JSON text. Numbers convert between numeric types on
+// load; a value of another kind (text read as a number, ...) gives the default and a warning.
 class SaveStore {
  public:
   static constexpr const char* kFileName = "save.sqlite";
@@ -50,10 +55,20 @@ class SaveStore {
   void DeleteKey(std::string_view key);
   std::vector<std::string> Keys() const;
 
+  // Writes inside are held and committed as one transaction when the outermost group ends.
+  void BeginGroup();
+  void EndGroup();
+  // Writes what is held (trying a file that could not take it at once) and checkpoints.
+  void Sync();
+
   // Writes done through this object (tests check that a load writes nothing).
   std::uint64_t writeCount() const { return writeCount_; }
-  bool inMemoryOnly() const { return db_ == nullptr; }
-  const std::filesystem::path& path() const { return path_; }
+  // No file takes writes now (none at all, another copy holds the folder, or it can't
+  // take them at the moment).
+  bool inMemoryOnly() const;
+  // Changes that are not in the file yet.
+  bool hasUnsavedChanges() const { return !pending_.empty(); }
+  const std::filesystem::path& path() const;
 
  private:
   enum class Kind : int { Int = 1, Float = 2, Double = 3, Bool = 4, String = 5, Json = 6 };
@@ -66,13 +81,15 @@ class SaveStore {
   const Stored* Find(std::string_view key) const;
   std::optional<double> Number(std::string_view key, const Stored& s) const;
   std::optional<std::string> Text(std::string_view key, const Stored& s, Kind wanted) const;
-  void LoadAll();
   void WarnBadValue(std::string_view key) const;
+  void MarkChanged(std::string_view key);
+  // Writes the held changes unless a group is open; `retryNow` as in StoreFile.
+  void Flush(bool retryNow);
 
-  std::filesystem::path path_;
-  std::unique_ptr<SqliteDatabase> db_;
-  std::unique_ptr<SqliteStatement> upsert_, erase_;
+  std::unique_ptr<StoreFile> file_;
   std::map<std::string, Stored, std::less<>> values_;
+  std::set<std::string, std::less<>> pending_;  // set or deleted, not in the file yet
+  int groupDepth_ = 0;
   std::uint64_t writeCount_ = 0;
 };
 

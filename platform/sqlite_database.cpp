@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,6 +19,7 @@ namespace {
 struct Attempt {
   sqlite3* db = nullptr;
   int code = SQLITE_OK;
+  bool damaged = false;  // the file itself is bad: not a database, damaged, not our table
   std::string why;
 };
 
@@ -25,8 +27,29 @@ std::string Message(sqlite3* db, int rc) {
   return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
-// Runs a pragma and returns its first text column (empty on error, with the code in rc).
-std::string PragmaText(sqlite3* db, std::string_view sql, int& rc) {
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
+         !ec;
+}
+
+// What a failing result code says about the file: damaged, or only not usable now.
+bool MeansDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Schema(std::string_view table) {
+  return "CREATE TABLE IF NOT EXISTS " + std::string(table) +
+         "(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+}
+
+std::string Select(std::string_view table, const char* order = "") {
+  return "SELECT key, type, value FROM " + std::string(table) + order;
+}
+
+// Runs a statement and returns its first text column (empty on error, with the code in rc).
+std::string FirstText(sqlite3* db, std::string_view sql, int& rc) {
   auto stmt = SqliteStatement::Prepare(db, sql);
   if (!stmt) {
     rc = sqlite3_errcode(db);
@@ -36,61 +59,115 @@ std::string PragmaText(sqlite3* db, std::string_view sql, int& rc) {
   std::string first;
   if (stmt->Step()) {
     first = std::string(stmt->ColumnText(0));
-  } else {
-    rc = sqlite3_errcode(db);
-    if (rc == SQLITE_DONE || rc == SQLITE_OK) rc = SQLITE_OK;
+  } else if (stmt->lastCode() != SQLITE_DONE) {
+    rc = stmt->lastCode();
   }
   stmt->Reset();
   return first;
 }
 
-Attempt TryOpen(const std::filesystem::path& file, std::string_view schema,
-                std::string_view probe) {
+SqliteDatabase::Row ReadRow(const SqliteStatement& read) {
+  SqliteDatabase::Row row;
+  row.key = std::string(read.ColumnText(0));
+  row.type = static_cast<int>(read.ColumnInt(1));
+  switch (read.ColumnType(2)) {
+    case SQLITE_INTEGER:
+      row.value = read.ColumnInt(2);
+      break;
+    case SQLITE_FLOAT:
+      row.value = read.ColumnDouble(2);
+      break;
+    default:
+      row.value = std::string(read.ColumnText(2));
+      break;
+  }
+  return row;
+}
+
+// Every row a read in this order gets to before it meets damage.
+void ReadUntilError(sqlite3* db, const std::string& sql, std::vector<SqliteDatabase::Row>& rows,
+                    std::set<std::string>& seen) {
+  auto read = SqliteStatement::Prepare(db, sql);
+  if (!read) return;
+  while (read->Step()) {
+    SqliteDatabase::Row row = ReadRow(*read);
+    if (seen.insert(row.key).second) rows.push_back(std::move(row));
+  }
+  read->Reset();
+}
+
+// The rows of a damaged file that can still be read: from the front up to the damage,
+// then from the back. `total` is the row count when the file can still count them, else -1.
+std::vector<SqliteDatabase::Row> Salvage(const std::filesystem::path& file, std::string_view table,
+                                         long long& total) {
+  std::vector<SqliteDatabase::Row> rows;
+  total = -1;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::set<std::string> seen;
+    ReadUntilError(db, Select(table, " ORDER BY key"), rows, seen);
+    ReadUntilError(db, Select(table, " ORDER BY key DESC"), rows, seen);
+    auto count = SqliteStatement::Prepare(db, "SELECT count(*) FROM " + std::string(table));
+    if (count && count->Step()) total = count->ColumnInt(0);
+    if (count) count->Reset();
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+Attempt TryOpen(const std::filesystem::path& file, std::string_view table, int busyMs) {
   Attempt a;
+  const bool existed = Exists(file);
+  // A name taken by something other than a file (a folder) is not a store of ours.
+  std::error_code ec;
+  const bool notAFile =
+      existed && !std::filesystem::is_regular_file(std::filesystem::status(file, ec));
   int rc =
       sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [&](int code, std::string why) {
+  auto fail = [&](int code, std::string why, bool damaged) {
     a.code = code != SQLITE_OK ? code : SQLITE_ERROR;
+    a.damaged = (damaged || notAFile) && existed;
     a.why = std::move(why);
     sqlite3_close(a.db);
     a.db = nullptr;
     return a;
   };
-  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc));
+  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc), MeansDamage(rc));
   sqlite3_extended_result_codes(a.db, 1);
-  sqlite3_busy_timeout(a.db, 2000);
+  sqlite3_busy_timeout(a.db, busyMs);
 
-  std::string check = PragmaText(a.db, "PRAGMA integrity_check", rc);
-  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc));
-  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+  std::string check = FirstText(a.db, "PRAGMA integrity_check", rc);
+  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc), MeansDamage(rc));
+  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check, true);
 
-  std::string mode = PragmaText(a.db, "PRAGMA journal_mode=WAL", rc);
-  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc));
+  std::string mode = FirstText(a.db, "PRAGMA journal_mode=WAL", rc);
+  if (rc != SQLITE_OK) return fail(rc, Message(a.db, rc), MeansDamage(rc));
   if (mode != "wal") engine::Log::Warning("Store " + file.string() + " runs without WAL: " + mode);
   if (sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(sqlite3_errcode(a.db), Message(a.db, sqlite3_errcode(a.db)));
+    rc = sqlite3_errcode(a.db);
+    return fail(rc, Message(a.db, rc), false);
   }
-  std::string schemaText(schema);
-  if (sqlite3_exec(a.db, schemaText.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(sqlite3_errcode(a.db), "schema: " + Message(a.db, sqlite3_errcode(a.db)));
+  const std::string schema = Schema(table);
+  if (sqlite3_exec(a.db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    rc = sqlite3_extended_errcode(a.db);
+    return fail(rc, "schema: " + Message(a.db, rc), MeansDamage(rc));
   }
-  if (!SqliteStatement::Prepare(a.db, probe)) {
-    return fail(sqlite3_errcode(a.db), "schema: " + Message(a.db, sqlite3_errcode(a.db)));
+  if (!SqliteStatement::Prepare(a.db, Select(table))) {
+    // The table is there but of another shape: not a file of ours.
+    rc = sqlite3_extended_errcode(a.db);
+    const int primary = rc & 0xff;
+    return fail(rc, "schema: " + Message(a.db, rc), primary == SQLITE_ERROR || MeansDamage(rc));
+  }
+  // Can it be written? (a file owned by another user opens read-only; a -shm that is a
+  // folder refuses the write lock). A lock held by another process is not a reason.
+  if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "read-only", false);
+  rc = sqlite3_exec(a.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  } else if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+    return fail(rc, Message(a.db, rc), false);
   }
   return a;
-}
-
-// Another process holding the file is no reason to set it aside.
-bool IsTransient(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_FULL;
-}
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
-         !ec;
 }
 
 std::string TimeStamp() {
@@ -144,75 +221,144 @@ std::string UriPath(const std::filesystem::path& file) {
   return out;
 }
 
-// Whether the schema can be read (a WAL file without its shared memory can't).
-bool Readable(sqlite3* db) {
-  auto stmt = SqliteStatement::Prepare(db, "SELECT count(*) FROM sqlite_master");
-  return stmt && stmt->Step();
-}
-
 }  // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file,
-                                                     std::string_view schema,
-                                                     std::string_view probe, Outcome& outcome) {
-  outcome = Outcome::Failed;
-  bool existed = Exists(file);
-  Attempt first = TryOpen(file, schema, probe);
-  if (first.db != nullptr) {
-    outcome = Outcome::Opened;
-    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(first.db, file));
-  }
-  if (!existed || IsTransient(first.code)) {
-    engine::Log::Error("Store " + file.string() + " can't be opened (" + first.why +
-                       "); running in memory");
-    return nullptr;
-  }
-  std::filesystem::path aside = SetAside(file);
-  if (aside.empty()) {
-    engine::Log::Error("Store " + file.string() + " is unreadable (" + first.why +
-                       ") and can't be set aside; running in memory");
-    return nullptr;
-  }
-  engine::Log::Warning("Store " + file.string() + " was unreadable (" + first.why + "); kept as " +
-                       aside.string() + ", starting with defaults");
-  Attempt fresh = TryOpen(file, schema, probe);
-  if (fresh.db == nullptr) {
-    engine::Log::Error("Store " + file.string() + " can't be made (" + fresh.why +
-                       "); running in memory");
-    return nullptr;
-  }
-  outcome = Outcome::Recovered;
-  auto db = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(fresh.db, file));
-  db->aside_ = std::move(aside);
-  return db;
+SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path file, std::string_view table)
+    : db_(db), file_(std::move(file)), table_(table) {
+  upsert_ = SqliteStatement::Prepare(
+      db_, "INSERT INTO " + table_ +
+               "(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+  erase_ = SqliteStatement::Prepare(db_, "DELETE FROM " + table_ + " WHERE key = ?1");
+  begin_ = SqliteStatement::Prepare(db_, "BEGIN IMMEDIATE");
+  commit_ = SqliteStatement::Prepare(db_, "COMMIT");
+  rollback_ = SqliteStatement::Prepare(db_, "ROLLBACK");
 }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenReadOnly(const std::filesystem::path& file) {
-  if (!Exists(file)) return nullptr;
-  // A WAL file is read through a shared-memory file beside it, which a folder that can't be
-  // written can't take; then the file is read as one that doesn't change (what only its
-  // journal still holds is not seen, but what was checkpointed is).
+SqliteDatabase::Opening SqliteDatabase::Open(const std::filesystem::path& file,
+                                             std::string_view table, int busyMs) {
+  Opening result;
+  Attempt first = TryOpen(file, table, busyMs);
+  if (first.db != nullptr) {
+    result.db.reset(new SqliteDatabase(first.db, file, table));
+    result.outcome = Outcome::Opened;
+    return result;
+  }
+  result.why = first.why;
+  if (!first.damaged) return result;  // Unavailable: the file stays as it is
+
+  long long total = -1;
+  std::vector<Row> rows = Salvage(file, table, total);
+  std::filesystem::path aside = SetAside(file);
+  if (aside.empty()) {
+    result.why += "; it can't be set aside";
+    return result;
+  }
+  Attempt fresh = TryOpen(file, table, busyMs);
+  if (fresh.db == nullptr) {
+    result.why += "; a new file can't be made (" + fresh.why + ")";
+    return result;
+  }
+  auto db = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(fresh.db, file, table));
+  std::vector<Change> changes;
+  changes.reserve(rows.size());
+  for (const Row& row : rows) changes.push_back({row.key, row.type, &row.value});
+  std::string copied = rows.empty() ? std::string() : db->Write(changes);
+  std::string saved;
+  if (rows.empty()) {
+    saved = "nothing in it could be read";
+  } else if (!copied.empty()) {
+    saved = "its rows could not be copied (" + copied + ")";
+  } else if (total >= 0) {
+    const long long lost = total > static_cast<long long>(rows.size())
+                               ? total - static_cast<long long>(rows.size())
+                               : 0;
+    saved = std::to_string(rows.size()) + " rows saved, " + std::to_string(lost) + " lost";
+  } else {
+    saved = std::to_string(rows.size()) + " rows saved, those on the damaged pages lost";
+  }
+  engine::Log::Warning("Store " + file.string() + " was damaged (" + first.why + "); kept as " +
+                       aside.string() + ", " + saved +
+                       (rows.empty() ? "; starting with defaults" : ""));
+  result.db = std::move(db);
+  result.outcome = Outcome::Recovered;
+  return result;
+}
+
+std::optional<std::vector<SqliteDatabase::Row>> SqliteDatabase::ReadOnly(
+    const std::filesystem::path& file, std::string_view table) {
+  if (!Exists(file)) return std::vector<Row>{};
+  // A WAL file is read through the shared memory beside it, which a folder that can't be
+  // written (or a full disk) may not give; then the file is read as one that doesn't
+  // change (what only its journal holds is not seen, what was checkpointed is).
   const std::string immutable = "file:" + UriPath(file) + "?immutable=1";
   const std::pair<const char*, int> tries[] = {
       {file.c_str(), SQLITE_OPEN_READONLY},
       {immutable.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
   for (const auto& [name, flags] : tries) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK && Readable(db)) {
-      return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, file));
+    std::optional<std::vector<Row>> rows;
+    if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5);
+      if (auto read = SqliteStatement::Prepare(db, Select(table))) {
+        rows.emplace();
+        while (read->Step()) rows->push_back(ReadRow(*read));
+        if (read->lastCode() != SQLITE_DONE) rows.reset();
+        read->Reset();
+      } else {
+        int rc = SQLITE_OK;
+        if (FirstText(db, "SELECT count(*) FROM sqlite_master", rc) == "0" && rc == SQLITE_OK) {
+          rows.emplace();  // an empty database: nothing stored yet
+        }
+      }
     }
     sqlite3_close(db);
+    if (rows) return rows;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
-
-bool SqliteDatabase::Exec(std::string_view sql) {
-  std::string text(sql);
-  return sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+SqliteDatabase::~SqliteDatabase() {
+  upsert_.reset();
+  erase_.reset();
+  begin_.reset();
+  commit_.reset();
+  rollback_.reset();
+  sqlite3_close_v2(db_);
 }
 
-std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db_); }
+std::vector<SqliteDatabase::Row> SqliteDatabase::ReadRows() {
+  std::vector<Row> rows;
+  auto read = SqliteStatement::Prepare(db_, Select(table_));
+  if (!read) return rows;
+  while (read->Step()) rows.push_back(ReadRow(*read));
+  read->Reset();
+  return rows;
+}
+
+std::string SqliteDatabase::Write(const std::vector<Change>& changes) {
+  if (!upsert_ || !erase_ || !begin_ || !commit_ || !rollback_) return "statements unprepared";
+  bool ok = begin_->Run();
+  for (auto c = changes.begin(); ok && c != changes.end(); ++c) {
+    if (c->value == nullptr) {
+      ok = erase_->Bind(1, c->key).Run();
+      continue;
+    }
+    upsert_->Bind(1, c->key).Bind(2, std::int64_t{c->type});
+    if (const auto* i = std::get_if<std::int64_t>(c->value)) {
+      upsert_->Bind(3, *i);
+    } else if (const auto* d = std::get_if<double>(c->value)) {
+      upsert_->Bind(3, *d);
+    } else {
+      upsert_->Bind(3, std::string_view(std::get<std::string>(*c->value)));
+    }
+    ok = upsert_->Run();
+  }
+  if (ok) ok = commit_->Run();
+  if (ok) return {};
+  std::string why = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) rollback_->Run();
+  return why;
+}
 
 }  // namespace platform

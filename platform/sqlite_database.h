@@ -1,51 +1,83 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 struct sqlite3;
 
 namespace platform {
 
-// One SQLite file opened for a store: WAL journal, synchronous=NORMAL. A file
-// that doesn't open, isn't a database, fails its integrity check or can't take
-// the schema is renamed aside (<file>.corrupt-<time>, with its -wal and -shm)
-// and a fresh file is made.
+class SqliteStatement;
+
+// One SQLite file of a store: a table of (key TEXT PRIMARY KEY, type INTEGER, value), WAL
+// journal, synchronous=NORMAL. A commit survives the game crashing or being killed; on a
+// power loss the commits since the latest checkpoint may roll back (a checkpoint syncs the
+// journal and the file).
+//
+// Only a file that is truly damaged (not a database, a failed integrity check, a table of
+// another shape) is set aside (<file>.corrupt-<time>, with its -wal and -shm): the rows
+// that can still be read are copied into a fresh file. Any other trouble (I/O, a full disk,
+// no permission, read-only, another process holding a lock) leaves the file untouched.
 class SqliteDatabase {
  public:
-  enum class Outcome {
-    Opened,     // the existing file, or a new one where none was
-    Recovered,  // the old file was set aside; this one is fresh
-    Failed,     // nothing usable; the caller runs in memory
+  using Value = std::variant<std::int64_t, double, std::string>;
+  struct Row {
+    std::string key;
+    int type = 0;
+    Value value;
+  };
+  // One write of a transaction: a row to store, or the key to delete (no value).
+  struct Change {
+    std::string_view key;
+    int type = 0;
+    const Value* value = nullptr;
   };
 
-  // `schema` runs on every open (CREATE TABLE IF NOT EXISTS ...); `probe` is a
-  // statement that must prepare against the schema (a read of the table).
-  static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file,
-                                              std::string_view schema, std::string_view probe,
-                                              Outcome& outcome);
-  // Read-only open for a folder that can't be written (no checks, no changes).
-  static std::unique_ptr<SqliteDatabase> OpenReadOnly(const std::filesystem::path& file);
+  enum class Outcome {
+    Opened,       // the existing file, or a new one where none was
+    Recovered,    // the old file was damaged and set aside; this one is fresh
+    Unavailable,  // not usable now; the file is as it was
+  };
+  struct Opening {
+    std::unique_ptr<SqliteDatabase> db;  // set when Opened or Recovered
+    Outcome outcome = Outcome::Unavailable;
+    std::string why;  // what was wrong, unless Opened
+  };
+
+  // Opens for writing and checks that the file can be written. `busyMs` bounds each wait
+  // for a lock held by another connection.
+  static Opening Open(const std::filesystem::path& file, std::string_view table, int busyMs);
+  // Reads every row without changing anything: for a file that can't be opened for writing
+  // now, or a copy of the game that must not write. nullopt when nothing can be read; no
+  // rows when there is no file. Rows past a damaged part may be missing.
+  static std::optional<std::vector<Row>> ReadOnly(const std::filesystem::path& file,
+                                                  std::string_view table);
 
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-  bool Exec(std::string_view sql);
-  std::string LastError() const;
+  std::vector<Row> ReadRows();
+  // All changes in one transaction; empty on success, else SQLite's message (nothing of
+  // the transaction is kept then).
+  std::string Write(const std::vector<Change>& changes);
+
   sqlite3* handle() const { return db_; }
   const std::filesystem::path& file() const { return file_; }
-  // The name the last set-aside file got (empty when none).
-  const std::filesystem::path& asidePath() const { return aside_; }
 
  private:
-  SqliteDatabase(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+  SqliteDatabase(sqlite3* db, std::filesystem::path file, std::string_view table);
 
   sqlite3* db_;
   std::filesystem::path file_;
-  std::filesystem::path aside_;
+  std::string table_;
+  std::unique_ptr<SqliteStatement> upsert_, erase_, begin_, commit_, rollback_;
 };
 
 }  // namespace platform

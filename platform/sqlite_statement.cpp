@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "engine/log.h"
-
 namespace platform {
 
 std::unique_ptr<SqliteStatement> SqliteStatement::Prepare(sqlite3* db, std::string_view sql) {
@@ -42,16 +40,18 @@ bool SqliteStatement::Run() {
   do {
     rc = sqlite3_step(stmt_);
   } while (rc == SQLITE_ROW);
-  bool ok = rc == SQLITE_DONE;
-  if (!ok) {
-    engine::Log::Error(std::string("Store write failed: ") +
-                       sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-  }
-  Reset();
-  return ok;
+  code_ = rc;
+  // Reset without clearing the connection's message: sqlite3_reset repeats the error code,
+  // and the caller reads the message after this returns.
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  return rc == SQLITE_DONE;
 }
 
-bool SqliteStatement::Step() { return sqlite3_step(stmt_) == SQLITE_ROW; }
+bool SqliteStatement::Step() {
+  code_ = sqlite3_step(stmt_);
+  return code_ == SQLITE_ROW;
+}
 
 void SqliteStatement::Reset() {
   sqlite3_reset(stmt_);

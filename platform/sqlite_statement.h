@@ -21,11 +21,14 @@ class SqliteStatement {
   SqliteStatement& Bind(int index, std::int64_t value);
   SqliteStatement& Bind(int index, double value);
   SqliteStatement& Bind(int index, std::string_view text);
-  // Steps to the end; false on an error (the statement is reset either way).
+  // Steps to the end; false on an error (the statement is reset either way; the message
+  // stays readable with sqlite3_errmsg until the next call on the connection).
   bool Run();
   // For reads: true while a row is there; call Reset() when done.
   bool Step();
   void Reset();
+  // The result code of the last Run or Step (SQLITE_DONE after a whole read).
+  int lastCode() const { return code_; }
 
   int ColumnType(int column) const;  // SQLITE_INTEGER, ...
   std::int64_t ColumnInt(int column) const;
@@ -37,6 +40,7 @@ class SqliteStatement {
  private:
   explicit SqliteStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
   sqlite3_stmt* stmt_;
+  int code_ = 0;
 };
 
 }  // namespace platform

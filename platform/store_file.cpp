@@ -1,29 +1,208 @@
 #include "platform/store_file.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/log.h"
 
 namespace platform {
+namespace {
 
-StoreFile StoreFile::Open(const std::filesystem::path& folder, const char* fileName,
-                          std::string_view what, std::string_view schema, std::string_view probe) {
-  StoreFile file;
-  const std::string inMemory = std::string(what) + " kept in memory only";
+// Waits for a lock held by another connection: a little longer while the game starts,
+// a few milliseconds in play (a write that can't get the lock is held and retried).
+constexpr int kStartBusyMs = 100;
+constexpr int kPlayBusyMs = 3;
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+
+// The folder exists (made if needed) and can be written; why not otherwise.
+bool FolderWritable(const std::filesystem::path& folder, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    why = folder.string() + " can't be made" + (ec ? ": " + ec.message() : ": not a folder");
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    why = folder.string() + " can't be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Checkpoints on a thread, through a connection of its own; the main connection goes on
+// writing meanwhile (a checkpoint doesn't take the write lock).
+class StoreFile::Checkpointer {
+ public:
+  explicit Checkpointer(std::filesystem::path file)
+      : file_(std::move(file)), thread_([this] { Run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void Request() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requested_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return requested_ || stop_; });
+      if (stop_) break;
+      requested_ = false;
+      lock.unlock();
+      if (db == nullptr &&
+          sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+      }
+      if (db != nullptr) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+  }
+
+  std::filesystem::path file_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once everything above is made
+};
+
+StoreFile::StoreFile(const std::filesystem::path& folder, const char* fileName,
+                     std::string_view what, std::string_view table)
+    : what_(what), table_(table), folder_(folder) {
   if (folder.empty()) {
-    engine::Log::Info(inMemory);
-    return file;
+    engine::Log::Info(what_ + " kept in memory only");
+    return;
   }
-  file.path = folder / fileName;
-  if (!DataFolder::EnsureWritable(folder)) {
-    engine::Log::Error(inMemory + ": " + folder.string() + " can't be written");
-    file.db = SqliteDatabase::OpenReadOnly(file.path);
-    file.readOnly = true;
-    return file;
+  path_ = folder / fileName;
+  std::string why;
+  const bool writable = FolderWritable(folder, why);
+  if (writable) lock_ = DataFolder::TakeLock(folder);
+  if (writable && !lock_) {
+    // Another copy holds the folder (it said so): show what is saved, write nothing.
+    mode_ = Mode::NotSaving;
+    if (auto rows = SqliteDatabase::ReadOnly(path_, table_)) rows_ = std::move(*rows);
+    return;
   }
-  SqliteDatabase::Outcome outcome;
-  file.db = SqliteDatabase::Open(file.path, schema, probe, outcome);
-  return file;
+  if (writable && TryOpen(kStartBusyMs, why)) {
+    rows_ = db_->ReadRows();
+    return;
+  }
+  // Not usable now: what the file holds is read, and writes are held and retried.
+  if (auto rows = SqliteDatabase::ReadOnly(path_, table_)) {
+    rows_ = std::move(*rows);
+    BecomeUnavailable(why);
+    return;
+  }
+  // Nothing can be read: writing later would put this session's defaults over the
+  // player's progress, so this session writes nothing.
+  mode_ = Mode::NotSaving;
+  engine::Log::Error(what_ + " can't be read (" + why + "): kept in memory only, " +
+                     path_.string() + " is left as it is");
+}
+
+StoreFile::~StoreFile() {
+  // The last connection to close checkpoints the whole journal into the file and syncs it.
+  CloseFile();
+}
+
+void StoreFile::CloseFile() {
+  checkpointer_.reset();
+  db_.reset();
+}
+
+bool StoreFile::TryOpen(int busyMs, std::string& why) {
+  lastTry_ = std::chrono::steady_clock::now();
+  SqliteDatabase::Opening opening = SqliteDatabase::Open(path_, table_, busyMs);
+  if (!opening.db) {
+    why = opening.why;
+    return false;
+  }
+  db_ = std::move(opening.db);
+  recovered_ = opening.outcome == SqliteDatabase::Outcome::Recovered;
+  sqlite3_busy_timeout(db_->handle(), kPlayBusyMs);
+  if (mode_ == Mode::Retrying) engine::Log::Info(what_ + " saved again");
+  mode_ = Mode::Saving;
+  told_ = false;
+  return true;
+}
+
+void StoreFile::BecomeUnavailable(const std::string& why) {
+  CloseFile();
+  mode_ = Mode::Retrying;
+  lastTry_ = std::chrono::steady_clock::now();
+  if (told_) return;
+  told_ = true;
+  engine::Log::Warning(what_ + " not saved for now (" + path_.string() + ": " + why +
+                       "); play goes on, and it is saved as soon as the file can be written");
+}
+
+StoreFile::Ready StoreFile::PrepareWrite(bool retryNow) {
+  switch (mode_) {
+    case Mode::Memory:
+    case Mode::NotSaving:
+      return Ready::No;
+    case Mode::Saving:
+      return db_ ? Ready::Yes : Ready::No;
+    case Mode::Retrying:
+      break;
+  }
+  if (!retryNow && std::chrono::steady_clock::now() - lastTry_ < kRetryInterval) return Ready::No;
+  std::string why;
+  if (!FolderWritable(folder_, why)) {
+    lastTry_ = std::chrono::steady_clock::now();
+    return Ready::No;
+  }
+  if (!lock_) lock_ = DataFolder::TakeLock(folder_);
+  if (!lock_) {
+    lastTry_ = std::chrono::steady_clock::now();
+    return Ready::No;
+  }
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path_, ec);
+  if (!TryOpen(kPlayBusyMs, why)) return Ready::No;
+  // A file gone, or damaged and made fresh, meanwhile holds nothing of what the store knows.
+  return !existed || recovered_ ? Ready::FreshFile : Ready::Yes;
+}
+
+bool StoreFile::Write(const std::vector<Change>& changes) {
+  if (!db_) return false;
+  const std::string why = db_->Write(changes);
+  if (why.empty()) return true;
+  BecomeUnavailable(why);
+  return false;
+}
+
+void StoreFile::Checkpoint() {
+  if (!db_) return;
+  if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_);
+  checkpointer_->Request();
 }
 
 }  // namespace platform
