@@ -22,6 +22,8 @@
 #include "engine/sprite_sizes.h"
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
+#include "platform/preference_store.h"
+#include "platform/save_store.h"
 
 namespace app {
 
@@ -70,8 +72,8 @@ class ProblemsToStderr {
     if (!_on) return;
     for (const engine::LogLine& l : _lines->lines()) {
       if (_wasQuiet || l.level == engine::LogLevel::Info) continue;
-      std::fprintf(stderr, "%s%s\n", l.level == engine::LogLevel::Warning ? "warning: " : "error: ",
-                   l.text.c_str());
+      std::fprintf(stderr, "%s%s\n",
+                   l.level == engine::LogLevel::Warning ? "warning: " : "error: ", l.text.c_str());
     }
     _lines->Clear();
   }
@@ -94,6 +96,9 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 Runner::~Runner() {
   platform::AudioToolkit::Instance().SetBackend(nullptr);
   _engine.reset();
+  // Quitting: what the stores hold is written and checkpointed before the files close.
+  platform::SaveStore::CloseInstance();
+  platform::PreferenceStore::CloseInstance();
   Report::SetEcho(false);
   if (!_options.dataDir.empty()) platform::DataFolder::ResetToDefault();
 }

@@ -1,16 +1,21 @@
 #include "core/game_data_manager.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/event_manager.h"
 #include "core/game_content_manager.h"
 #include "core/game_controller.h"
 #include "engine/log.h"
+#include "platform/fault_point.h"
+#include "platform/json.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
 #include "services/play_cloud_data_manager.h"
@@ -28,6 +33,19 @@ constexpr const char* kDrinkLevel = "DrinksUpgrade_Level_";
 constexpr const char* kToolsLevel = "ToolsUpgrade_Level_";
 constexpr const char* kAchievementProgress = "AchievementDataProgress_";
 constexpr const char* kTotalGameWin = "TotalGameWin";
+// The record of the last stage outcome in the save store, and in the preferences the id of
+// the last outcome they took.
+constexpr const char* kOutcomeRecord = "StageOutcome";
+constexpr const char* kOutcomeDone = "StageOutcomeId";
+
+struct Outcome {
+  bool open = false;
+  int lastId = 0;
+};
+Outcome& CurrentOutcome() {
+  static Outcome outcome;
+  return outcome;
+}
 
 struct StageKeys {
   const char* unlock;
@@ -146,6 +164,7 @@ void GameDataManager::Awake() {
                          " episode unlock flags; using at least two");
     EnsureLength(_episodesUnlock, kMinEpisodeUnlockCount);
   }
+  FinishLastStageOutcome();
   TotalWins = platform::PreferenceStore::Instance().GetInt(kTotalGameWin, 0);
   LoadGameData();
   if (_cheatsOn) CitActive();
@@ -251,6 +270,113 @@ void GameDataManager::UpdateWinCount() {
   prefs.SetInt(kTotalGameWin, TotalWins);
   // Flushed at once so that a win survives the app being killed.
   prefs.Save();
+  // The win is the last write of a won stage's outcome.
+  EndStageOutcome();
+}
+
+void GameDataManager::OnEnable() {
+  EventManager::onChangeGameSceneEvent.Add<&GameDataManager::OnChangeGameScene>(this);
+  EventManager::onGameStartEvent.Add<&GameDataManager::OnGameStart>(this);
+}
+
+void GameDataManager::OnDisable() {
+  EventManager::onChangeGameSceneEvent.Remove<&GameDataManager::OnChangeGameScene>(this);
+  EventManager::onGameStartEvent.Remove<&GameDataManager::OnGameStart>(this);
+  EndStageOutcome();  // quitting: what is held is written
+}
+
+// Leaving the result (to the next stage, the shop, the stage list) ends its outcome.
+void GameDataManager::OnChangeGameScene(GAME_SCENE scene) {
+  if (scene != GAME_SCENE::RESULT) EndStageOutcome();
+}
+
+void GameDataManager::OnGameStart() { EndStageOutcome(); }
+
+bool GameDataManager::StageOutcomeOpen() { return CurrentOutcome().open; }
+
+void GameDataManager::BeginStageOutcome() {
+  Outcome& outcome = CurrentOutcome();
+  if (outcome.open || !Instance) return;
+  outcome.open = true;
+  Store().BeginGroup();
+  platform::PreferenceStore::Instance().BeginGroup();
+  platform::FaultPoint("stage outcome: begun");
+}
+
+void GameDataManager::EndStageOutcome() {
+  Outcome& outcome = CurrentOutcome();
+  if (!outcome.open) return;
+  outcome.open = false;
+  platform::SaveStore& save = Store();
+  platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
+  platform::FaultPoint("stage outcome: held");
+
+  // The record of what the preferences are to take, written with the save store's part.
+  const int id = outcome.lastId + 1;
+  outcome.lastId = id;
+  prefs.SetInt(kOutcomeDone, id);
+  nlohmann::json changes = nlohmann::json::array();
+  for (const auto& [key, value] : prefs.UnsavedChanges()) {
+    if (!value) {
+      changes.push_back({key, nullptr});
+    } else if (const int* i = std::get_if<int>(&*value)) {
+      changes.push_back({key, "int", *i});
+    } else if (const float* f = std::get_if<float>(&*value)) {
+      changes.push_back({key, "float", *f});
+    } else {
+      changes.push_back({key, "text", std::get<std::string>(*value)});
+    }
+  }
+  const nlohmann::json record = {{"id", id}, {"prefs", std::move(changes)}};
+  save.Save<std::string>(kOutcomeRecord,
+                         record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  save.EndGroup();
+  platform::FaultPoint("stage outcome: saved progress written");
+  prefs.EndGroup();
+  prefs.Save();
+  platform::FaultPoint("stage outcome: preferences written");
+  // A finished stage survives a power loss too (and a file that could not take it is
+  // tried again now).
+  save.Sync();
+  prefs.Sync();
+}
+
+void GameDataManager::FinishLastStageOutcome() {
+  platform::SaveStore& save = Store();
+  platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
+  CurrentOutcome() = Outcome{};
+  if (!save.KeyExists(kOutcomeRecord)) return;
+  const std::optional<nlohmann::json> record =
+      platform::Json::Parse(save.Load<std::string>(kOutcomeRecord, ""), kOutcomeRecord);
+  const int id = record ? platform::Json::Get<int>(*record, "id", 0) : 0;
+  const nlohmann::json* changes = record ? platform::Json::Find(*record, "prefs") : nullptr;
+  if (id <= 0 || changes == nullptr || !changes->is_array()) {
+    engine::Log::Warning(std::string("GameDataManager: the record \"") + kOutcomeRecord +
+                         "\" can't be read; ignored");
+    return;
+  }
+  CurrentOutcome().lastId = id;
+  if (prefs.GetInt(kOutcomeDone, 0) == id) return;
+  for (const nlohmann::json& change : *changes) {
+    if (!change.is_array() || change.size() < 2 || !change[0].is_string()) continue;
+    const std::string& key = change[0].get_ref<const std::string&>();
+    const std::string kind = change[1].is_string() ? change[1].get<std::string>() : "";
+    const nlohmann::json* value = change.size() > 2 ? &change[2] : nullptr;
+    if (change[1].is_null()) {
+      prefs.DeleteKey(key);
+    } else if (kind == "int" && value && value->is_number_integer() &&
+               value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               value->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
+      prefs.SetInt(key, static_cast<int>(value->get<std::int64_t>()));
+    } else if (kind == "float" && value && value->is_number()) {
+      prefs.SetFloat(key, value->get<float>());
+    } else if (kind == "text" && value && value->is_string()) {
+      prefs.SetString(key, value->get<std::string>());
+    }
+  }
+  prefs.SetInt(kOutcomeDone, id);
+  prefs.Save();
+  engine::Log::Info("GameDataManager: the last stage's outcome was finished from its record");
 }
 
 void GameDataManager::UnlockEpisode(int id) {

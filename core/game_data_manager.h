@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_enums.h"
 #include "core/stage_save_data.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -57,6 +58,17 @@ class GameDataManager : public engine::Component {
   static void UpdateDiamond(float value, bool saveGame);
   static void UpdateWinCount();
 
+  // The outcome of a stage (its banked wallet, the stage number, the win count) reaches
+  // the stores as one: from the stage's end until its result is recorded (the win counted)
+  // or left, writes to both stores are held; then the save store takes them in one
+  // transaction together with a record of the preference changes that follow, then the
+  // preferences take theirs in one transaction, then both are checkpointed. A kill at any
+  // moment leaves all of it or none of it at the next start: a start that finds the record
+  // ahead of the preferences finishes them, and nothing is banked a second time.
+  static void BeginStageOutcome();
+  static void EndStageOutcome();
+  static bool StageOutcomeOpen();
+
   void UnlockEpisode(int id);
   void SaveStageGameData(int i);
   void SaveStageEventGameData(int i);
@@ -73,7 +85,14 @@ class GameDataManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void SaveLevel(const std::vector<int>& levels, const char* prefix, int id);
+  void OnChangeGameScene(GAME_SCENE scene);
+  void OnGameStart();
+  // A kill between the two stores' writes of the last outcome: the preferences are
+  // finished from the record.
+  static void FinishLastStageOutcome();
 };

@@ -313,6 +313,8 @@ void StageManager::ExitIngame() {
   _stageRunning = false;
   EventManager::GameEndMethod();
   AudioManager::StopMusic();
+  // The banked coins are the first write of the stage's outcome (the result records the rest).
+  GameDataManager::BeginStageOutcome();
   GameDataManager::UpdateGold(_coinCollected);
   StopLoopingSound();
 }

@@ -407,6 +407,34 @@ TEST_F(GameDataManagerTest, BadIndicesAreLoggedAndChangeNothing) {
   EXPECT_EQ(data->_episodesUnlock.size(), 2u);
 }
 
+// The record of a stage outcome is outside input like any stored value: one that can't be
+// read is reported and ignored, a readable one ahead of the preferences finishes them.
+TEST_F(GameDataManagerTest, StageOutcomeRecordIsCheckedBeforeItFinishesThePreferences) {
+  const struct {
+    const char* record;
+    int stageAfter;  // "StageProgress" once the manager has started (-1: not set)
+    bool warned;
+  } cases[] = {
+      {"not json", -1, true},
+      {R"({"id": 0, "prefs": []})", -1, true},
+      {R"({"id": 3, "prefs": {"StageProgress": 9}})", -1, true},
+      {R"({"id": 3, "prefs": [["StageProgress", "int", 9], 7, ["x"], ["y", "int", "z"],
+                              ["big", "int", 99999999999]]})",
+       9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    SaveStore::Instance().Save<std::string>("StageOutcome", std::string(c.record));
+    PreferenceStore::Instance().DeleteKey("StageProgress");
+    PreferenceStore::Instance().DeleteKey("StageOutcomeId");
+    engine::LogCapture log;
+    Restart();
+    EXPECT_EQ(PreferenceStore::Instance().GetInt("StageProgress", -1), c.stageAfter);
+    EXPECT_FALSE(PreferenceStore::Instance().HasKey("big"));
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "StageOutcome"), c.warned);
+  }
+}
+
 // A win count at the top of its range stays there instead of wrapping.
 TEST_F(GameDataManagerTest, WinCountSaturates) {
   PreferenceStore::Instance().SetInt("TotalGameWin", std::numeric_limits<int>::max());

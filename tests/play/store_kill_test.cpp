@@ -1,8 +1,10 @@
 // Saved progress must survive the game being killed at any moment, and a damaged save or
 // preference file must never cost the player a crash or the old bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +22,10 @@
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
 #include "engine/log.h"
+#include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
+#include "stage/stage_manager.h"
 #include "tests/play/stall_world.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,22 +33,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lines "<what> <value>" written to the parent after the change is stored.
+void WriteLine(int fd, const char* what, double value) {
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "%s %.17g\n", what, value);
+  // One write per line: a pipe keeps writes this small whole.
+  if (n > 0) (void)!::write(fd, line, static_cast<std::size_t>(n));
+}
+
+// Lines "<what> <value>" written to the parent after the change is stored. Changes made
+// while a stage's outcome is held are stored when it ends, so they are told then.
 class ChangeReporter {
  public:
   explicit ChangeReporter(int fd) : _fd(fd) {}
-  void Report(const char* what, double value) const {
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %.17g\n", what, value);
-    // One write per line: a pipe keeps writes this small whole.
-    if (n > 0) (void)!::write(_fd, line, static_cast<std::size_t>(n));
+  void Report(const char* what, double value) {
+    if (GameDataManager::StageOutcomeOpen()) {
+      _held[what] = value;
+      return;
+    }
+    WriteLine(_fd, what, value);
   }
-  // The hub announces a wallet or diamond change after it is stored.
-  void OnWallet() const { Report("wallet", GameDataManager::GetTotalGoldCollected()); }
-  void OnDiamond() const { Report("diamond", GameDataManager::GetTotalDiamondCollected()); }
+  // After each frame: what was held is stored once the outcome has ended.
+  void Flush() {
+    if (GameDataManager::StageOutcomeOpen()) return;
+    for (const auto& [what, value] : _held) WriteLine(_fd, what.c_str(), value);
+    _held.clear();
+  }
+  // The hub announces a wallet or diamond change after it is stored (or held).
+  void OnWallet() { Report("wallet", GameDataManager::GetTotalGoldCollected()); }
+  void OnDiamond() { Report("diamond", GameDataManager::GetTotalDiamondCollected()); }
 
  private:
   int _fd;
+  std::map<std::string, double> _held;
 };
 
 // The child: the autoplay player plays the stall (banking coins, winning stages) while
@@ -59,6 +79,7 @@ class ChangeReporter {
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     for (int frame = 0; frame < 64 * 600; ++frame) {
       stall.world().StepFrames(1);
+      reporter.Flush();
       switch (rng() % 4) {
         case 0:
           GameDataManager::UpdateGold(static_cast<float>(1 + rng() % 50));
@@ -196,6 +217,159 @@ TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveRounds, KilledWhilePlaying, ::testing::Range(0, 5));
+
+// ---- kills placed at the writes of a stage's outcome ---------------------------------------
+
+// What the hook in the child is to do: die at the hit-th time the named point is reached,
+// after telling the parent the progress before the outcome began and after it.
+struct KillPlan {
+  const char* point = nullptr;
+  int hit = 0;
+  int fd = -1;
+  double wallet = 0.0;
+  int stage = 0;
+  int wins = 0;
+};
+KillPlan g_plan;
+
+void TellProgress(const char* when) {
+  const StageManager* stage = StageManager::Instance;
+  char line[128];
+  const int n = std::snprintf(line, sizeof line, "%s %.17g %d %d\n", when,
+                              static_cast<double>(GameDataManager::GetTotalGoldCollected()),
+                              stage ? stage->_curStage : -1, GameDataManager::TotalWins);
+  if (n > 0) (void)!::write(g_plan.fd, line, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+// This test program's fault hook (the game itself has none).
+extern "C" void pulzen_fault_point(const char* name) {
+  if (g_plan.point == nullptr) return;
+  if (std::strcmp(name, "stage outcome: begun") == 0) TellProgress("before");
+  if (std::strcmp(name, g_plan.point) == 0 && --g_plan.hit == 0) {
+    TellProgress("after");
+    ::raise(SIGKILL);
+  }
+}
+
+namespace {
+
+struct Progress {
+  double wallet = -1.0;
+  int stage = -1;
+  int wins = -1;
+  bool operator==(const Progress&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Progress& p) {
+  return os << "wallet " << p.wallet << ", stage " << p.stage << ", wins " << p.wins;
+}
+
+struct PointCase {
+  const char* point;
+  bool visible;  // the outcome is seen in full at the next start (else not at all)
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.point; }
+
+class KilledAtAnOutcomeWrite : public ::testing::TestWithParam<PointCase> {};
+
+// The autoplay player wins stages; the child dies at one of the writes of a stage's outcome.
+// The next start shows the progress of before the outcome or of after it, never a mix: the
+// coins banked without the stage number and win count, or those without the coins.
+TEST_P(KilledAtAnOutcomeWrite, LeavesAllOfTheOutcomeOrNone) {
+  for (int hit : {1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "hit " << hit);
+    TempFolder folder;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      g_plan = KillPlan{GetParam().point, hit, pipeFds[1]};
+      {
+        play::StallWorld stall(7, folder.path());
+        app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), 7);
+        for (int frame = 0; frame < 64 * 1800; ++frame) stall.world().StepFrames(1);
+      }
+      ::_exit(0);  // never got there: the parent sees it ended unkilled
+    }
+    ::close(pipeFds[1]);
+    std::string told;
+    char buf[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) {
+      told.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the player never reached " << GetParam().point;
+
+    // The last "before" and "after" lines the child told.
+    Progress before, after;
+    std::istringstream lines(told);
+    for (std::string when; lines >> when;) {
+      Progress p;
+      lines >> p.wallet >> p.stage >> p.wins;
+      (when == "before" ? before : after) = p;
+    }
+    ASSERT_NE(after.stage, -1) << told;
+    ASSERT_NE(before, after) << "the outcome changed nothing";
+
+    engine::LogCapture log;
+    play::StallWorld restart(7, folder.path());
+    restart.world().StepFrames(1);  // the stage manager reads the stage number in Start
+    const Progress found{static_cast<double>(GameDataManager::GetTotalGoldCollected()),
+                         StageManager::Instance->_curStage, GameDataManager::TotalWins};
+    EXPECT_EQ(found, GetParam().visible ? after : before);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, KilledAtAnOutcomeWrite,
+                         ::testing::Values(PointCase{"stage outcome: held", false},
+                                           PointCase{"stage outcome: saved progress written", true},
+                                           PointCase{"stage outcome: preferences written", true}),
+                         [](const auto& info) {
+                           std::string name = info.param.point;
+                           name = name.substr(name.find(':') + 2);
+                           for (char& c : name) {
+                             if (c == ' ') c = '_';
+                           }
+                           return name;
+                         });
+
+// A second copy of the game on the same data folder (a window and a headless run) shows the
+// saved progress, says once that it saves nothing, and never writes over the first copy.
+TEST(SecondCopyOfTheGame, ShowsTheProgressAndWritesNothing) {
+  TempFolder folder;
+  {
+    play::StallWorld first(1, folder.path());
+    GameDataManager::UpdateGold(500.0f);
+    GameDataManager::UpdateWinCount();
+  }
+  // The first copy, still running, holds the folder.
+  const int held = ::open((folder / platform::DataFolder::kLockFileName).c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  {
+    engine::LogCapture log;
+    play::StallWorld second(1, folder.path());
+    EXPECT_EQ(GameDataManager::GetTotalGoldCollected(0), 500.0f);
+    EXPECT_EQ(GameDataManager::TotalWins, 1);
+    GameDataManager::UpdateGold(100.0f);
+    GameDataManager::UpdateWinCount();
+    second.Shutdown();
+    EXPECT_EQ(log.CountContaining("Another copy of the game"), 1u);
+  }
+  ::close(held);
+  play::StallWorld next(1, folder.path());
+  EXPECT_EQ(GameDataManager::GetTotalGoldCollected(0), 500.0f);
+  EXPECT_EQ(GameDataManager::TotalWins, 1);
+}
 
 struct Damage {
   const char* name;
