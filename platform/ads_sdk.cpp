@@ -3,25 +3,31 @@
 #include <algorithm>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/log.h"
 #include "platform/ads_sdk_state.h"
 #include "platform/banner_view.h"
-#include "platform/data_folder.h"
 #include "platform/interstitial_ad.h"
 #include "platform/main_thread_dispatcher.h"
 #include "platform/rewarded_ad.h"
 
 namespace platform {
 void AdsSdk::State::Record(AdsEventKind kind, AdFormat format, const std::string& unit) {
-  std::lock_guard lock(mutex);
-  events.push_back({kind, format, unit});
+  std::shared_ptr<const AdsSdk::Listener> tell;
+  {
+    std::lock_guard lock(mutex);
+    events.push_back({kind, format, unit});
+    tell = listener;
+  }
+  if (tell && *tell) (*tell)(AdsEvent{kind, format, unit});
 }
 
 bool AdsSdk::State::DecideFillLocked(AdFormat format, const std::string& unit, bool& knownUnit) {
-  const std::string& configured = format == AdFormat::Rewarded       ? settings.rewardedId
-                                  : format == AdFormat::Interstitial ? settings.interstitialId
-                                                                     : settings.bannerId;
+  const AdUnitIds& ids = settings.android;
+  const std::string& configured = format == AdFormat::Rewarded       ? ids.rewardedId
+                                  : format == AdFormat::Interstitial ? ids.interstitialId
+                                                                     : ids.bannerId;
   knownUnit = !unit.empty() && unit == configured;
   return knownUnit && DrawFillLocked();
 }
@@ -78,20 +84,7 @@ void AdsSdk::State::WorkerLoop() {
 }
 
 AdsSdk& AdsSdk::Instance() {
-  static AdsSdk* sdk = [] {
-    auto* s = new AdsSdk();  // lives to the end of the process
-    auto file = DataFolder::Content() / "settings" / "ads.json";
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-      if (auto settings = AdsSettings::FromFile(file)) s->SetSettings(std::move(*settings));
-    } else {
-      engine::Log::Warning("No ads settings at " + file.string() + "; ads never fill");
-      AdsSettings none;
-      none.fillRate = 0.0;
-      s->SetSettings(none);
-    }
-    return s;
-  }();
+  static AdsSdk* sdk = new AdsSdk();  // lives to the end of the process
   return *sdk;
 }
 
@@ -168,9 +161,9 @@ void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::str
   bool known = false;
   bool fills = false;
   AdsSettings settings;
+  state->Record(AdsEventKind::LoadRequested, format, unit);
   {
     std::lock_guard lock(state->mutex);
-    state->events.push_back({AdsEventKind::LoadRequested, format, unit});
     fills = state->DecideFillLocked(format, unit, known);
     settings = state->settings;
   }
@@ -206,14 +199,21 @@ std::shared_ptr<BannerView> AdsSdk::CreateBanner(std::string adUnitId, BannerPos
   {
     std::lock_guard lock(state_->mutex);
     ++state_->liveBanners;
-    state_->events.push_back({AdsEventKind::BannerCreated, AdFormat::Banner, adUnitId});
   }
+  state_->Record(AdsEventKind::BannerCreated, AdFormat::Banner, adUnitId);
   return std::make_shared<BannerView>(state_, std::move(adUnitId), position);
 }
 
 int AdsSdk::liveBannerCount() const {
   std::lock_guard lock(state_->mutex);
   return state_->liveBanners;
+}
+
+void AdsSdk::SetListener(Listener listener) {
+  auto next = listener ? std::make_shared<const Listener>(std::move(listener)) : nullptr;
+  std::shared_ptr<const Listener> old;  // let go of outside the lock
+  std::lock_guard lock(state_->mutex);
+  old = std::exchange(state_->listener, std::move(next));
 }
 
 std::vector<AdsEvent> AdsSdk::events() const {

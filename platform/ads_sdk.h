@@ -23,7 +23,8 @@ enum class AdsEventKind {
   Loaded,
   LoadFailed,
   Shown,
-  ShowRefused,
+  ShowRefused,  // shown already
+  ShowFailed,   // the show did not happen; the ad is used up
   RewardEarned,
   Closed,
   BannerCreated,
@@ -40,13 +41,15 @@ struct AdsEvent {
 // Local stand-in for the mobile-ads SDK. Completions arrive after the load
 // delay on the thread the settings name: "main" goes through the
 // MainThreadDispatcher (so, at the earliest, at the next frame), "worker" runs
-// them on the SDK's own thread. A load fails for an empty or unknown ad-unit
-// id and, by the fill rate, at random (seeded). Any thread may call it.
+// them on the SDK's own thread. A load fails for an empty ad-unit id or one other
+// than the android block's id of that kind and, by the fill rate, at random
+// (seeded). Any thread may call it.
 class AdsSdk {
  public:
   struct State;  // shared with the ad objects
 
-  // Shared SDK, its settings read from DataFolder::Content()/settings/ads.json.
+  // The shared SDK. It starts with no ad units (nothing fills) until the game's assembly
+  // hands it the settings file's values.
   static AdsSdk& Instance();
 
   AdsSdk();
@@ -71,6 +74,11 @@ class AdsSdk {
   enum class BannerPosition { Top, Bottom };
   std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, BannerPosition position);
   int liveBannerCount() const;
+
+  // Hears every event as it is recorded, on the thread that records it (a completion's
+  // thread included), outside the SDK's lock. One listener; an empty one removes it.
+  using Listener = std::function<void(const AdsEvent&)>;
+  void SetListener(Listener listener);
 
   std::vector<AdsEvent> events() const;
   std::size_t Count(AdsEventKind kind, AdFormat format = AdFormat::None) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@ struct AdsSdk::State {
   AdsSettings settings;
   std::mt19937_64 random;
   std::vector<AdsEvent> events;
+  std::shared_ptr<const AdsSdk::Listener> listener;
   bool initialized = false;
   int liveBanners = 0;
   std::map<std::pair<Clock::time_point, std::uint64_t>,
@@ -36,6 +38,7 @@ struct AdsSdk::State {
   bool stop = false;
   std::thread worker;
 
+  // Keeps the event and tells the listener (call without the lock held).
   void Record(AdsEventKind kind, AdFormat format, const std::string& unit);
   // Under the lock: one fill draw.
   bool DrawFillLocked();

@@ -19,9 +19,9 @@ void BannerView::LoadAd() {
   }
   bool known = false;
   bool fills;
+  state->Record(AdsEventKind::LoadRequested, AdFormat::Banner, adUnitId_);
   {
     std::lock_guard lock(state->mutex);
-    state->events.push_back({AdsEventKind::LoadRequested, AdFormat::Banner, adUnitId_});
     fills = state->DecideFillLocked(AdFormat::Banner, adUnitId_, known);
   }
   {

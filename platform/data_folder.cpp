@@ -26,6 +26,7 @@ struct Folders {
   std::optional<std::filesystem::path> content;
   std::map<std::filesystem::path, std::weak_ptr<DataFolder::Lock>> locks;
   std::set<std::filesystem::path> toldBusy;  // folders another copy was found on
+  std::filesystem::path settings;  // empty: only the shipped settings
 };
 
 Folders& State() {
@@ -95,6 +96,24 @@ std::filesystem::path DataFolder::Content() {
 }
 
 void DataFolder::SetContent(std::filesystem::path folder) { State().content = std::move(folder); }
+
+std::filesystem::path DataFolder::SettingsFile(std::string_view name) {
+  const std::filesystem::path& folder = State().settings;
+  if (!folder.empty()) {
+    // Whatever kind of entry it is: a bad one is then refused by the reader, with a
+    // warning, rather than passed over in silence.
+    std::filesystem::path replacement = folder / name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(replacement, ec))) {
+      return replacement;
+    }
+  }
+  return Content() / "settings" / name;
+}
+
+void DataFolder::SetSettingsFolder(std::filesystem::path folder) {
+  State().settings = std::move(folder);
+}
 
 bool DataFolder::EnsureWritable(const std::filesystem::path& folder) {
   if (folder.empty()) return false;

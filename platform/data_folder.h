@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace platform {
 
@@ -27,6 +28,11 @@ class DataFolder {
   // Shipped content (data/ of the source tree unless overridden).
   static std::filesystem::path Content();
   static void SetContent(std::filesystem::path folder);
+
+  // A settings file by name: the one in the settings folder (--settings-dir) when that
+  // folder holds a file of that name, else the shipped one (Content()/settings/name).
+  static std::filesystem::path SettingsFile(std::string_view name);
+  static void SetSettingsFolder(std::filesystem::path folder);  // empty: none
 
   // Creates the folder if needed; false (and an error logged) when it can't be written.
   static bool EnsureWritable(const std::filesystem::path& folder);

@@ -14,12 +14,18 @@ void InterstitialAd::Show(std::function<void()> onClosed) {
     state->Record(AdsEventKind::ShowRefused, AdFormat::Interstitial, adUnitId_);
     return;
   }
-  state->Record(AdsEventKind::Shown, AdFormat::Interstitial, adUnitId_);
+  bool fails;
   AdsCallbackThread thread;
   {
     std::lock_guard lock(state->mutex);
+    fails = state->settings.showFails;
     thread = state->settings.callbackThread;
   }
+  if (fails) {
+    state->Record(AdsEventKind::ShowFailed, AdFormat::Interstitial, adUnitId_);
+    return;
+  }
+  state->Record(AdsEventKind::Shown, AdFormat::Interstitial, adUnitId_);
   std::weak_ptr<AdsSdk::State> weak = sdk_;
   state->Deliver(0.0, thread, [weak, unit = adUnitId_, onClosed = std::move(onClosed)] {
     auto s = weak.lock();

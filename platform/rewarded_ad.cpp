@@ -14,14 +14,21 @@ void RewardedAd::Show(std::function<void()> onUserEarnedReward, std::function<vo
     state->Record(AdsEventKind::ShowRefused, AdFormat::Rewarded, adUnitId_);
     return;
   }
-  state->Record(AdsEventKind::Shown, AdFormat::Rewarded, adUnitId_);
   bool earned;
+  bool fails;
   AdsCallbackThread thread;
   {
     std::lock_guard lock(state->mutex);
     earned = state->settings.rewardEarned;
+    fails = state->settings.showFails;
     thread = state->settings.callbackThread;
   }
+  if (fails) {
+    // Used up without being seen: neither the reward nor the close ever comes.
+    state->Record(AdsEventKind::ShowFailed, AdFormat::Rewarded, adUnitId_);
+    return;
+  }
+  state->Record(AdsEventKind::Shown, AdFormat::Rewarded, adUnitId_);
   std::weak_ptr<AdsSdk::State> weak = sdk_;
   // The reward comes while the ad is still up, then the close.
   state->Deliver(

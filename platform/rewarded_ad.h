@@ -17,7 +17,8 @@ class RewardedAd {
   bool CanShowAd() const { return !shown_.load(); }
   const std::string& adUnitId() const { return adUnitId_; }
   // Shows the ad: when the settings say the reward is earned, onUserEarnedReward
-  // runs (on the completion thread), then onClosed. Nothing when it was shown already.
+  // runs (on the completion thread), then onClosed. Nothing when it was shown already, and
+  // nothing at all (the ad used up) when the settings say the show fails.
   void Show(std::function<void()> onUserEarnedReward, std::function<void()> onClosed = {});
 
  private:

@@ -1,63 +1,50 @@
 #include "services/ad_mob_controller.h"
 
-#include <mutex>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/ref.h"
-#include "platform/ads_sdk.h"
-#include "platform/main_thread_dispatcher.h"
-#include "platform/rewarded_ad.h"
-
-struct AdMobController::Held {
-  mutable std::mutex mutex;
-  std::shared_ptr<platform::RewardedAd> ad;
-};
-
-AdMobController::AdMobController() : _held(std::make_shared<Held>()) {}
+#include "core/event_manager.h"
 
 void AdMobController::Awake() { Instance.Register(this); }
 
-platform::AdsSdk& AdMobController::Sdk() const {
-  return _sdk ? *_sdk : platform::AdsSdk::Instance();
-}
-
 void AdMobController::Start() {
-  Sdk().Initialize([](bool) {});
+  // Subscribing starts the SDK and the first rewarded load; its result is of no interest.
+  _adsController.Init().Subscribe([](bool) {});
+  RequestBanner();
+  RequestInterstitial();
+  // The first load has not completed yet, so this is a second one; the later completion
+  // decides what is held.
   RequestGoogleRewardedAds();
 }
 
-bool AdMobController::isRewardedAdsReady() const {
-  std::lock_guard lock(_held->mutex);
-  return _held->ad && _held->ad->CanShowAd();
+void AdMobController::OnEnable() {
+  EventManager::onGameStartEvent.Add<&AdMobController::OnGameStart>(this);
 }
 
-void AdMobController::RequestGoogleRewardedAds() {
-  if (isRewardedAdsReady()) return;
-  platform::AdsSdk& sdk = Sdk();
-  std::weak_ptr<Held> held = _held;
-  sdk.LoadRewardedAd(sdk.settings().rewardedId, [held](std::shared_ptr<platform::RewardedAd> ad) {
-    // May run on the SDK's thread; only the held slot is touched.
-    if (std::shared_ptr<Held> h = held.lock()) {
-      std::lock_guard lock(h->mutex);
-      h->ad = std::move(ad);
-    }
-  });
+void AdMobController::OnDisable() {
+  EventManager::onGameStartEvent.Remove<&AdMobController::OnGameStart>(this);
 }
+
+void AdMobController::OnGameStart() {}  // the stage start makes no advertising call
+
+bool AdMobController::isRewardedAdsReady() const { return _adsController.IsRewardedVideoReady(); }
+
+bool AdMobController::CheckIsRewardedReady() const { return _adsController.IsRewardedVideoReady(); }
 
 void AdMobController::ShowRewardedAds(std::function<void(bool)> callback) {
-  std::shared_ptr<platform::RewardedAd> ad;
-  {
-    std::lock_guard lock(_held->mutex);
-    if (_held->ad && _held->ad->CanShowAd()) ad = _held->ad;
-  }
-  if (!ad) return;  // nothing shown, nothing called back
-  engine::Ref<AdMobController> self(this);
-  ad->Show([callback = std::move(callback), self] {
+  // Called once the reward is earned, on the SDK's thread; never when nothing pays.
+  _adsController.ShowRewardedVideo([callback = std::move(callback)] {
     if (callback) callback(true);
-    // The next load is asked for on the main thread.
-    platform::MainThreadDispatcher::Instance().Post([self] {
-      if (AdMobController* facade = self.Get()) facade->RequestGoogleRewardedAds();
-    });
   });
 }
+
+void AdMobController::RequestGoogleRewardedAds() { _adsController.RequestRewardedVideo(); }
+
+bool AdMobController::isVideoAdsReady() const { return _adsController.IsInterstitialReady(); }
+
+void AdMobController::ShowVideoAds(std::function<void(bool)> callback) { (void)callback; }
+
+void AdMobController::ShowInterstitial() {}
+
+void AdMobController::RequestInterstitial() {}
+
+void AdMobController::RequestBanner() {}

@@ -9,18 +9,21 @@
 
 #include "engine/log.h"
 #include "platform/banner_view.h"
+#include "platform/data_folder.h"
 #include "platform/interstitial_ad.h"
 #include "platform/main_thread_dispatcher.h"
 #include "platform/rewarded_ad.h"
+#include "tests/platform/temp_folder.h"
 
 namespace platform {
 namespace {
 
 AdsSettings Settings(double fill = 1.0, AdsCallbackThread thread = AdsCallbackThread::Main) {
   AdsSettings s;
-  s.rewardedId = "unit-rewarded";
-  s.interstitialId = "unit-interstitial";
-  s.bannerId = "unit-banner";
+  s.android.rewardedId = "unit-rewarded";
+  s.android.interstitialId = "unit-interstitial";
+  s.android.bannerId = "unit-banner";
+  s.ios.rewardedId = "unit-rewarded-ios";
   s.fillRate = fill;
   s.callbackThread = thread;
   return s;
@@ -63,6 +66,38 @@ TEST_F(AdsMain, RewardedAdLoadsShowsOncePaysThenCloses) {
   EXPECT_EQ(sdk.Count(AdsEventKind::ShowRefused, AdFormat::Rewarded), 1u);
 }
 
+TEST_F(AdsMain, AShowThatFailsUsesTheAdUpAndCallsNothing) {
+  auto settings = Settings();
+  settings.showFails = true;
+  AdsSdk sdk(settings);
+  auto ad = LoadRewarded(sdk);
+  ASSERT_NE(ad, nullptr);
+  bool earned = false, closed = false;
+  ad->Show([&] { earned = true; }, [&] { closed = true; });
+  NextFrame();
+  EXPECT_FALSE(earned);
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(ad->CanShowAd());
+  EXPECT_EQ(sdk.Count(AdsEventKind::ShowFailed, AdFormat::Rewarded), 1u);
+  EXPECT_EQ(sdk.Count(AdsEventKind::Shown), 0u);
+}
+
+TEST_F(AdsMain, TheListenerHearsEachEventOnceAndCanBeRemoved) {
+  AdsSdk sdk(Settings());
+  std::vector<AdsEventKind> heard;
+  sdk.SetListener([&](const AdsEvent& e) { heard.push_back(e.kind); });
+  auto ad = LoadRewarded(sdk);
+  ASSERT_NE(ad, nullptr);
+  ad->Show({});
+  NextFrame();
+  EXPECT_EQ(heard, (std::vector<AdsEventKind>{AdsEventKind::LoadRequested, AdsEventKind::Loaded,
+                                              AdsEventKind::Shown, AdsEventKind::RewardEarned,
+                                              AdsEventKind::Closed}));
+  sdk.SetListener({});
+  LoadRewarded(sdk);
+  EXPECT_EQ(heard.size(), 5u);
+}
+
 TEST_F(AdsMain, ClosedEarlyGivesNoReward) {
   auto settings = Settings();
   settings.rewardEarned = false;
@@ -98,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdsFill,
                          ::testing::Values(FillCase{"Full", 1.0, "unit-rewarded", true},
                                            FillCase{"NoFill", 0.0, "unit-rewarded", false},
                                            FillCase{"EmptyUnit", 1.0, "", false},
-                                           FillCase{"OtherKindsUnit", 1.0, "unit-banner", false}),
+                                           FillCase{"OtherKindsUnit", 1.0, "unit-banner", false},
+                                           // only the android block's units are served
+                                           FillCase{"IosUnit", 1.0, "unit-rewarded-ios", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsMain, PartialFillIsTheSameForTheSameSeed) {
@@ -179,10 +216,51 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{R"({"simulation": {"fill_rate": "half"}})", AdsCallbackThread::Main, 1.0},
         SettingsCase{R"({})", AdsCallbackThread::Main, 1.0}));
 
+TEST(AdsSettingsText, ReadsBothBlocksTheTokenAndTheShowOutcome) {
+  auto s = AdsSettings::FromJson(R"({
+      "android": {"app_id": "a-app", "banner_id": "a-b", "interstitial_id": "a-i",
+                  "rewarded_id": "a-r"},
+      "ios": {"rewarded_id": "i-r"},
+      "unused_network_token": "token",
+      "simulation": {"show_fails": true, "reward_earned": false}})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->android.appId, "a-app");
+  EXPECT_EQ(s->android.bannerId, "a-b");
+  EXPECT_EQ(s->android.interstitialId, "a-i");
+  EXPECT_EQ(s->android.rewardedId, "a-r");
+  EXPECT_EQ(s->ios.rewardedId, "i-r");
+  EXPECT_TRUE(s->ios.appId.empty());  // what a block leaves out is empty
+  EXPECT_EQ(s->unusedNetworkToken, "token");
+  EXPECT_TRUE(s->showFails);
+  EXPECT_FALSE(s->rewardEarned);
+
+  auto noBlocks = AdsSettings::FromJson(R"({"simulation": {}})");
+  ASSERT_TRUE(noBlocks);
+  EXPECT_TRUE(noBlocks->android.rewardedId.empty());
+  EXPECT_TRUE(noBlocks->ios.bannerId.empty());
+}
+
 TEST(AdsSettingsText, BadTextIsRefused) {
   engine::LogCapture log;
   EXPECT_FALSE(AdsSettings::FromJson("{ nope").has_value());
   EXPECT_FALSE(AdsSettings::FromJson("[]").has_value());
+}
+
+TEST(AdsSettingsFile, ACorruptFileGivesOneWarningNamingItAndNoIds) {
+  TempFolder folder;
+  WriteBytes(folder / "ads.json", R"({"android": {"rewarded_id": "r")");
+  DataFolder::SetSettingsFolder(folder.path());
+  engine::LogCapture log;
+  const AdsSettings s = AdsSettings::Load();
+  DataFolder::SetSettingsFolder({});
+  EXPECT_TRUE(s.android.rewardedId.empty());
+  EXPECT_TRUE(s.android.interstitialId.empty());
+  EXPECT_TRUE(s.android.bannerId.empty());
+  ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, (folder / "ads.json").string()));
+
+  // The shipped file fills the android units.
+  EXPECT_FALSE(AdsSettings::Load().android.rewardedId.empty());
 }
 
 // Completions on the SDK's own thread, as a real SDK may deliver them.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/temp_folder.h"
+
 namespace platform {
 namespace {
 
@@ -85,6 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{{"game", "--data-dir"}, false, nullptr},
                       ArgsCase{{"game", "--data-dir="}, false, nullptr},
                       ArgsCase{{"game", "--data-directory", "/tmp/f"}, true, nullptr}));
+
+// A settings folder replaces only the files it holds; a bad entry there is still chosen, so
+// its reader can say what is wrong with it.
+TEST(DataFolderSettings, AFileInTheSettingsFolderReplacesTheShippedOne) {
+  TempFolder folder;
+  WriteBytes(folder / "ads.json", "{}");
+  std::filesystem::create_directory(folder / "links.json");
+  const std::filesystem::path shipped = DataFolder::Content() / "settings";
+
+  EXPECT_EQ(DataFolder::SettingsFile("ads.json"), shipped / "ads.json");
+  DataFolder::SetSettingsFolder(folder.path());
+  EXPECT_EQ(DataFolder::SettingsFile("ads.json"), folder / "ads.json");
+  EXPECT_EQ(DataFolder::SettingsFile("links.json"), folder / "links.json");
+  EXPECT_EQ(DataFolder::SettingsFile("audio.json"), shipped / "audio.json");
+  DataFolder::SetSettingsFolder({});
+  EXPECT_EQ(DataFolder::SettingsFile("ads.json"), shipped / "ads.json");
+}
 
 }  // namespace
 }  // namespace platform

@@ -39,13 +39,16 @@ std::vector<Reader> Readers() {
                                     tap->length == 1.0f));
        }},
       {"Ads", "settings/ads.json",
-       R"({"app_id": 5, "simulation": {"fill_rate": "all", "reward_earned": 1,
+       R"({"android": {"app_id": 5, "rewarded_id": {}}, "ios": ["r"], "unused_network_token": 3,
+           "simulation": {"fill_rate": "all", "reward_earned": 1, "show_fails": "yes",
            "callback_thread": ["worker"], "seed": -4}})",
        [](const std::filesystem::path& root) {
          const AdsSettings defaults;
          const auto s = AdsSettings::FromFile(root / "settings/ads.json");
-         return !s || (s->appId.empty() && s->fillRate == defaults.fillRate &&
-                       s->rewardEarned == defaults.rewardEarned &&
+         return !s || (s->android.appId.empty() && s->android.rewardedId.empty() &&
+                       s->ios.rewardedId.empty() && s->unusedNetworkToken.empty() &&
+                       s->fillRate == defaults.fillRate &&
+                       s->rewardEarned == defaults.rewardEarned && !s->showFails &&
                        s->callbackThread == defaults.callbackThread && s->seed == defaults.seed);
        }},
       {"GamesService", "settings/games_service.json",

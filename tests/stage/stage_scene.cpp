@@ -43,7 +43,7 @@ namespace {
 
 platform::AdsSettings WorkerThreadAds() {
   platform::AdsSettings s;
-  s.rewardedId = "test-rewarded";
+  s.android.rewardedId = "test-rewarded";
   s.fillRate = 1.0;
   s.loadDelaySeconds = 0.0;
   s.rewardEarned = true;
@@ -128,7 +128,8 @@ StageSceneTest::StageSceneTest() {
   hud->_gamePause = pausePanel;
 
   adFacade = Add<AdMobController>(world, "Ads");
-  adFacade->_sdk = ads.get();
+  adFacade->_adsController._sdk = ads.get();
+  adFacade->_adsController._androidAdsId = AdsSetting("", "", "", "test-rewarded");
 
   world.StepFrames(1);  // every Start runs; the ad facade asks for its first ad
 }

@@ -1,0 +1,168 @@
+#include "services/ads_controller.h"
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "engine/log.h"
+#include "platform/ads_sdk.h"
+#include "platform/banner_view.h"
+#include "platform/interstitial_ad.h"
+#include "platform/main_thread_dispatcher.h"
+#include "platform/rewarded_ad.h"
+
+namespace com::tavrilo::ads {
+
+struct AdsController::Shared {
+  // Guards both held ads: completions write them on the SDK's thread while the main thread
+  // asks whether they can be shown.
+  mutable std::mutex mutex;
+  std::shared_ptr<platform::RewardedAd> _rewardBasedVideo;
+  std::shared_ptr<platform::InterstitialAd> _interstitial;
+  // Main thread only: the wrapper, null once it is gone.
+  AdsController* owner = nullptr;
+  // Any thread: cleared when the wrapper goes, so a late completion stores nothing.
+  std::atomic<bool> alive{true};
+};
+
+AdsController::AdsController() : _shared(std::make_shared<Shared>()) { _shared->owner = this; }
+
+AdsController::~AdsController() {
+  _shared->alive = false;
+  _shared->owner = nullptr;
+}
+
+platform::AdsSdk& AdsController::Sdk() const {
+  return _sdk != nullptr ? *_sdk : platform::AdsSdk::Instance();
+}
+
+namespace {
+
+// Raises one of the wrapper's loaded events on the main thread, if the wrapper is still there.
+template <HubEvent<> AdsController::*Event, class SharedState>
+void RaiseOnMainThread(std::weak_ptr<SharedState> weak) {
+  platform::MainThreadDispatcher::Instance().RunOnMainThread([weak = std::move(weak)] {
+    std::shared_ptr<SharedState> shared = weak.lock();
+    if (shared && shared->owner != nullptr) (shared->owner->*Event).Raise();
+  });
+}
+
+}  // namespace
+
+platform::DeferredObservable<bool> AdsController::Init() {
+  std::weak_ptr<Shared> weak = _shared;
+  // Subscribed on the main thread.
+  return platform::DeferredObservable<bool>(
+      [weak](platform::DeferredObservable<bool>::Observer observer) {
+        std::shared_ptr<Shared> shared = weak.lock();
+        if (!shared || shared->owner == nullptr) return platform::Subscription{};
+        AdsController& self = *shared->owner;
+        self._currentAdsID = self._androidAdsId;
+        self.Sdk().Initialize([observer = std::move(observer)](bool) {
+          observer.Next(true);
+          observer.Completed();
+        });
+        StartRewardedRequest(weak);
+        return platform::Subscription{};  // nothing to undo
+      });
+}
+
+bool AdsController::IsRewardedVideoReady() const {
+  std::lock_guard lock(_shared->mutex);
+  return _shared->_rewardBasedVideo && _shared->_rewardBasedVideo->CanShowAd();
+}
+
+void AdsController::RequestRewardedVideo() { StartRewardedRequest(_shared); }
+
+void AdsController::StartRewardedRequest(const std::weak_ptr<Shared>& shared) {
+  platform::MainThreadDispatcher::Instance().RunOnMainThread([weak = shared] {
+    std::shared_ptr<Shared> s = weak.lock();
+    if (s && s->owner != nullptr) s->owner->LoadRewardedOnMainThread();
+  });
+}
+
+void AdsController::LoadRewardedOnMainThread() {
+#if PULZEN_DEV_BUILD
+  engine::Log::Info("init rewarded video ads");
+#endif
+  if (IsRewardedVideoReady()) return;
+  // Two requests before the first load completes both load; the later completion decides.
+  std::weak_ptr<Shared> weak = _shared;
+  Sdk().LoadRewardedAd(_androidAdsId._rewardedID, [weak](std::shared_ptr<platform::RewardedAd> ad) {
+    std::shared_ptr<Shared> s = weak.lock();
+    if (!s || !s->alive) return;
+    {
+      std::lock_guard lock(s->mutex);
+      s->_rewardBasedVideo = std::move(ad);  // none when the load failed
+    }
+    RaiseOnMainThread<&AdsController::OnRewardedVideoLoaded>(weak);
+  });
+}
+
+void AdsController::ShowRewardedVideo(std::function<void()> callback) {
+  std::shared_ptr<platform::RewardedAd> ad;
+  {
+    std::lock_guard lock(_shared->mutex);
+    if (_shared->_rewardBasedVideo && _shared->_rewardBasedVideo->CanShowAd()) {
+      ad = _shared->_rewardBasedVideo;
+    }
+  }
+  if (!ad) return;
+  std::weak_ptr<Shared> weak = _shared;
+  ad->Show([weak, callback = std::move(callback)] {
+    if (callback) callback();
+    StartRewardedRequest(weak);
+  });
+}
+
+bool AdsController::IsInterstitialReady() const {
+  std::lock_guard lock(_shared->mutex);
+  return _shared->_interstitial && _shared->_interstitial->CanShowAd();
+}
+
+void AdsController::RequestInterstitial() {
+  if (IsInterstitialReady()) return;
+  std::weak_ptr<Shared> weak = _shared;
+  Sdk().LoadInterstitialAd(_androidAdsId._interstitialID,
+                           [weak](std::shared_ptr<platform::InterstitialAd> ad) {
+                             std::shared_ptr<Shared> s = weak.lock();
+                             if (!s || !s->alive) return;
+                             {
+                               std::lock_guard lock(s->mutex);
+                               s->_interstitial = std::move(ad);
+                             }
+                             RaiseOnMainThread<&AdsController::OnInterstitialLoaded>(weak);
+                           });
+}
+
+void AdsController::ShowInterstitial(std::function<void()> callback) {
+  (void)callback;  // an interstitial reports nothing back
+  std::shared_ptr<platform::InterstitialAd> ad;
+  {
+    std::lock_guard lock(_shared->mutex);
+    if (_shared->_interstitial && _shared->_interstitial->CanShowAd()) ad = _shared->_interstitial;
+  }
+  if (ad) ad->Show();
+}
+
+void AdsController::RequestBanner() {
+  if (!_currentAdsID) {
+    engine::Log::Warning("Ads: a banner was asked for before the ads were started; none is made");
+    return;
+  }
+  DestroyBanner();
+  _bannerView = Sdk().CreateBanner(_currentAdsID->_bannerID, platform::AdsSdk::BannerPosition::Top);
+  _bannerView->LoadAd();  // a plain request: no keywords, extras or test devices
+}
+
+void AdsController::HideBanner() {
+  if (_bannerView) _bannerView->Hide();
+}
+
+void AdsController::DestroyBanner() {
+  if (!_bannerView) return;
+  _bannerView->Destroy();
+  _bannerView.reset();
+}
+
+}  // namespace com::tavrilo::ads
