@@ -72,16 +72,27 @@ void AutoplayPlayer::Update() {
     _wait -= dt;
     return;
   }
-  // Only a running stage is played, and never against someone else's pointer.
-  if (GameController::CurScene != GAME_SCENE::INGAME || engine::Input::pointerDown()) return;
+  // Never against someone else's pointer.
+  if (engine::Input::pointerDown()) return;
   Gesture next;
-  std::uniform_real_distribution<float> chance(0.0f, 1.0f);
   bool planned = false;
-  if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
-    planned = WrongMove(next);
-    if (planned) ++_wrongMovesDone;
+  // What the services put over every screen comes first (the house ad), then play; only
+  // a running stage is played.
+  if (PlanServices(next)) {
+    planned = true;
+  } else if (_servicesWait) {
+    _servicesWait = false;
+    _wait = _thinkSeconds;
+    return;
+  } else {
+    if (GameController::CurScene != GAME_SCENE::INGAME) return;
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
+      planned = WrongMove(next);
+      if (planned) ++_wrongMovesDone;
+    }
+    if (!planned) planned = Decide(next);
   }
-  if (!planned) planned = Decide(next);
   _wait = _thinkSeconds;
   if (!planned) return;
   _gesture = next;
@@ -327,6 +338,8 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_pot = scene.pot;
   player->_desks = scene.serveDesk;
   player->_bin = scene.recycleBin;
+  player->_houseAdPanel = scene.houseAdPanel;
+  player->_houseAdClose = scene.houseAdCloseButton;
   scene.autoplay = player;
   return player;
 }

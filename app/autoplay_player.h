@@ -19,6 +19,7 @@ class ServeItem;
 class ToppingSlot;
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -55,6 +56,9 @@ class AutoplayPlayer : public engine::Component {
   engine::Ref<FoodSlot> _pot;
   engine::Ref<ServeDesk> _desks;
   engine::Ref<RecycleBinSlot> _bin;
+  // The house ad's panel and its close button.
+  engine::Ref<engine::GameObject> _houseAdPanel;
+  engine::Ref<engine::Button> _houseAdClose;
 
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
@@ -74,6 +78,10 @@ class AutoplayPlayer : public engine::Component {
 
   // Picks the next gesture; false when there is nothing worth doing now.
   bool Decide(Gesture& out);
+  // The services' panels over the screens (autoplay_services.cpp): a tap on the house ad's
+  // close button, a thinking time after it is first seen. False when there is none to
+  // answer now; it sets _servicesWait when one was just seen.
+  bool PlanServices(Gesture& out);
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
   bool WrongMove(Gesture& out);
@@ -94,6 +102,8 @@ class AutoplayPlayer : public engine::Component {
   float _wait = 0.0f;
   long long _gesturesDone = 0;
   long long _wrongMovesDone = 0;
+  bool _houseAdSeen = false;   // the house ad has been up since the last look
+  bool _servicesWait = false;  // a services panel was just seen: think first
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

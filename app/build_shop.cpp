@@ -6,8 +6,6 @@
 
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
-#include "core/text_localize_extension.h"
-#include "core/view_localized_text.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -29,18 +27,6 @@ constexpr Color kInk{0.29f, 0.18f, 0.1f, 1.0f};      // names and levels
 constexpr Color kSoftInk{0.47f, 0.38f, 0.3f, 1.0f};  // captions and descriptions
 constexpr Color kPriceInk{0.1f, 0.45f, 0.2f, 1.0f};  // sale prices
 constexpr Color kLight{1.0f, 1.0f, 1.0f, 1.0f};      // on buttons and the lock cover
-
-// A label showing a translated term, following the language switch.
-engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObject* parent,
-                        Vector3 local, Vector2 size, float fontSize, Color color,
-                        const char* term) {
-  engine::Text* label = Label(scene, std::move(name), parent, local, size, fontSize, color);
-  auto* view = label->gameObject().AddComponent<View_LocalizedText>();
-  view->localizedText = label;
-  view->currentLocalizationWord = term;
-  TextLocalizeExtension::Localize(*label, term);
-  return label;
-}
 
 // The shop is a screen over everything else; areas that move themselves to the end of the
 // draw order when they wake are passed once every object has woken.

@@ -14,7 +14,6 @@
 #include "screens/ui_extra_time.h"
 #include "screens/ui_in_game.h"
 #include "screens/ui_pop_up_reward.h"
-#include "services/ad_mob_controller.h"
 #include "stage/particle_icon.h"
 #include "stage/stage_manager.h"
 
@@ -145,8 +144,6 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
       Label(s, "Amount", rewardObject, Vector3{0.6f, 0.0f, 0.0f}, Vector2{1.6f, 0.8f}, 56.0f);
   rewardObject->SetActive(false);
 
-  auto* ads = Node(s, "AdMobController", nullptr)->AddComponent<AdMobController>();
-
   scene.stageManager = stage;
   scene.stageTemplates = std::move(templates);
   scene.stageOverlay = overlay;
@@ -155,7 +152,6 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   scene.inGameHud = hud;
   scene.extraTimePopup = extraTime;
   scene.rewardPopup = reward;
-  scene.adMobController = ads;
 }
 
 }  // namespace app

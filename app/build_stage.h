@@ -22,7 +22,7 @@ struct StageTemplates {
 
 // The running stage: the stage manager with its success and failure displays, the goal
 // and penalty icons of the stage, the extra-time and reward popups' components, the
-// in-stage HUD's pause panel and the ad facade. Built before the customers, who wire the
+// in-stage HUD's pause panel. Built before the customers, who wire the
 // coin collector and the icon targets into the stage manager.
 void BuildStage(engine::Engine& engine, StallScene& scene);
 

@@ -8,10 +8,12 @@
 #include "app/scene_assembly.h"
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
+#include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "platform/main_thread_dispatcher.h"
 #include "stage/customer_class.h"
 #include "stage/customer_manager.h"
 #include "stage/customer_slot.h"
@@ -34,6 +36,26 @@ const char* MoodName(CUSTOMER_STATE state) {
   }
 }
 
+// The SDK's steps that make a line, by the name the line gives them.
+const char* AdStepName(platform::AdsEventKind kind) {
+  switch (kind) {
+    case platform::AdsEventKind::LoadRequested:
+      return "load_requested";
+    case platform::AdsEventKind::Loaded:
+      return "loaded";
+    case platform::AdsEventKind::LoadFailed:
+      return "load_failed";
+    case platform::AdsEventKind::Shown:
+      return "shown";
+    case platform::AdsEventKind::RewardEarned:
+      return "reward";
+    case platform::AdsEventKind::Closed:
+      return "closed";
+    default:
+      return nullptr;
+  }
+}
+
 CustomerClass* CustomerAt(int slot) {
   CustomerManager* manager = CustomerManager::Instance;
   if (manager == nullptr || slot < 0 || slot >= CustomerManager::kSlotCount) return nullptr;
@@ -53,6 +75,16 @@ void EventPrinter::OnEnable() {
   EventManager::onCustomerPayEvent.Add<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Add<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Add<&EventPrinter::OnAddCoin>(this);
+  // The SDK may tell from its own thread: only the weak handle goes there.
+  const engine::Ref<EventPrinter> self(this);
+  platform::AdsSdk::Instance().SetListener([self](const platform::AdsEvent& e) {
+    if (AdStepName(e.kind) == nullptr) return;
+    const platform::AdsEventKind kind = e.kind;
+    const platform::AdFormat format = e.format;
+    platform::MainThreadDispatcher::Instance().RunOnMainThread([self, kind, format] {
+      if (EventPrinter* printer = self.Get()) printer->OnAdEvent(kind, format);
+    });
+  });
 }
 
 void EventPrinter::OnDisable() {
@@ -65,6 +97,14 @@ void EventPrinter::OnDisable() {
   EventManager::onCustomerPayEvent.Remove<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Remove<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Remove<&EventPrinter::OnAddCoin>(this);
+  platform::AdsSdk::Instance().SetListener({});
+}
+
+void EventPrinter::Update() {
+  const bool shown = _houseAdPanel && _houseAdPanel->activeInHierarchy();
+  if (shown == _houseAdShown) return;
+  _houseAdShown = shown;
+  HouseAdLine(shown ? "shown" : "closed");
 }
 
 void EventPrinter::Begin(const char* event) {
@@ -232,8 +272,33 @@ void EventPrinter::OnAddCoin(float value) {
   Finish();
 }
 
+void EventPrinter::OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format) {
+  const char* what = AdStepName(kind);
+  if (what == nullptr) return;
+  Begin("ad");
+  Append(",\"what\":\"%s\",\"format\":\"%s\"", what, platform::AdsSdk::FormatName(format));
+  Finish();
+  if (kind == platform::AdsEventKind::RewardEarned) Report::Count("ad rewards");
+}
+
+void EventPrinter::HouseAdLine(const char* what) {
+  Begin("house_ad");
+  Append(",\"what\":\"%s\"", what);
+  Finish();
+}
+
+void EventPrinter::OnHouseAdLink() { HouseAdLine("link"); }
+
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
-  scene.eventPrinter = engine.scene().CreateObject("EventPrinter")->AddComponent<EventPrinter>();
+  auto* printer = engine.scene().CreateObject("EventPrinter")->AddComponent<EventPrinter>();
+  printer->_houseAdPanel = scene.houseAdPanel;
+  if (engine::Button* link = scene.houseAdLinkButton) {
+    const engine::Ref<EventPrinter> ref(printer);
+    link->onClick.AddListener([ref] {
+      if (EventPrinter* p = ref.Get()) p->OnHouseAdLink();
+    });
+  }
+  scene.eventPrinter = printer;
 }
 
 }  // namespace app

@@ -5,9 +5,12 @@
 
 #include "core/game_enums.h"
 #include "engine/component.h"
+#include "engine/ref.h"
+#include "platform/ads_sdk.h"
 
 namespace engine {
 class Engine;
+class GameObject;
 }  // namespace engine
 
 namespace app {
@@ -28,16 +31,27 @@ struct StallScene;
 //   {"t":45.600,"event":"coin","value":143.00}      a coin lands in the collector
 //   {"t":44.000,"event":"customer_leave","slot":0,"mood":"happy"}
 //   {"t":90.000,"event":"stage_end","stage":1,"outcome":"win","coins":15210,...}
+//   {"t":0.016,"event":"ad","what":"load_requested","format":"rewarded"}
+//                 what: load_requested, loaded, load_failed, shown, reward, closed
+//   {"t":14.200,"event":"house_ad","what":"shown"}   also closed, and link (its button)
+// Ad lines come from the ads SDK's own record of what it did (no unit id is printed), on
+// the main thread even when the SDK works on its own.
 class EventPrinter : public engine::Component {
  public:
   // JSON lines go here (not owned); none are printed while it is null.
   std::FILE* _out = nullptr;
+  // The house ad's panel, watched for showing and hiding.
+  engine::Ref<engine::GameObject> _houseAdPanel;
+
+  // The house ad's link button was pressed.
+  void OnHouseAdLink();
 
   long long linesPrinted() const { return _linesPrinted; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void OnGameStart();
@@ -49,6 +63,8 @@ class EventPrinter : public engine::Component {
   void OnCustomerPay(int id);
   void OnCustomerCoinCollect(int id);
   void OnAddCoin(float value);
+  void OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format);
+  void HouseAdLine(const char* what);
 
   // Starts a line with the game time and the event name; Finish closes and prints it.
   void Begin(const char* event);
@@ -61,6 +77,7 @@ class EventPrinter : public engine::Component {
   std::size_t _length = 0;
   long long _linesPrinted = 0;
   bool _stageEnded = false;  // the stage ended and its end has not been told yet
+  bool _houseAdShown = false;
 };
 
 // Puts the printer in the scene (it prints nothing until given an output).

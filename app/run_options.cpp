@@ -23,8 +23,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       flag = flag.substr(0, eq);
       inlineValue = true;
     }
-    const bool wantsValue =
-        flag == "--seconds" || flag == "--seed" || flag == "--screenshot" || flag == "--data-dir";
+    const bool wantsValue = flag == "--seconds" || flag == "--seed" || flag == "--screenshot" ||
+                            flag == "--data-dir" || flag == "--settings-dir";
     if (wantsValue && !inlineValue) {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
@@ -63,12 +63,14 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       }
       o.seed = s;
       o.seedGiven = true;
-    } else if (flag == "--screenshot" || flag == "--data-dir") {
+    } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--settings-dir") {
       if (value.empty()) {
         error = std::string(flag) + " needs a value";
         return false;
       }
-      (flag == "--screenshot" ? o.screenshot : o.dataDir) = std::string(value);
+      (flag == "--screenshot" ? o.screenshot
+       : flag == "--data-dir" ? o.dataDir
+                              : o.settingsDir) = std::string(value);
     } else {
       error = "unknown flag \"" + std::string(argv[i]) + "\"";
       return false;
@@ -80,7 +82,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
 
 std::string RunOptions::Usage() {
   return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
-         "                    [--screenshot FILE.png] [--data-dir DIR] [--help]\n"
+         "                    [--screenshot FILE.png] [--data-dir DIR] [--settings-dir DIR]\n"
+         "                    [--help]\n"
          "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
          "  --headless          run without a window for N game seconds, then print a summary\n"
          "  --seconds N         game seconds of a headless run (default 10)\n"
@@ -88,7 +91,9 @@ std::string RunOptions::Usage() {
          "  --autoplay          let a scripted player play\n"
          "  --events            print the game's events as they happen\n"
          "  --screenshot F.png  headless: save the last frame as a PNG\n"
-         "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n";
+         "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n"
+         "  --settings-dir DIR  a settings file in DIR (ads.json, links.json) replaces the\n"
+         "                      shipped one of the same name\n";
 }
 
 }  // namespace app

@@ -11,10 +11,11 @@ struct RunOptions {
   double seconds = 10.0;  // game seconds of a headless run
   std::uint64_t seed = 1;
   bool seedGiven = false;
-  bool autoplay = false;   // a scripted player takes the turns
-  bool events = false;     // print the game's events as they happen
-  std::string screenshot;  // PNG of the last frame
-  std::string dataDir;     // the player's data folder
+  bool autoplay = false;    // a scripted player takes the turns
+  bool events = false;      // print the game's events as they happen
+  std::string screenshot;   // PNG of the last frame
+  std::string dataDir;      // the player's data folder
+  std::string settingsDir;  // settings files here replace the shipped ones of the same name
   bool help = false;
 
   // Reads argv; false with a message for an unknown flag or a bad value.

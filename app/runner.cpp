@@ -47,6 +47,8 @@ engine::KeyCode KeyFor(SDL_Keycode key) {
       return engine::KeyCode::H;
     case SDLK_b:
       return engine::KeyCode::B;
+    case SDLK_F2:
+      return engine::KeyCode::F2;
     default:
       return engine::KeyCode::None;
   }
@@ -101,12 +103,14 @@ Runner::~Runner() {
   platform::PreferenceStore::CloseInstance();
   Report::SetEcho(false);
   if (!_options.dataDir.empty()) platform::DataFolder::ResetToDefault();
+  if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder({});
 }
 
 void Runner::Start() {
   if (_started) return;
   _started = true;
   if (!_options.dataDir.empty()) platform::DataFolder::SetCurrent(_options.dataDir);
+  if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder(_options.settingsDir);
   _engine = std::make_unique<engine::Engine>();
   engine::Random::Seed(_options.seed);
   _catalog.LoadDirectory((platform::DataFolder::Content() / "sprites").string());

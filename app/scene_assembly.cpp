@@ -3,6 +3,7 @@
 #include "app/build_core.h"
 #include "app/build_customers.h"
 #include "app/build_kitchen.h"
+#include "app/build_services.h"
 #include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
@@ -10,10 +11,13 @@
 #include "app/stage_cycle.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "platform/main_thread_dispatcher.h"
 
 namespace app {
 
 void BuildScene(engine::Engine& engine, StallScene& scene) {
+  // What the services' SDKs hand to the main thread runs at the start of this engine's frames.
+  platform::MainThreadDispatcher::Instance().Attach(engine);
   engine::BuildScope scope(engine.scene());
   // One call per area, back to front.
   BuildCore(engine, scene);
@@ -22,6 +26,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildCustomers(engine, scene);
   BuildKitchen(engine, scene);
   BuildShop(engine, scene);
+  BuildServices(engine, scene);
   BuildStageCycle(engine, scene);
   BuildEventPrinter(engine, scene);
   // Whatever is dragged draws above every area.

@@ -8,6 +8,8 @@
 #include "engine/transform.h"
 
 class AdMobController;
+class AdsTesting;
+class CustomAds;
 class AudioManager;
 class CustomerManager;
 class CustomerRequestManager;
@@ -33,6 +35,7 @@ class UIShop;
 class View_LocalizationSettings;
 
 namespace engine {
+class Button;
 class Engine;
 }  // namespace engine
 
@@ -70,8 +73,8 @@ struct StallScene {
   engine::Ref<engine::GameObject> counter;
   engine::Ref<engine::GameObject> worktop;
 
-  // Running stage (BuildStage): the stage manager, its displays, the HUD's pause, the
-  // popups' components the stage reaches and the ad facade.
+  // Running stage (BuildStage): the stage manager, its displays, the HUD's pause and the
+  // popups' components the stage reaches.
   std::shared_ptr<StageTemplates> stageTemplates;
   engine::Ref<StageManager> stageManager;
   engine::Ref<engine::GameObject> stageOverlay;
@@ -80,7 +83,6 @@ struct StallScene {
   engine::Ref<UIInGame> inGameHud;
   engine::Ref<UIExtraTime> extraTimePopup;
   engine::Ref<UIPopUpReward> rewardPopup;
-  engine::Ref<AdMobController> adMobController;
 
   // Customers, orders and coins (BuildCustomers). Slot i stands at standSpots[i]; its
   // counter slot object holds the order bubble (the kitchen adds the drop area and coin).
@@ -110,6 +112,17 @@ struct StallScene {
   engine::Ref<UIShop> shop;
   engine::Ref<engine::GameObject> shopPanel;
   std::shared_ptr<ShopTemplates> shopTemplates;
+
+  // Services (BuildServices), above every screen and popup: the ad facade, the house ad
+  // with its panel and buttons, and in a development build the ads test panel (F2).
+  engine::Ref<engine::GameObject> services;
+  engine::Ref<AdMobController> adMobController;
+  engine::Ref<CustomAds> houseAd;
+  engine::Ref<engine::GameObject> houseAdPanel;
+  engine::Ref<engine::Button> houseAdLinkButton;
+  engine::Ref<engine::Button> houseAdCloseButton;
+  engine::Ref<AdsTesting> adsTesting;
+  engine::Ref<engine::GameObject> adsTestingPanel;
 
   // Stage after stage until the screens exist (BuildStageCycle).
   engine::Ref<StageCycle> stageCycle;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/text_localize_extension.h"
+#include "core/view_localized_text.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
@@ -37,6 +39,17 @@ engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* 
   label->color = color;
   label->alignment = alignment;
   label->text = std::move(text);
+  return label;
+}
+
+engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                        engine::Vector3 local, engine::Vector2 size, float fontSize,
+                        engine::Color color, const char* term) {
+  engine::Text* label = Label(scene, std::move(name), parent, local, size, fontSize, color);
+  auto* view = label->gameObject().AddComponent<View_LocalizedText>();
+  view->localizedText = label;
+  view->currentLocalizationWord = term;
+  TextLocalizeExtension::Localize(*label, term);
   return label;
 }
 

@@ -36,6 +36,11 @@ engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* 
                     engine::TextAlignment alignment = engine::TextAlignment::Center,
                     std::string text = {});
 
+// A label showing a translated term, following the language switch.
+engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                        engine::Vector3 local, engine::Vector2 size, float fontSize,
+                        engine::Color color, const char* term);
+
 // A flying icon: three particles of `sprite` heading for the icon's attractor; `onEnd` runs
 // on the icon once the last one has arrived.
 ParticleIcon* FlyingIcon(engine::Scene& scene, const char* name, PARTICLE_ICON_TYPE type,

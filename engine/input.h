@@ -4,7 +4,7 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, X, C, L, H, B, Space, Return };
+enum class KeyCode { None, Escape, X, C, L, H, B, Space, Return, F2 };
 
 // Injection (the test harness and the window front end) and per-frame queries.
 // Injected events are processed at the input phase of the next frame, even at time scale 0.

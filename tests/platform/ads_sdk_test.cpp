@@ -13,7 +13,7 @@
 #include "platform/interstitial_ad.h"
 #include "platform/main_thread_dispatcher.h"
 #include "platform/rewarded_ad.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {

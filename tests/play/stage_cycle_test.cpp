@@ -186,7 +186,22 @@ TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
 TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
   const std::vector<nlohmann::json> events = PlayAndRead(240.0, 7);
   ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.front()["event"], "stage_start");
+  // The ads start up first: two rewarded loads, both filled within the first frames; the
+  // first stage starts in the first frame.
+  std::vector<std::string> startUp;
+  bool stageSeen = false;
+  for (const auto& e : events) {
+    if (e["event"] == "ad" && e["t"].get<double>() < 1.0) {
+      EXPECT_EQ(e["format"], "rewarded");
+      EXPECT_EQ(e.size(), 4u) << "no unit id: " << e.dump();
+      startUp.push_back(e["what"]);
+    } else if (e["event"] != "ad" && !stageSeen) {
+      stageSeen = true;
+      EXPECT_EQ(e["event"], "stage_start");
+    }
+  }
+  EXPECT_EQ(startUp,
+            (std::vector<std::string>{"load_requested", "load_requested", "loaded", "loaded"}));
   int wins = 0;
   int lastStage = 0;
   double landed = 0.0;

@@ -1,0 +1,211 @@
+#include "app/build_services.h"
+
+#include <string>
+
+#include "app/scene_assembly.h"
+#include "app/scene_parts.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "platform/ads_sdk.h"
+#include "platform/ads_settings.h"
+#include "platform/data_folder.h"
+#include "platform/json.h"
+#include "services/ad_mob_controller.h"
+#include "services/ads_setting.h"
+#include "services/ads_testing.h"
+#include "services/custom_ads.h"
+
+namespace app {
+
+namespace {
+
+using engine::Color;
+using engine::TextAlignment;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr Color kInk{0.29f, 0.18f, 0.1f, 1.0f};
+constexpr Color kSoftInk{0.47f, 0.38f, 0.3f, 1.0f};
+constexpr Color kLight{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The house ad's card, in world units (the screen is 12.8 x 7.2).
+struct HouseAdLayout {
+  static constexpr Vector2 kCard{6.6f, 4.6f};
+  static constexpr float kPictureY = 1.05f;
+  static constexpr float kTitleY = -0.15f;
+  static constexpr float kTextY = -0.8f;
+  static constexpr float kLinkY = -1.7f;
+  static constexpr Vector3 kClose{2.55f, 1.9f, 0.0f};
+};
+
+// The services draw above every screen and popup: the shop moves itself to the end of the
+// draw order when it starts, so this moves after it (it starts later, being later in the tree).
+class DrawAboveScreens : public engine::Component {
+ protected:
+  void Start() override { transform().SetAsLastSibling(); }
+};
+
+AdsSetting IdsOf(const platform::AdUnitIds& ids) {
+  return AdsSetting(ids.appId, ids.bannerId, ids.interstitialId, ids.rewardedId);
+}
+
+// The house ad's link from the links settings file; empty (the link is then refused when
+// pressed) when the file or the key is missing or bad, which the reader has logged.
+std::string HouseAdUrl() {
+  const std::filesystem::path file = platform::DataFolder::SettingsFile("links.json");
+  const std::optional<nlohmann::json> root = platform::Json::ParseFile(file);
+  if (!root) return {};
+  const std::string source = file.string();
+  return platform::Json::Get<std::string>(*root, "house_ad_url", std::string(),
+                                          platform::Json::Place{source, "links"});
+}
+
+engine::Button* ButtonWithLabel(engine::Scene& s, const char* name, engine::GameObject* parent,
+                                const char* sprite, Vector3 at, Vector2 size, float fontSize,
+                                const char* term) {
+  engine::Image* face = Picture(s, name, parent, sprite, at, size, true);
+  auto* button = face->gameObject().AddComponent<engine::Button>();
+  TermLabel(s, "Label", &face->gameObject(), {}, Vector2{size.x - 0.1f, size.y - 0.1f}, fontSize,
+            kLight, term);
+  return button;
+}
+
+void BuildHouseAd(engine::Scene& s, engine::GameObject* root, StallScene& scene) {
+  auto* houseAd = Node(s, "HouseAd", root)->AddComponent<CustomAds>();
+  houseAd->url = HouseAdUrl();
+  engine::GameObject* panel = Node(s, "ads", &houseAd->gameObject());
+  houseAd->ads = panel;
+  // The dim catches every tap that misses the card: nothing under the panel answers.
+  Picture(s, "Dim", panel, "services/house_ad_dim", {}, Vector2{12.8f, 7.2f}, true);
+  engine::GameObject* card =
+      &Picture(s, "Card", panel, "services/house_ad_card", {}, HouseAdLayout::kCard, true)
+           ->gameObject();
+  Picture(s, "Picture", card, "services/house_ad_picture",
+          Vector3{0.0f, HouseAdLayout::kPictureY, 0.0f}, Vector2{1.7f, 1.7f});
+  TermLabel(s, "Title", card, Vector3{0.0f, HouseAdLayout::kTitleY, 0.0f}, Vector2{6.0f, 0.6f},
+            38.0f, kInk, "HouseAd_Title");
+  TermLabel(s, "Text", card, Vector3{0.0f, HouseAdLayout::kTextY, 0.0f}, Vector2{6.0f, 0.6f}, 22.0f,
+            kSoftInk, "HouseAd_Text");
+  engine::Button* link = ButtonWithLabel(s, "LinkButton", card, "services/house_ad_link_button",
+                                         Vector3{0.0f, HouseAdLayout::kLinkY, 0.0f},
+                                         Vector2{3.2f, 0.72f}, 26.0f, "HouseAd_Link");
+  link->onClick.AddListener([houseAd] { houseAd->GoToAdsPage(); });
+  engine::Button* close =
+      ButtonWithLabel(s, "CloseButton", card, "services/house_ad_close_button",
+                      HouseAdLayout::kClose, Vector2{1.3f, 0.56f}, 22.0f, "HouseAd_Close");
+  close->onClick.AddListener([houseAd] { houseAd->CloseAds(); });
+  panel->SetActive(false);
+
+  scene.houseAd = houseAd;
+  scene.houseAdPanel = panel;
+  scene.houseAdLinkButton = link;
+  scene.houseAdCloseButton = close;
+}
+
+#if PULZEN_DEV_BUILD
+
+// Shows and hides the ads test panel on F2; on an object that is always active.
+class AdsTestingToggle : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> panel;
+
+ protected:
+  void Update() override {
+    if (panel && engine::Input::GetKeyDown(engine::KeyCode::F2)) {
+      panel->SetActive(!panel->activeSelf());
+    }
+  }
+};
+
+engine::Button* TestButton(engine::Scene& s, const char* name, engine::GameObject* parent,
+                           Vector3 at, const char* caption) {
+  engine::Image* face =
+      Picture(s, name, parent, "services/ads_test_button", at, Vector2{3.0f, 0.6f}, true);
+  auto* button = face->gameObject().AddComponent<engine::Button>();
+  Label(s, "Label", &face->gameObject(), {}, Vector2{2.9f, 0.5f}, 22.0f, kLight,
+        TextAlignment::Center, caption);
+  return button;
+}
+
+void BuildAdsTesting(engine::Scene& s, engine::GameObject* root, const AdsSetting& android,
+                     const AdsSetting& ios, StallScene& scene) {
+  engine::GameObject* panel = Node(s, "AdsTestingPanel", root);
+  panel->SetActive(false);  // its wrapper starts when it is first opened
+  auto* testing = panel->AddComponent<AdsTesting>();
+  testing->_adsController._androidAdsId = android;
+  testing->_adsController._iosAdsId = ios;
+  Picture(s, "Dim", panel, "services/ads_test_dim", {}, Vector2{12.8f, 7.2f}, true);
+  engine::GameObject* card =
+      &Picture(s, "Card", panel, "services/ads_test_card", {}, Vector2{7.0f, 5.6f}, true)
+           ->gameObject();
+  Label(s, "Title", card, Vector3{0.0f, 2.35f, 0.0f}, Vector2{6.6f, 0.6f}, 30.0f, kInk,
+        TextAlignment::Center, "Ads test panel (F2 hides it)");
+  Label(s, "CoinCaption", card, Vector3{-1.0f, 1.6f, 0.0f}, Vector2{2.4f, 0.5f}, 24.0f, kSoftInk,
+        TextAlignment::Right, "Test coins:");
+  testing->_coinText = Label(s, "Coins", card, Vector3{1.15f, 1.6f, 0.0f}, Vector2{1.6f, 0.5f},
+                             28.0f, kInk, TextAlignment::Left);
+  engine::GameObject* confirmation = Node(s, "Confirmation", card, Vector3{0.0f, 1.0f, 0.0f});
+  Label(s, "Text", confirmation, {}, Vector2{6.6f, 0.5f}, 20.0f, kSoftInk, TextAlignment::Center,
+        "A watched rewarded ad adds 100 test coins");
+  testing->_confirmationWindow = confirmation;
+
+  engine::Button* showBanner =
+      TestButton(s, "ShowBannerButton", card, Vector3{-1.6f, 0.2f, 0.0f}, "Show banner");
+  showBanner->onClick.AddListener([testing] { testing->ShowBanner(); });
+  engine::Button* hideBanner =
+      TestButton(s, "HideBannerButton", card, Vector3{1.6f, 0.2f, 0.0f}, "Hide banner");
+  hideBanner->onClick.AddListener([testing] { testing->HideBanner(); });
+  engine::Button* rewarded =
+      TestButton(s, "RewardedButton", card, Vector3{-1.6f, -0.7f, 0.0f}, "Show rewarded ad");
+  rewarded->onClick.AddListener([testing] { testing->ShowRewardedVideo(); });
+  rewarded->interactable = false;  // until a rewarded load has finished
+  testing->_rewardedButton = rewarded;
+  engine::Button* interstitial =
+      TestButton(s, "InterstitialButton", card, Vector3{1.6f, -0.7f, 0.0f}, "Show interstitial");
+  interstitial->onClick.AddListener([testing] { testing->ShowInterstitial(); });
+  interstitial->interactable = false;
+  testing->_interstitialButton = interstitial;
+  engine::Button* close =
+      TestButton(s, "CloseButton", card, Vector3{0.0f, -1.9f, 0.0f}, "Close panel");
+  close->onClick.AddListener([panel] { panel->SetActive(false); });
+
+  root->AddComponent<AdsTestingToggle>()->panel = panel;
+  scene.adsTesting = testing;
+  scene.adsTestingPanel = panel;
+}
+
+#endif
+
+}  // namespace
+
+void BuildServices(engine::Engine& engine, StallScene& scene) {
+  engine::Scene& s = engine.scene();
+  // One reading of the ads settings for the whole scene: the SDK's outcomes and the ids.
+  const platform::AdsSettings ads = platform::AdsSettings::Load();
+  platform::AdsSdk::Instance().SetSettings(ads);
+  const AdsSetting android = IdsOf(ads.android);
+  const AdsSetting ios = IdsOf(ads.ios);
+
+  engine::GameObject* root = Node(s, "Services", nullptr);
+  root->AddComponent<DrawAboveScreens>();
+
+  auto* facade = Node(s, "AdMobController", root)->AddComponent<AdMobController>();
+  facade->_adsController._androidAdsId = android;
+  facade->_adsController._iosAdsId = ios;
+  facade->SetUnusedNetworkToken(ads.unusedNetworkToken);
+  facade->_tDebug = Label(s, "DebugText", &facade->gameObject(), Vector3{-4.4f, -3.35f, 0.0f},
+                          Vector2{4.0f, 0.4f}, 16.0f, kLight, TextAlignment::Left);
+
+  BuildHouseAd(s, root, scene);
+#if PULZEN_DEV_BUILD
+  BuildAdsTesting(s, root, android, ios, scene);
+#endif
+
+  scene.services = root;
+  scene.adMobController = facade;
+}
+
+}  // namespace app
