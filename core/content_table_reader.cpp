@@ -32,53 +32,53 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 ContentTableReader::ContentTableReader(std::string_view asset, std::string_view json,
                                        std::size_t maxRows)
-    : asset_(asset) {
+    : _asset(asset) {
   if (platform::Json::NestsDeeperThan(json, platform::Json::kMaxDepth)) {
-    ++problems_;
-    engine::Log::Warning(asset_ + ": nested deeper than " +
+    ++_problems;
+    engine::Log::Warning(_asset + ": nested deeper than " +
                          std::to_string(platform::Json::kMaxDepth) + " levels; the table is empty");
     return;
   }
   nlohmann::json parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr,
                                                 /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
-    ++problems_;
-    engine::Log::Warning(asset_ + ": not valid JSON; the table is empty");
+    ++_problems;
+    engine::Log::Warning(_asset + ": not valid JSON; the table is empty");
     return;
   }
   if (!parsed.is_array()) {
-    ++problems_;
-    engine::Log::Warning(asset_ + ": expected a JSON array of rows, found " + Describe(parsed) +
+    ++_problems;
+    engine::Log::Warning(_asset + ": expected a JSON array of rows, found " + Describe(parsed) +
                          "; the table is empty");
     return;
   }
-  rows_ = std::move(parsed);
-  rowCount_ = rows_.size();
-  if (rowCount_ > maxRows) {
-    ++problems_;
-    engine::Log::Warning(asset_ + ": " + std::to_string(rowCount_) + " rows, only the first " +
+  _rows = std::move(parsed);
+  _rowCount = _rows.size();
+  if (_rowCount > maxRows) {
+    ++_problems;
+    engine::Log::Warning(_asset + ": " + std::to_string(_rowCount) + " rows, only the first " +
                          std::to_string(maxRows) + " are used");
-    rowCount_ = maxRows;
+    _rowCount = maxRows;
   }
-  rowIsObject_.resize(rowCount_);
-  for (std::size_t i = 0; i < rowCount_; ++i) {
-    rowIsObject_[i] = rows_[i].is_object();
-    if (!rowIsObject_[i]) {
-      ++problems_;
-      engine::Log::Warning(asset_ + " row " + std::to_string(i) + ": expected an object, found " +
-                           Describe(rows_[i]) + "; the row is kept with 0 and empty values");
+  _rowIsObject.resize(_rowCount);
+  for (std::size_t i = 0; i < _rowCount; ++i) {
+    _rowIsObject[i] = _rows[i].is_object();
+    if (!_rowIsObject[i]) {
+      ++_problems;
+      engine::Log::Warning(_asset + " row " + std::to_string(i) + ": expected an object, found " +
+                           Describe(_rows[i]) + "; the row is kept with 0 and empty values");
     }
   }
 }
 
 const nlohmann::json* ContentTableReader::Cell(std::size_t row, std::string_view key) {
   // Rows that are not objects were reported once, in the constructor.
-  if (row >= rowCount_ || !rowIsObject_[row]) return nullptr;
-  const nlohmann::json& object = rows_[row];
+  if (row >= _rowCount || !_rowIsObject[row]) return nullptr;
+  const nlohmann::json& object = _rows[row];
   auto it = object.find(key);
   if (it == object.end()) {
-    ++problems_;
-    engine::Log::Warning(asset_ + " row " + std::to_string(row) + ", key \"" + std::string(key) +
+    ++_problems;
+    engine::Log::Warning(_asset + " row " + std::to_string(row) + ", key \"" + std::string(key) +
                          "\": missing");
     return nullptr;
   }
@@ -87,8 +87,8 @@ const nlohmann::json* ContentTableReader::Cell(std::size_t row, std::string_view
 
 void ContentTableReader::Report(std::size_t row, std::string_view key, std::string_view expected,
                                 const nlohmann::json* found, std::string_view fallback) {
-  ++problems_;
-  engine::Log::Warning(asset_ + " row " + std::to_string(row) + ", key \"" + std::string(key) +
+  ++_problems;
+  engine::Log::Warning(_asset + " row " + std::to_string(row) + ", key \"" + std::string(key) +
                        "\": expected " + std::string(expected) + ", found " +
                        (found ? Describe(*found) : std::string("nothing")) + "; " +
                        std::string(fallback) + " used");
@@ -117,8 +117,8 @@ std::string ContentTableReader::ReadString(std::size_t row, std::string_view key
     std::string text = value->get<std::string>();
     if (text.size() > kMaxTextBytes) {
       // Names and descriptions are short; a huge cell would be copied into every label.
-      ++problems_;
-      engine::Log::Warning(asset_ + " row " + std::to_string(row) + ", key \"" + std::string(key) +
+      ++_problems;
+      engine::Log::Warning(_asset + " row " + std::to_string(row) + ", key \"" + std::string(key) +
                            "\": " + std::to_string(text.size()) + " bytes of text, cut to " +
                            std::to_string(kMaxTextBytes));
       std::size_t cut = kMaxTextBytes;

@@ -26,9 +26,9 @@ class ContentTableReader {
   ContentTableReader(std::string_view asset, std::string_view json,
                      std::size_t maxRows = std::numeric_limits<std::size_t>::max());
 
-  std::size_t rowCount() const { return rowCount_; }
+  std::size_t rowCount() const { return _rowCount; }
   // Cells logged as bad so far (the table as a whole counts as one when unreadable).
-  int problemCount() const { return problems_; }
+  int problemCount() const { return _problems; }
 
   int ReadInt(std::size_t row, std::string_view key);
   float ReadFloat(std::size_t row, std::string_view key);
@@ -46,9 +46,9 @@ class ContentTableReader {
   void Report(std::size_t row, std::string_view key, std::string_view expected,
               const nlohmann::json* found, std::string_view fallback);
 
-  std::string asset_;
-  nlohmann::json rows_;
-  std::size_t rowCount_ = 0;
-  std::vector<bool> rowIsObject_;
-  int problems_ = 0;
+  std::string _asset;
+  nlohmann::json _rows;
+  std::size_t _rowCount = 0;
+  std::vector<bool> _rowIsObject;
+  int _problems = 0;
 };

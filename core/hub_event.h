@@ -127,24 +127,24 @@ class HubEvent {
 
  private:
   std::shared_ptr<const List> Load() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return list_;
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _list;
   }
   // Puts replacement in place if the list is still `expected`; otherwise hands back the
   // list now in place.
   bool CompareAndSwap(std::shared_ptr<const List>& expected,
                       std::shared_ptr<const List> replacement) {
     std::shared_ptr<const List> old;  // released after the lock
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (list_ != expected) {
-      expected = list_;
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_list != expected) {
+      expected = _list;
       return false;
     }
-    old = std::move(list_);
-    list_ = std::move(replacement);
+    old = std::move(_list);
+    _list = std::move(replacement);
     return true;
   }
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<const List> list_;  // null when empty
+  mutable std::mutex _mutex;
+  std::shared_ptr<const List> _list;  // null when empty
 };

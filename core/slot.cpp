@@ -8,7 +8,7 @@ engine::GameObject* Slot::item() const {
   return t.childCount() > 0 ? &t.GetChild(0)->gameObject() : nullptr;
 }
 
-void Slot::OnDrop(engine::PointerEventData& eventData) {
+void Slot::OnDrop(const engine::PointerEventData& eventData) {
   if (item()) return;  // taken: the dragged item goes back where it started
   // The draggable item drags itself, so the drag's object is the item being dragged.
   engine::GameObject* dragged = eventData.pointerDrag;

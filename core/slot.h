@@ -11,6 +11,5 @@ class Slot : public engine::Component, public engine::IDropHandler {
 
   // An item dropped on an empty slot becomes its child; the nearest ancestor that answers
   // the has-changed notification hears of it.
-  void OnDrop(engine::PointerEventData& eventData) override;
-  using engine::IDropHandler::OnDrop;
+  void OnDrop(const engine::PointerEventData& eventData) override;
 };

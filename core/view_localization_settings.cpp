@@ -21,7 +21,7 @@ void View_LocalizationSettings::Start() {
     _language.SetValue(std::move(current));
   }
   // A new subscriber is handed the current value at once, which applies the start language.
-  subscription_ = _language.Subscribe(
+  _subscription = _language.Subscribe(
       [](const std::string& language) { LocalizationController::ApplyLanguage(language); });
   SetLanguage(_language.Value());
 }

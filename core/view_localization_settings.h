@@ -30,5 +30,5 @@ class View_LocalizationSettings : public engine::Component {
   void Start() override;
 
  private:
-  platform::Observable<std::string>::SubscriptionId subscription_ = 0;
+  platform::Observable<std::string>::SubscriptionId _subscription = 0;
 };

@@ -23,7 +23,7 @@ bool Button::IsInteractable() const {
   return true;
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -30,7 +30,7 @@ class Button : public Component, public IPointerClickHandler {
   bool interactable = true;
 
   bool IsInteractable() const;  // own flag and every enclosing canvas group
-  void OnPointerClick(PointerEventData& eventData) override;
+  void OnPointerClick(const PointerEventData& eventData) override;
   // Same as a click from the pointer (tests, keyboard shortcuts).
   void Press();
 };

@@ -61,14 +61,14 @@ void PagedScrollView::Update() {
   if (t >= 1.0f) snapping_ = false;
 }
 
-void PagedScrollView::OnBeginDrag(PointerEventData& eventData) {
+void PagedScrollView::OnBeginDrag(const PointerEventData& eventData) {
   dragging_ = true;
   snapping_ = false;
   dragStartX_ = Content().localPosition().x;
   dragStartPointerX_ = Camera::main().ScreenToWorld(eventData.pressPosition).x;
 }
 
-void PagedScrollView::OnDrag(PointerEventData& eventData) {
+void PagedScrollView::OnDrag(const PointerEventData& eventData) {
   if (!dragging_) return;
   const float dx = Camera::main().ScreenToWorld(eventData.position).x - dragStartPointerX_;
   const float slack = pageWidth * 0.25f;
@@ -80,7 +80,7 @@ void PagedScrollView::OnDrag(PointerEventData& eventData) {
   c.SetLocalPosition(p);
 }
 
-void PagedScrollView::OnEndDrag(PointerEventData&) {
+void PagedScrollView::OnEndDrag(const PointerEventData&) {
   if (!dragging_) return;
   dragging_ = false;
   if (pageWidth <= 0.0f) return;

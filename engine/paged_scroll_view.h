@@ -31,9 +31,9 @@ class PagedScrollView : public Component,
 
   void Start() override;
   void Update() override;
-  void OnBeginDrag(PointerEventData& eventData) override;
-  void OnDrag(PointerEventData& eventData) override;
-  void OnEndDrag(PointerEventData& eventData) override;
+  void OnBeginDrag(const PointerEventData& eventData) override;
+  void OnDrag(const PointerEventData& eventData) override;
+  void OnEndDrag(const PointerEventData& eventData) override;
 
  private:
   Transform& Content() const;

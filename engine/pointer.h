@@ -18,16 +18,12 @@ struct PointerEventData {
   bool dragging = false;
 };
 
-// Handler interfaces: a component inherits the ones it needs. Each has two spellings; override
-// either one (the engine calls the non-const form, which by default forwards to the const form).
+// Handler interfaces: a component inherits the ones it needs and overrides their one method.
 #define ENGINE_POINTER_HANDLER(Interface, Method)                               \
   class Interface {                                                             \
    public:                                                                      \
     virtual ~Interface() = default;                                             \
     virtual void Method(const PointerEventData& eventData) { (void)eventData; } \
-    virtual void Method(PointerEventData& eventData) {                          \
-      Method(static_cast<const PointerEventData&>(eventData));                  \
-    }                                                                           \
   };
 
 ENGINE_POINTER_HANDLER(IPointerDownHandler, OnPointerDown)

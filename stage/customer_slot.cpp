@@ -113,7 +113,7 @@ void CustomerSlot::WrongItem() {
 
 // --- the drop check ---
 
-void CustomerSlot::OnDrop(engine::PointerEventData&) {
+void CustomerSlot::OnDrop(const engine::PointerEventData&) {
   if (!_canAcceptOrder) return;
   // Only a customer standing here and waiting for its order is served; nothing is taken
   // for one still walking in, paying, or gone.

@@ -42,8 +42,7 @@ class CustomerSlot : public engine::Component, public engine::IDropHandler {
   // The customer placed last in this slot (set by the customer spawner).
   engine::Ref<CustomerClass> customer;
 
-  void OnDrop(engine::PointerEventData& eventData) override;
-  using engine::IDropHandler::OnDrop;
+  void OnDrop(const engine::PointerEventData& eventData) override;
 
   void OnCoinCollectButtonPressed();
   bool CheckSecondaryRequest();

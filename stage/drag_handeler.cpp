@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "stage/kitchen_drag.h"
 
-void DragHandeler::OnBeginDrag(engine::PointerEventData&) {
+void DragHandeler::OnBeginDrag(const engine::PointerEventData&) {
   engine::Log::Info("Drag");
   itemBeingDragged = &gameObject();
   _homeParent = transform().parent();
@@ -13,12 +13,12 @@ void DragHandeler::OnBeginDrag(engine::PointerEventData&) {
   if (engine::Image* image = GetComponent<engine::Image>()) image->raycastTarget = false;
 }
 
-void DragHandeler::OnDrag(engine::PointerEventData& eventData) {
+void DragHandeler::OnDrag(const engine::PointerEventData& eventData) {
   engine::Log::Info("~OnDrag");
   transform().SetPosition(KitchenDrag::PointerWorld(eventData, transform().position().z));
 }
 
-void DragHandeler::OnEndDrag(engine::PointerEventData&) {
+void DragHandeler::OnEndDrag(const engine::PointerEventData&) {
   engine::Log::Info("Droped");
   itemBeingDragged = nullptr;
   if (engine::Image* image = GetComponent<engine::Image>()) image->raycastTarget = true;

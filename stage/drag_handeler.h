@@ -17,12 +17,9 @@ class DragHandeler : public engine::Component,
  public:
   static inline engine::Ref<engine::GameObject> itemBeingDragged;
 
-  void OnBeginDrag(engine::PointerEventData& eventData) override;
-  void OnDrag(engine::PointerEventData& eventData) override;
-  void OnEndDrag(engine::PointerEventData& eventData) override;
-  using engine::IBeginDragHandler::OnBeginDrag;
-  using engine::IDragHandler::OnDrag;
-  using engine::IEndDragHandler::OnEndDrag;
+  void OnBeginDrag(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData& eventData) override;
+  void OnEndDrag(const engine::PointerEventData& eventData) override;
 
  private:
   engine::Vector3 _startPosition{};

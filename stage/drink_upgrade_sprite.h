@@ -1,22 +1,13 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/ui.h"
+#include "core/item_manager.h"
+#include "stage/upgrade_picture.h"
+#include "stage/upgrade_sprite.h"
 
-// A drink station's picture: drink index d. At every stage start it shows the upgrade picture of
-// the saved level (level index _id + 3e, set _id + 10e).
-class DrinkUpgradeSprite : public engine::Component {
+// A drink station's picture: drink index d = _id (level row d + 3e, set d + 10e).
+class DrinkUpgradeSprite : public UpgradeSprite<DrinkUpgradeSprite> {
  public:
-  int _id = 0;
-  int _levelId = 0;
-  int _curLevel = 0;
-  engine::Ref<engine::Image> _image;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void OnGameStart();
+  static UpgradePicture::Source SourceOf(const ItemManager* catalog, int id, int e) {
+    return UpgradePicture::Drink(catalog, id, e);
+  }
 };

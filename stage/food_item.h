@@ -18,7 +18,6 @@ class FoodItem : public engine::Component, public engine::IBeginDragHandler {
   void SetUpBase(int id);
 
   void OnBeginDrag(const engine::PointerEventData& eventData) override;
-  using engine::IBeginDragHandler::OnBeginDrag;
 
  protected:
   void Awake() override;

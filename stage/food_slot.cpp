@@ -123,7 +123,7 @@ void FoodSlot::CookFinished() {
   UpdateSantanPos();
 }
 
-void FoodSlot::OnBeginDrag(engine::PointerEventData&) {
+void FoodSlot::OnBeginDrag(const engine::PointerEventData&) {
   if (_cookPhase != COOK_TYPE::COOKING_FINISH) return;
   const ItemManager* catalog = ItemManager::Instance;
   if (!catalog || !catalog->_foodItem) {
@@ -147,7 +147,7 @@ void FoodSlot::OnBeginDrag(engine::PointerEventData&) {
   SetCatchesHits(false);
 }
 
-void FoodSlot::OnDrag(engine::PointerEventData& eventData) {
+void FoodSlot::OnDrag(const engine::PointerEventData& eventData) {
   if (_cookPhase != COOK_TYPE::COOKING_FINISH) return;
   FoodItem* token = _foodBeingDragged.Get();
   if (!token) return;
@@ -155,7 +155,7 @@ void FoodSlot::OnDrag(engine::PointerEventData& eventData) {
   token->transform().SetPosition(_dragPosition);
 }
 
-void FoodSlot::OnEndDrag(engine::PointerEventData&) {
+void FoodSlot::OnEndDrag(const engine::PointerEventData&) {
   if (!_grabFood || _cookPhase != COOK_TYPE::COOKING_FINISH) return;
   SetCatchesHits(true);
   FoodItem* token = _foodBeingDragged.Get();

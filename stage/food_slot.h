@@ -44,12 +44,9 @@ class FoodSlot : public engine::Component,
   void CookFinished();
   void UpdateSantanPos();
 
-  void OnBeginDrag(engine::PointerEventData& eventData) override;
-  void OnDrag(engine::PointerEventData& eventData) override;
-  void OnEndDrag(engine::PointerEventData& eventData) override;
-  using engine::IBeginDragHandler::OnBeginDrag;
-  using engine::IDragHandler::OnDrag;
-  using engine::IEndDragHandler::OnEndDrag;
+  void OnBeginDrag(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData& eventData) override;
+  void OnEndDrag(const engine::PointerEventData& eventData) override;
 
  protected:
   void Awake() override;

@@ -8,7 +8,7 @@
 #include "stage/serve_item.h"
 #include "stage/stage_manager.h"
 
-void RecycleBinSlot::OnDrop(engine::PointerEventData&) {
+void RecycleBinSlot::OnDrop(const engine::PointerEventData&) {
   engine::GameObject* dishObject = ServeItem::itemBeingDragged.Get();
   ServeItem* dish = dishObject ? dishObject->GetComponent<ServeItem>() : nullptr;
   if (!dish) return;  // tokens dropped here go back to their source

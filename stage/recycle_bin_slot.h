@@ -15,6 +15,5 @@ class RecycleBinSlot : public engine::Component, public engine::IDropHandler {
   const engine::Template<ParticleIcon>* ParticleIconRecycleBin = nullptr;
   engine::Ref<engine::Transform> ParticleIconRecycleBinSpawnPos;
 
-  void OnDrop(engine::PointerEventData& eventData) override;
-  using engine::IDropHandler::OnDrop;
+  void OnDrop(const engine::PointerEventData& eventData) override;
 };

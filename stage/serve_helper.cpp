@@ -35,12 +35,12 @@ void Append(std::string& line, int v) {
 
 template <typename... Parts>
 void ServeHelper::Say(const Parts&... parts) {
-  line_.clear();
-  (Append(line_, parts), ...);
-  engine::Log::Info(line_);
+  _line.clear();
+  (Append(_line, parts), ...);
+  engine::Log::Info(_line);
 }
 
-ServeHelper::ServeHelper() { line_.reserve(160); }
+ServeHelper::ServeHelper() { _line.reserve(160); }
 
 void ServeHelper::Awake() { Instance.Register(this); }
 

@@ -67,6 +67,6 @@ class ServeHelper : public engine::Component {
   template <typename... Parts>
   void Say(const Parts&... parts);
 
-  std::string line_;  // the hint's log lines are built here, not in new strings
+  std::string _line;  // the hint's log lines are built here, not in new strings
   static engine::Transform* At(const std::vector<engine::Ref<engine::Transform>>& list, int index);
 };

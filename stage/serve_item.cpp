@@ -58,7 +58,7 @@ void ServeItem::Bounce() {
 
 // --- dragging the dish ---
 
-void ServeItem::OnBeginDrag(engine::PointerEventData&) {
+void ServeItem::OnBeginDrag(const engine::PointerEventData&) {
   AudioManager::Play("sfxIngameGrabBowl");
   ResetHint();
   itemBeingDragged = &gameObject();
@@ -68,12 +68,12 @@ void ServeItem::OnBeginDrag(engine::PointerEventData&) {
   if (engine::Image* plate = _piringImage.Get()) plate->raycastTarget = false;
 }
 
-void ServeItem::OnDrag(engine::PointerEventData& eventData) {
+void ServeItem::OnDrag(const engine::PointerEventData& eventData) {
   if (itemBeingDragged.Get() != &gameObject()) return;
   transform().SetPosition(KitchenDrag::PointerWorld(eventData, transform().position().z));
 }
 
-void ServeItem::OnEndDrag(engine::PointerEventData&) {
+void ServeItem::OnEndDrag(const engine::PointerEventData&) {
   // Runs also when a customer or the bin took the dish: it is removed only at frame end.
   AudioManager::Play("sfxIngameReturnBowl");
   ResetHint();
@@ -87,7 +87,7 @@ void ServeItem::OnEndDrag(engine::PointerEventData&) {
 
 // --- what the dish takes ---
 
-void ServeItem::OnDrop(engine::PointerEventData&) {
+void ServeItem::OnDrop(const engine::PointerEventData&) {
   ResetHint();
   const int e = GameController::EpisodeSelectId;
   if (ToppingItem* topping = ToppingSlot::_toppingBeingDragged.Get()) {

@@ -44,14 +44,10 @@ class ServeItem : public engine::Component,
   void PlayFoilRipped();
   void UpdateKaldu();
 
-  void OnBeginDrag(engine::PointerEventData& eventData) override;
-  void OnDrag(engine::PointerEventData& eventData) override;
-  void OnEndDrag(engine::PointerEventData& eventData) override;
-  void OnDrop(engine::PointerEventData& eventData) override;
-  using engine::IBeginDragHandler::OnBeginDrag;
-  using engine::IDragHandler::OnDrag;
-  using engine::IDropHandler::OnDrop;
-  using engine::IEndDragHandler::OnEndDrag;
+  void OnBeginDrag(const engine::PointerEventData& eventData) override;
+  void OnDrag(const engine::PointerEventData& eventData) override;
+  void OnEndDrag(const engine::PointerEventData& eventData) override;
+  void OnDrop(const engine::PointerEventData& eventData) override;
 
  protected:
   void OnAnimationEvent(std::string_view handlerName) override;

@@ -1,26 +1,30 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/item_enums.h"
-#include "engine/component.h"
-#include "engine/pointer.h"
-#include "engine/ref.h"
-#include "engine/ui.h"
+#include "core/item_index_rules.h"
+#include "core/item_manager.h"
+#include "stage/station_token.h"
+#include "stage/upgrade_picture.h"
 
-// A topping piece while the player drags it from its station to a dish. The station
-// moves it; the token never catches pointer hits.
-class ToppingItem : public engine::Component, public engine::IBeginDragHandler {
+// A topping piece while the player drags it from its station to a dish. Only the one
+// upgradable topping changes its picture with its upgrades; the others keep their base.
+class ToppingItem : public StationToken<ToppingItem, TOPPING_FOOD_ITEM> {
  public:
-  FOOD_TYPE _itemType = FOOD_TYPE::CEKER_AYAM;
   TOPPING_FOOD_ITEM _toppingItemType = TOPPING_FOOD_ITEM::CEKER_AYAM;  // the dish's place
-  engine::Ref<engine::Image> _image;
 
-  void SetUp(FOOD_TYPE itemType, TOPPING_FOOD_ITEM toppingItemType);
-  void CheckUpgradeImage();
-
-  void OnBeginDrag(const engine::PointerEventData& eventData) override;
-  using engine::IBeginDragHandler::OnBeginDrag;
-
- protected:
-  void Awake() override;
-  void Start() override;
+ private:
+  friend StationToken;
+  static constexpr const char* kDraggedLine = "Topping Item Dragged";
+  void SetItem(TOPPING_FOOD_ITEM item) { _toppingItemType = item; }
+  const std::string& BasePicture(const ItemManager& catalog, TOPPING_FOOD_ITEM, int e) const {
+    return ItemManager::PictureAt(catalog._foodSprites,
+                                  ItemIndexRules::FoodPicture(static_cast<int>(_itemType), e));
+  }
+  std::optional<UpgradePicture::Source> Upgrade(const ItemManager& catalog, int e) const {
+    if (_itemType != ItemIndexRules::UPGRADED_TOPPING_TOKEN) return std::nullopt;
+    return UpgradePicture::UpgradedToppingToken(&catalog, e);
+  }
 };

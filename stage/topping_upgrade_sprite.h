@@ -1,22 +1,13 @@
 #pragma once
 
-#include "engine/component.h"
-#include "engine/ref.h"
-#include "engine/ui.h"
+#include "core/item_manager.h"
+#include "stage/upgrade_picture.h"
+#include "stage/upgrade_sprite.h"
 
-// A topping station's picture: topping station id k. At every stage start it shows the upgrade
-// picture of the saved level (level index _id + 11e, set _id + 20e).
-class ToppingUpgradeSprite : public engine::Component {
+// A topping station's picture: station k = _id (level row k + 11e, set k + 20e).
+class ToppingUpgradeSprite : public UpgradeSprite<ToppingUpgradeSprite> {
  public:
-  int _id = 0;
-  int _levelId = 0;
-  int _curLevel = 0;
-  engine::Ref<engine::Image> _image;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void OnGameStart();
+  static UpgradePicture::Source SourceOf(const ItemManager* catalog, int id, int e) {
+    return UpgradePicture::ToppingStation(catalog, id, e);
+  }
 };

@@ -181,6 +181,41 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOne) {
   EXPECT_FLOAT_EQ(engine::Evaluate(Ease::OutQuad, 0.5f), 0.75f);
 }
 
+// Each curve at a quarter and at the middle, worked out from the usual formulas (In(t);
+// Out(t) = 1 - In(1 - t); InOut: In(2t) / 2 before the middle), so a swapped In and Out,
+// or a wrong power, shows.
+TEST(EaseTest, EveryCurveMatchesItsFormulaAtAQuarterAndTheMiddle) {
+  struct Case {
+    Ease ease;
+    float quarter;
+    float middle;
+  };
+  const Case cases[] = {
+      {Ease::Linear, 0.250000f, 0.500000f},       {Ease::InSine, 0.076120f, 0.292893f},
+      {Ease::OutSine, 0.382683f, 0.707107f},      {Ease::InOutSine, 0.146447f, 0.500000f},
+      {Ease::InQuad, 0.062500f, 0.250000f},       {Ease::OutQuad, 0.437500f, 0.750000f},
+      {Ease::InOutQuad, 0.125000f, 0.500000f},    {Ease::InCubic, 0.015625f, 0.125000f},
+      {Ease::OutCubic, 0.578125f, 0.875000f},     {Ease::InOutCubic, 0.062500f, 0.500000f},
+      {Ease::InQuart, 0.003906f, 0.062500f},      {Ease::OutQuart, 0.683594f, 0.937500f},
+      {Ease::InOutQuart, 0.031250f, 0.500000f},   {Ease::InQuint, 0.000977f, 0.031250f},
+      {Ease::OutQuint, 0.762695f, 0.968750f},     {Ease::InOutQuint, 0.015625f, 0.500000f},
+      {Ease::InExpo, 0.005524f, 0.031250f},       {Ease::OutExpo, 0.823223f, 0.968750f},
+      {Ease::InOutExpo, 0.015625f, 0.500000f},    {Ease::InCirc, 0.031754f, 0.133975f},
+      {Ease::OutCirc, 0.661438f, 0.866025f},      {Ease::InOutCirc, 0.066987f, 0.500000f},
+      {Ease::InElastic, -0.005524f, -0.015625f},  {Ease::OutElastic, 0.911612f, 1.015625f},
+      {Ease::InOutElastic, 0.011969f, 0.500000f}, {Ease::InBack, -0.064137f, -0.087698f},
+      {Ease::OutBack, 0.817410f, 1.087697f},      {Ease::InOutBack, -0.099682f, 0.500000f},
+      {Ease::InBounce, 0.027344f, 0.234375f},     {Ease::OutBounce, 0.472656f, 0.765625f},
+      {Ease::InOutBounce, 0.117188f, 0.500000f},
+  };
+  ASSERT_EQ(std::size(cases), static_cast<std::size_t>(Ease::InOutBounce) + 1);
+  for (const Case& c : cases) {
+    const int e = static_cast<int>(c.ease);
+    EXPECT_NEAR(engine::Evaluate(c.ease, 0.25f), c.quarter, 2e-6f) << "curve " << e;
+    EXPECT_NEAR(engine::Evaluate(c.ease, 0.5f), c.middle, 2e-6f) << "curve " << e;
+  }
+}
+
 // A copy going back to its pool carries nothing of its last life.
 TEST_F(TweenTest, ResetForReuseClearsTweensRoutinesAndInvokesOfTheSubtree) {
   struct Busy : engine::Component {

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kSlot = 1;
 
-// Topping slot k's price entry and drink index d's, in episode e, as the price lists are laid out.
-int BaseEntry(int e) { return 11 * e; }
-int ToppingEntry(int k, int e) { return (k + 6) + 11 * e - 4; }
-int DrinkEntry(int d, int e) { return d + 3 * e; }
-
 using test::Drink;
 using test::Flags;
 
@@ -50,12 +45,21 @@ class CounterSlotTest : public test::KitchenSceneTest {
 
 // --- pricing and paying ---
 
+// What an order item is listed at: the topping slot or drink index, the entry of its price
+// list written out (so a wrong index rule shows), and the price there.
+struct Listed {
+  int item;
+  int entry;
+  float price;
+};
+
 struct PriceCase {
   const char* name;
   int episode;
-  FOOD_TYPE base;                               // NONE: drinks only
-  std::vector<std::pair<int, float>> toppings;  // slot, listed price
-  std::vector<std::pair<int, float>> drinks;    // drink index, listed price (order 1, 2, 3)
+  FOOD_TYPE base;                // NONE: drinks only
+  std::vector<Listed> toppings;  // in the food price list
+  std::vector<Listed> drinks;    // in the drink price list (order 1, 2, 3)
+  int baseEntry;
   float basePrice;
   float drinkBonus;
   float takeAwayBonus;
@@ -73,16 +77,14 @@ class PricingTest : public CounterSlotTest, public testing::WithParamInterface<P
 
 TEST_P(PricingTest, AFullyServedCustomerEarnsItsListedPricesAndPaysThemOnATap) {
   const PriceCase& c = GetParam();
-  const int e = c.episode;
-  content->_foodPrice[static_cast<std::size_t>(BaseEntry(e))] = c.basePrice;
+  content->_foodPrice[static_cast<std::size_t>(c.baseEntry)] = c.basePrice;
   std::vector<int> slotsWanted;
-  for (const auto& [k, price] : c.toppings) {
-    content->_foodPrice[static_cast<std::size_t>(ToppingEntry(k, e))] = price;
-    slotsWanted.push_back(k);
+  for (const Listed& t : c.toppings) {
+    content->_foodPrice[static_cast<std::size_t>(t.entry)] = t.price;
+    slotsWanted.push_back(t.item);
   }
-  for (const auto& [d, price] : c.drinks) {
-    content->_drinkPrice[static_cast<std::size_t>(DrinkEntry(d, e))] = price;
-  }
+  for (const Listed& d : c.drinks)
+    content->_drinkPrice[static_cast<std::size_t>(d.entry)] = d.price;
   content->_toolPrice[1] = c.drinkBonus;
   content->_toolPrice[2] = c.takeAwayBonus;
   content->_toolPrice[3] = c.bowlBonus;
@@ -91,7 +93,7 @@ TEST_P(PricingTest, AFullyServedCustomerEarnsItsListedPricesAndPaysThemOnATap) {
   order.base = c.base;
   order.toppings = Flags(slotsWanted);
   FOOD_TYPE* drinkFields[] = {&order.drink1, &order.drink2, &order.drink3};
-  for (std::size_t i = 0; i < c.drinks.size(); ++i) *drinkFields[i] = Drink(c.drinks[i].first);
+  for (std::size_t i = 0; i < c.drinks.size(); ++i) *drinkFields[i] = Drink(c.drinks[i].item);
   CustomerClass* customer = Seat(kSlot, order);
   const float patienceMax = customer->_cooldownMax;
 
@@ -107,9 +109,9 @@ TEST_P(PricingTest, AFullyServedCustomerEarnsItsListedPricesAndPaysThemOnATap) {
     ++items;
     EXPECT_EQ(kitchenHub.Count(ACTION_TYPE::FOOD_SERVED), c.drinks.empty() ? 1 : 0);
   }
-  for (const auto& [d, price] : c.drinks) {
+  for (const Listed& d : c.drinks) {
     EXPECT_FALSE(CoinShown());
-    ServeDrink(d);
+    ServeDrink(d.item);
     ++items;
   }
   EXPECT_EQ(kitchenHub.Count(kSlot, CUSTOMER_ANIMATION::HAPPY), items);
@@ -145,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                              PriceCase{"BowlWithTwoToppingsAndADrink",
                                        0,
                                        FOOD_TYPE::MANGKOK,
-                                       {{0, 200}, {3, 300}},
-                                       {{0, 500}},
+                                       {{0, 2, 200}, {3, 5, 300}},
+                                       {{0, 0, 500}},
+                                       0,
                                        1000,
                                        20,
                                        50,
@@ -155,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                              PriceCase{"TakeAwayWithThreeToppings",
                                        0,
                                        FOOD_TYPE::SYROFOAM,
-                                       {{1, 100}, {2, 120}, {4, 80}},
+                                       {{1, 3, 100}, {2, 4, 120}, {4, 6, 80}},
                                        {},
+                                       0,
                                        800,
                                        0,
                                        25,
@@ -166,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                                        0,
                                        FOOD_TYPE::NONE,
                                        {},
-                                       {{1, 300}, {2, 200}, {1, 300}},
+                                       {{1, 1, 300}, {2, 2, 200}, {1, 1, 300}},
+                                       0,
                                        0,
                                        10,
                                        0,
@@ -175,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                              PriceCase{"SecondEpisodeBowl",
                                        1,
                                        FOOD_TYPE::MANGKOK,
-                                       {{0, 100}, {5, 60}, {6, 40}},
-                                       {{2, 50}},
+                                       {{0, 13, 100}, {5, 18, 60}, {6, 19, 40}},
+                                       {{2, 5, 50}},
+                                       11,
                                        2000,
                                        0,
                                        0,
@@ -185,8 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                              PriceCase{"EventEpisodeTakeAwayAndTwoDrinks",
                                        2,
                                        FOOD_TYPE::SYROFOAM,
-                                       {{2, 10}},
-                                       {{0, 100}, {1, 200}},
+                                       {{2, 26, 10}},
+                                       {{0, 6, 100}, {1, 7, 200}},
+                                       22,
                                        100,
                                        50,
                                        100,
@@ -195,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, PricingTest,
                              PriceCase{"PricesNotYetPublished",
                                        0,
                                        FOOD_TYPE::MANGKOK,
-                                       {{0, 0}, {1, 0}, {2, 0}},
-                                       {{3, 0}},
+                                       {{0, 2, 0}, {1, 3, 0}, {2, 4, 0}},
+                                       {{3, 3, 0}},
+                                       0,
                                        0,
                                        0,
                                        0,

@@ -349,23 +349,6 @@ void KitchenSceneTest::BuildDish(int desk, const std::vector<int>& toppingSlots,
   world.StepFrames(2);  // the pictures come a frame later
 }
 
-void KitchenSceneTest::SetPrices(float base, float topping, float drink, float drinkBonus,
-                                 float takeAwayBonus, float bowlBonus) {
-  const int e = GameController::EpisodeSelectId;
-  content->_foodPrice[static_cast<std::size_t>(ItemIndexRules::BaseDishPriceIndex(e))] = base;
-  for (int k = 0; k < 10; ++k) {
-    content->_foodPrice[static_cast<std::size_t>(
-        ItemIndexRules::ToppingPriceIndex(ItemIndexRules::ToppingFoodType(k), e))] = topping;
-  }
-  for (int d = 0; d < 3; ++d) {
-    content->_drinkPrice[static_cast<std::size_t>(
-        ItemIndexRules::DrinkPriceIndex(ItemIndexRules::DrinkFoodType(d), e))] = drink;
-  }
-  content->_toolPrice[ItemIndexRules::TOOL_DRINK_BONUS] = drinkBonus;
-  content->_toolPrice[ItemIndexRules::TOOL_TAKE_AWAY_BONUS] = takeAwayBonus;
-  content->_toolPrice[ItemIndexRules::TOOL_BOWL_BONUS] = bowlBonus;
-}
-
 engine::GameObject* KitchenSceneTest::Pot() const { return &pot->gameObject(); }
 engine::GameObject* KitchenSceneTest::ToppingStation(int k) const {
   return &toppingStations[static_cast<std::size_t>(k)]->gameObject();

@@ -110,9 +110,6 @@ class KitchenSceneTest : public StageSceneTest {
   // A dish on `desk` with base food and the toppings of these slots, through the pot and
   // the topping stations.
   void BuildDish(int desk, const std::vector<int>& toppingSlots, bool baseFood = true);
-  void SetPrices(float base, float topping, float drink, float drinkBonus, float takeAwayBonus,
-                 float bowlBonus);
-
   engine::GameObject* Pot() const;
   engine::GameObject* ToppingStation(int k) const;
   engine::GameObject* DrinkStation(int d) const;
