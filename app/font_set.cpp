@@ -53,8 +53,17 @@ bool IsJoiner(std::uint32_t cp) {
          (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
 
-// Emoji bitmaps are wider than tall: 136 x 128 in Noto Color Emoji.
-int EmojiWidthFor(int height) { return (height * 136 + 64) / 128; }
+// An emoji's box in a line of a font of this height, for measuring and drawing alike: 9/10
+// of the line, so it stays inside the text's ascent and descent, in the bitmap's shape
+// (wider than tall: 136 x 128 in Noto Color Emoji).
+struct EmojiBox {
+  int w;
+  int h;
+};
+EmojiBox EmojiBoxFor(int fontHeight) {
+  const int h = std::max(1, fontHeight * 9 / 10);
+  return {(h * 136 + 64) / 128, h};
+}
 
 std::string WithoutJoiners(std::string_view s) {
   std::string out;
@@ -167,7 +176,7 @@ int FontSet::LineHeight(FontFace face, int px) {
 int FontSet::MeasureLine(FontFace face, int px, std::string_view utf8) {
   TTF_Font* font = Font(face, px);
   if (font == nullptr) return 0;
-  const int emojiW = EmojiWidthFor(TTF_FontHeight(font));
+  const int emojiW = EmojiBoxFor(TTF_FontHeight(font)).w;
   int width = 0;
   std::string run;
   auto flush = [&] {
@@ -196,8 +205,7 @@ SDL_Surface* FontSet::RenderLine(FontFace face, int px, std::string_view utf8, S
   TTF_Font* font = Font(face, px);
   if (font == nullptr || utf8.empty()) return nullptr;
   const int height = TTF_FontHeight(font);
-  const int emojiH = std::max(1, height * 9 / 10);
-  const int emojiW = EmojiWidthFor(emojiH);
+  const EmojiBox emoji = EmojiBoxFor(height);
   struct Piece {
     SDL_Surface* surface;
     int y;
@@ -218,8 +226,8 @@ SDL_Surface* FontSet::RenderLine(FontFace face, int px, std::string_view utf8, S
     if (IsEmoji(font, cp)) {
       flush();
       SDL_Surface* glyph = EmojiGlyph(utf8.substr(from, i - from));
-      SDL_Surface* scaled = ScaleSurface(glyph, emojiW, emojiH);
-      if (scaled != nullptr) pieces.push_back({scaled, (height - emojiH) / 2});
+      SDL_Surface* scaled = ScaleSurface(glyph, emoji.w, emoji.h);
+      if (scaled != nullptr) pieces.push_back({scaled, (height - emoji.h) / 2});
     } else {
       run.append(utf8.substr(from, i - from));
     }

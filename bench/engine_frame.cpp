@@ -1,12 +1,11 @@
 // Cost of one engine frame with a busy scene, and heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -15,25 +14,6 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counting replacement of the global allocator (malloc underneath, so free is its match).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -112,13 +92,13 @@ struct BusyScene {
 void RunFrames(benchmark::State& state, bool churn) {
   BusyScene scene(churn);
   for (int i = 0; i < 256; ++i) scene.engine.Frame(1.0f / 64.0f);  // warm up
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     scene.engine.Frame(1.0f / 64.0f);
     ++frames;
   }
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }

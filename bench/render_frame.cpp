@@ -2,15 +2,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
 #include "app/scene_assembly.h"
 #include "app/sprite_catalog.h"
+#include "bench/support/allocation_counter.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -18,21 +16,6 @@
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
 #include "platform/data_folder.h"
-
-// Counts heap allocations, to show a steady frame makes none. GCC takes the malloc/free
-// pair behind a replaced operator new for a mismatch once it inlines them; it is not one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -91,13 +74,13 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   app::Renderer renderer(canvas.renderer(), catalog);
   renderer.Init();
   renderer.Draw(eng.scene());  // warm the texture caches
-  const long long before = gAllocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     renderer.Draw(eng.scene());
     SDL_RenderFlush(canvas.renderer());  // SDL queues draws; this makes it paint them
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                       static_cast<double>(state.iterations());
   state.counters["sprites"] = renderer.stats().sprites;
   state.counters["shapes"] = renderer.stats().shapes;
   state.counters["texts"] = renderer.stats().texts;
@@ -121,13 +104,13 @@ void BM_RenderStallScene(benchmark::State& state) {
   app::Renderer renderer(canvas.renderer(), catalog);
   renderer.Init();
   renderer.Draw(eng.scene());
-  const long long before = gAllocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     renderer.Draw(eng.scene());
     SDL_RenderFlush(canvas.renderer());
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                       static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RenderStallScene)->Unit(benchmark::kMillisecond);
 

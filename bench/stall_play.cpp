@@ -11,12 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "app/renderer.h"
 #include "app/scene_assembly.h"
 #include "app/sprite_catalog.h"
+#include "bench/support/allocation_counter.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
 #include "engine/engine.h"
@@ -39,24 +38,6 @@
 #include "stage/customer_slot.h"
 #include "stage/food_slot.h"
 #include "stage/stage_manager.h"
-
-// Counts heap allocations (malloc underneath, so free is its match).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 extern "C" char** environ;
 
@@ -162,11 +143,11 @@ void BM_BusyStageFrame(benchmark::State& state) {
       armed = true;
     }
     const std::size_t objects = stall.engine->scene().objectCount();
-    const long long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = bench::AllocationCount();
     const Clock::time_point t0 = Clock::now();
     stall.engine->Frame(kFrame);
     const Clock::time_point t1 = Clock::now();
-    const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+    const long long made = bench::AllocationCount() - before;
     if (frameMicros.size() < frameMicros.capacity()) frameMicros.push_back(Micros(t1 - t0));
     const bool spawned = armed || stall.engine->scene().objectCount() > objects;
     if (!spawned && quietAllocations.size() < quietAllocations.capacity()) {

@@ -60,6 +60,20 @@ class GameContentManager : public engine::Component {
                ? list[static_cast<std::size_t>(index)]
                : 0.0f;
   }
+  // A price of the running game's list (null without the content manager): 0 then too.
+  static float PriceAt(const std::vector<float>* list, int index) {
+    return list ? PriceAt(*list, index) : 0.0f;
+  }
+  // The running game's price lists; null without the content manager.
+  static const std::vector<float>* FoodPrices() {
+    return Instance ? &Instance->_foodPrice : nullptr;
+  }
+  static const std::vector<float>* DrinkPrices() {
+    return Instance ? &Instance->_drinkPrice : nullptr;
+  }
+  static const std::vector<float>* ToolPrices() {
+    return Instance ? &Instance->_toolPrice : nullptr;
+  }
   template <class Row>
   static const Row* RowAt(const std::vector<Row>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size()

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -120,10 +121,23 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
-  bool dying_ = false;  // being destroyed: counts as inactive
+  bool dying_ = false;         // being destroyed: counts as inactive
   bool syncDeferred_ = false;  // a build scope holds back a sync of its components
   bool syncMark_ = false;      // scratch mark while deferred syncs are gathered
 };
+
+// Shows or hides what a reference points at: a game object, or a component's object.
+// An empty reference is left alone.
+template <class T>
+void SetShown(const Ref<T>& target, bool shown) {
+  T* t = target.Get();
+  if (!t) return;
+  if constexpr (std::is_same_v<T, GameObject>) {
+    t->SetActive(shown);
+  } else {
+    t->gameObject().SetActive(shown);
+  }
+}
 
 // Deferred to the end of the frame; handlers already due in this frame still run.
 void Destroy(GameObject* object);

@@ -30,14 +30,6 @@ constexpr int kDrinkRowsPerEpisode = ItemIndexRules::DRINK_STRIDE;
 constexpr int kHiddenRowEpisode = 1;
 constexpr int kHiddenIngredientRow = 12;
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-void ShowRow(const engine::Ref<UpgradeItem>& row, bool shown) {
-  if (UpgradeItem* item = row.Get()) item->gameObject().SetActive(shown);
-}
-
 void Refresh(const engine::Ref<UpgradeItem>& row) {
   if (UpgradeItem* item = row.Get()) item->UpdateContent();
 }
@@ -67,7 +59,7 @@ void UIShop::OnDisable() {
 }
 
 void UIShop::Start() {
-  Show(_shopPanel, GameController::CurScene == GAME_SCENE::SHOP);
+  engine::SetShown(_shopPanel, GameController::CurScene == GAME_SCENE::SHOP);
   BuildRows();
 }
 
@@ -167,9 +159,9 @@ void UIShop::BuildRows() {
 }
 
 void UIShop::ShowIngredientsPanelOnly() {
-  Show(_ingredientsTab, true);
-  Show(_drinksTab, false);
-  Show(_toolsTab, false);
+  engine::SetShown(_ingredientsTab, true);
+  engine::SetShown(_drinksTab, false);
+  engine::SetShown(_toolsTab, false);
 }
 
 void UIShop::ChangeTabs(int id) {
@@ -186,38 +178,38 @@ void UIShop::ChangeTabs(int id) {
       face->sprite = ItemManager::PictureAt(catalog->_tabsSprites, 1);
     }
   }
-  Show(_ingredientsTab, false);
-  Show(_drinksTab, false);
-  Show(_toolsTab, false);
+  engine::SetShown(_ingredientsTab, false);
+  engine::SetShown(_drinksTab, false);
+  engine::SetShown(_toolsTab, false);
 
   const int e = GameController::EpisodeSelectId;
   switch (id) {
     case kToolTab:
-      Show(_toolsTab, true);
+      engine::SetShown(_toolsTab, true);
       for (const engine::Ref<UpgradeItem>& row : _upgradeToolItem) Refresh(row);
       break;
     case kDrinkTab: {
-      Show(_drinksTab, true);
-      for (const engine::Ref<UpgradeItem>& row : _upgradeDrinkItem) ShowRow(row, false);
+      engine::SetShown(_drinksTab, true);
+      for (const engine::Ref<UpgradeItem>& row : _upgradeDrinkItem) engine::SetShown(row, false);
       const int first = kDrinkRowsPerEpisode * e;
       for (int i = first; i < first + kDrinkRowsPerEpisode; ++i) {
         if (!ItemIndexRules::InRange(_upgradeDrinkItem, i)) break;
         const engine::Ref<UpgradeItem>& row = _upgradeDrinkItem[static_cast<std::size_t>(i)];
-        ShowRow(row, true);
+        engine::SetShown(row, true);
         Refresh(row);
       }
       break;
     }
     case kIngredientTab: {
-      Show(_ingredientsTab, true);
-      for (const engine::Ref<UpgradeItem>& row : _upgradeFoodItem) ShowRow(row, false);
+      engine::SetShown(_ingredientsTab, true);
+      for (const engine::Ref<UpgradeItem>& row : _upgradeFoodItem) engine::SetShown(row, false);
       const int first = kIngredientRowsPerEpisode * e;
       for (int i = first; i < first + kIngredientRowsPerEpisode; ++i) {
         if (!ItemIndexRules::InRange(_upgradeFoodItem, i)) break;
         const engine::Ref<UpgradeItem>& row = _upgradeFoodItem[static_cast<std::size_t>(i)];
-        ShowRow(row, true);
+        engine::SetShown(row, true);
         Refresh(row);
-        if (e == kHiddenRowEpisode && i == kHiddenIngredientRow) ShowRow(row, false);
+        if (e == kHiddenRowEpisode && i == kHiddenIngredientRow) engine::SetShown(row, false);
       }
       break;
     }
@@ -249,7 +241,7 @@ void UIShop::ReportUpgradeBuys(int upgradeId, int level) {
 }
 
 void UIShop::OnChangeGameScene(GAME_SCENE gameScene) {
-  Show(_shopPanel, gameScene == GAME_SCENE::SHOP);
+  engine::SetShown(_shopPanel, gameScene == GAME_SCENE::SHOP);
   if (gameScene != GAME_SCENE::SHOP) return;
   ShowIngredientsPanelOnly();
   ChangeTabs(kIngredientTab);

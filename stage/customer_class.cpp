@@ -7,6 +7,7 @@
 #include "core/game_content_manager.h"
 #include "core/game_controller.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "core/yielders.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -28,7 +29,7 @@ float PatienceToolBonus() {
 }
 
 void SetSkeletonFlip(engine::Skeleton* skeleton, float sign) {
-  if (!skeleton) return;
+  if (!SceneWiring::Wired(skeleton, "CustomerClass", "_skeletonAnim")) return;
   skeleton->initialFlipX = sign < 0.0f;
   engine::Transform& t = skeleton->transform();
   engine::Vector3 s = t.localScale();

@@ -8,6 +8,7 @@
 #include "core/game_controller.h"
 #include "core/game_enums.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -221,7 +222,7 @@ int CustomerManager::GetAttendedSlot() const {
 }
 
 void CustomerManager::SpawnCoinText(engine::Transform* pos, float value, bool isTips) {
-  if (!_coinSpawn || !pos) return;
+  if (!SceneWiring::Wired(_coinSpawn, "CustomerManager", "_coinSpawn") || !pos) return;
   const engine::Vector3 at = pos->position() + engine::Vector3{0.0f, 0.5f, 0.0f};
   CoinTextClass* text = ObjectPool::Spawn(*_coinSpawn, at, engine::Quaternion::identity());
   if (!text) return;
@@ -247,7 +248,9 @@ void CustomerManager::SplitCoinValue(float coinValue, int count, float* out) {
 }
 
 void CustomerManager::SpawnCoinSatter(engine::Transform* parent, float coinValue) {
-  if (!_coinSatterPrefab || !parent) return;
+  if (!SceneWiring::Wired(_coinSatterPrefab, "CustomerManager", "_coinSatterPrefab") || !parent) {
+    return;
+  }
   constexpr int kMaxCoins = 9;
   const int n = engine::Random::RangeInclusive(5, kMaxCoins);
   float values[kMaxCoins] = {};
@@ -264,7 +267,10 @@ void CustomerManager::SpawnCoinSatter(engine::Transform* parent, float coinValue
 }
 
 void CustomerManager::SpawnCustomerEmoticonSatter(engine::Transform* parent, float coinValue) {
-  if (!_customerSatterPrefab || !parent) return;
+  if (!SceneWiring::Wired(_customerSatterPrefab, "CustomerManager", "_customerSatterPrefab") ||
+      !parent) {
+    return;
+  }
   CoinClass* coin =
       ObjectPool::Spawn(*_customerSatterPrefab, parent->position(), engine::Quaternion::identity());
   if (!coin) return;
@@ -275,7 +281,11 @@ void CustomerManager::SpawnCustomerEmoticonSatter(engine::Transform* parent, flo
 }
 
 void CustomerManager::SpawnPedestrian() {
-  if (!_PedestrianPrefab || _pSpawnPos.size() < 2) return;
+  if (!SceneWiring::Wired(_PedestrianPrefab, "CustomerManager", "_PedestrianPrefab")) return;
+  if (_pSpawnPos.size() < 2) {
+    SceneWiring::Missing("CustomerManager", "_pSpawnPos (two street ends)");
+    return;
+  }
   const int pos = engine::Random::Range(0, static_cast<int>(_pSpawnPos.size()));
   engine::Transform* start = _pSpawnPos[static_cast<std::size_t>(pos)].Get();
   engine::Transform* goal = _pSpawnPos[pos == 0 ? 1 : 0].Get();

@@ -10,6 +10,7 @@
 #include "core/game_data_manager.h"
 #include "core/item_index_rules.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "core/yielders.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -25,24 +26,7 @@
 
 namespace {
 
-// A price list entry; 0 where the list has no such entry (the shop has not filled it).
-float PriceAt(const std::vector<float>* list, int index) {
-  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return 0.0f;
-  return (*list)[static_cast<std::size_t>(index)];
-}
-
-const std::vector<float>* FoodPrices() {
-  const GameContentManager* content = GameContentManager::Instance;
-  return content ? &content->_foodPrice : nullptr;
-}
-const std::vector<float>* DrinkPrices() {
-  const GameContentManager* content = GameContentManager::Instance;
-  return content ? &content->_drinkPrice : nullptr;
-}
-const std::vector<float>* ToolPrices() {
-  const GameContentManager* content = GameContentManager::Instance;
-  return content ? &content->_toolPrice : nullptr;
-}
+using Prices = GameContentManager;
 
 // Shortest text that reads back as the same float (1000 -> "1000", 12.5 -> "12.5").
 std::string Number(float value) {
@@ -63,13 +47,13 @@ const MonthlyEventData* CurrentMonthlyEvent() {
   return events ? events->currentMonthlyEventData : nullptr;
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
 // Places a spawned icon at its anchor, as the anchor's child.
-void SpawnIconAt(const engine::Template<ParticleIcon>* iconTemplate, engine::Transform* anchor) {
-  if (!iconTemplate || !anchor) return;
+void SpawnIconAt(const engine::Template<ParticleIcon>* iconTemplate, const char* templateField,
+                 engine::Transform* anchor) {
+  if (!SceneWiring::Wired(iconTemplate, "CustomerSlot", templateField) ||
+      !SceneWiring::Wired(anchor, "CustomerSlot", "ParticleIcoHappyCustomerSpawnPos")) {
+    return;
+  }
   ParticleIcon* icon = ObjectPool::Spawn(*iconTemplate, anchor->position());
   if (!icon) return;
   engine::Transform& t = icon->transform();
@@ -160,8 +144,8 @@ bool CustomerSlot::CheckDish() {
     const bool placeHolds = static_cast<int>(place) > 0;
     if (flagSet && placeHolds) {
       AudioManager::Play("sfxIngameCorrect");
-      toppingTotal +=
-          PriceAt(FoodPrices(), ItemIndexRules::ToppingPriceIndex(static_cast<int>(place), e));
+      toppingTotal += Prices::PriceAt(
+          Prices::FoodPrices(), ItemIndexRules::ToppingPriceIndex(static_cast<int>(place), e));
       ++matched;
     } else if (flagSet != placeHolds) {
       AudioManager::Play("sfxIngameWrongItem");
@@ -170,13 +154,15 @@ bool CustomerSlot::CheckDish() {
   if (wanted != present || present != matched || !dish->_isBaseFoodActive) return false;
 
   const int baseIndex = ItemIndexRules::BaseDishPriceIndex(e);
-  const float base = PriceAt(FoodPrices(), baseIndex);
+  const float base = Prices::PriceAt(Prices::FoodPrices(), baseIndex);
   engine::Log::Info("BaseFood Price id " + std::to_string(baseIndex) + " = " + Number(base));
   _cointocollect += toppingTotal + base;
   if (order->_base == FOOD_TYPE::SYROFOAM) {
-    _cointocollect += base * PriceAt(ToolPrices(), ItemIndexRules::TOOL_TAKE_AWAY_BONUS) * 0.01f;
+    _cointocollect +=
+        base * Prices::PriceAt(Prices::ToolPrices(), ItemIndexRules::TOOL_TAKE_AWAY_BONUS) * 0.01f;
   } else if (order->_base == FOOD_TYPE::MANGKOK) {
-    _cointocollect += base * PriceAt(ToolPrices(), ItemIndexRules::TOOL_BOWL_BONUS) * 0.01f;
+    _cointocollect +=
+        base * Prices::PriceAt(Prices::ToolPrices(), ItemIndexRules::TOOL_BOWL_BONUS) * 0.01f;
   }
 
   EventManager::ServeItemDeskMethod(dish->_deskPosition);
@@ -198,11 +184,12 @@ bool CustomerSlot::CheckDrink(FOOD_TYPE orderDrink, void (FoodItemRequest::*serv
   AudioManager::Play(sound);
   DrinkSlot::_drinkBeingDragged = nullptr;
   EventManager::PlayCustomerAnimationMethod(_slotId, CUSTOMER_ANIMATION::HAPPY);
-  const float price =
-      PriceAt(DrinkPrices(), ItemIndexRules::DrinkPriceIndex(static_cast<int>(token->_itemType),
+  const float price = Prices::PriceAt(
+      Prices::DrinkPrices(), ItemIndexRules::DrinkPriceIndex(static_cast<int>(token->_itemType),
                                                              GameController::EpisodeSelectId));
   _cointocollect += price;
-  _cointocollect += price * PriceAt(ToolPrices(), ItemIndexRules::TOOL_DRINK_BONUS) * 0.01f;
+  _cointocollect +=
+      price * Prices::PriceAt(Prices::ToolPrices(), ItemIndexRules::TOOL_DRINK_BONUS) * 0.01f;
   (order->*served)();
   ObjectPool::Recycle(token);
   order->CheckRequest();
@@ -233,7 +220,7 @@ void CustomerSlot::OnCustomerPay(int id) {
   if (id != _slotId) return;
   AudioManager::Play("sfxIngameCoinTap");
   _isCoinReady = true;
-  SetShown(_coinCollect, true);
+  engine::SetShown(_coinCollect, true);
   RandomSetCoinEvent();
 }
 
@@ -248,11 +235,11 @@ void CustomerSlot::RandomSetCoinEvent() {
       engine::Log::Info("_isEventPoint Customer id " + std::to_string(_slotId));
     }
   }
-  SetShown(_coinCollectGoal, false);
-  SetShown(_customerCollectGoal, false);
-  SetShown(_eventPointCollectGoal, false);
+  engine::SetShown(_coinCollectGoal, false);
+  engine::SetShown(_customerCollectGoal, false);
+  engine::SetShown(_eventPointCollectGoal, false);
   if (_isEventPoint) {
-    SetShown(_eventPointCollectGoal, true);
+    engine::SetShown(_eventPointCollectGoal, true);
   } else {
     ShowGoalImage();
   }
@@ -260,8 +247,8 @@ void CustomerSlot::RandomSetCoinEvent() {
 
 void CustomerSlot::ShowGoalImage() {
   const bool coins = IsCoinMode();
-  SetShown(_coinCollectGoal, coins);
-  SetShown(_customerCollectGoal, !coins);
+  engine::SetShown(_coinCollectGoal, coins);
+  engine::SetShown(_customerCollectGoal, !coins);
 }
 
 void CustomerSlot::OnCoinCollectButtonPressed() {
@@ -271,7 +258,7 @@ void CustomerSlot::OnCoinCollectButtonPressed() {
     AudioManager::Play("sfxIngameCoinMove");
   }
   _isCoinReady = false;
-  SetShown(_coinCollect, false);
+  engine::SetShown(_coinCollect, false);
   _canAcceptOrder = false;
   StartFreeing();
   if (CustomerManager* customers = CustomerManager::Instance) {
@@ -290,10 +277,12 @@ void CustomerSlot::SpawnCoinCustomerParticle() {
   const float v = _cointocollect;
   if (_isEventPoint) {
     AudioManager::Play("sfxEventPointCollect");
-    SpawnIconAt(ParticleIconEventPoint, ParticleIcoHappyCustomerSpawnPos.Get());
+    SpawnIconAt(ParticleIconEventPoint, "ParticleIconEventPoint",
+                ParticleIcoHappyCustomerSpawnPos.Get());
     if (customers) customers->SpawnCustomerEmoticonSatter(_coinSpawnPos.Get(), v);
   } else if (!IsCoinMode()) {
-    SpawnIconAt(ParticleIconHappyCustomer, ParticleIcoHappyCustomerSpawnPos.Get());
+    SpawnIconAt(ParticleIconHappyCustomer, "ParticleIconHappyCustomer",
+                ParticleIcoHappyCustomerSpawnPos.Get());
     if (customers) customers->SpawnCustomerEmoticonSatter(_coinSpawnPos.Get(), v);
   } else if (customers) {
     customers->SpawnCoinSatter(_coinSpawnPos.Get(), v);
@@ -317,7 +306,7 @@ void CustomerSlot::OnCustomerEndRequest(int id, CUSTOMER_STATE state) {
     // Patience ran out, also while the coin waited: the customer pays nothing, and its
     // earnings are not carried to the next customer of this slot.
     _isCoinReady = false;
-    SetShown(_coinCollect, false);
+    engine::SetShown(_coinCollect, false);
     _canAcceptOrder = false;
     _cointocollect = 0.0f;
     StartFreeing();
@@ -356,8 +345,8 @@ void CustomerSlot::OnGameStart() {
   _freeing = engine::RoutineHandle{};
   _canAcceptOrder = true;
   _isCoinReady = false;
-  SetShown(_coinCollect, false);
-  SetShown(_eventPointCollectGoal, false);
+  engine::SetShown(_coinCollect, false);
+  engine::SetShown(_eventPointCollectGoal, false);
   _cointocollect = 0.0f;
   ShowGoalImage();
   ClearOrder();
@@ -366,8 +355,8 @@ void CustomerSlot::OnGameStart() {
 }
 
 void CustomerSlot::OnGameEnd() {
-  SetShown(_coinCollectGoal, false);
-  SetShown(_customerCollectGoal, false);
-  SetShown(_eventPointCollectGoal, false);
+  engine::SetShown(_coinCollectGoal, false);
+  engine::SetShown(_customerCollectGoal, false);
+  engine::SetShown(_eventPointCollectGoal, false);
   if (FoodItemRequest* order = _food.Get()) order->ClearContainer();
 }

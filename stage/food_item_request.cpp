@@ -6,6 +6,7 @@
 #include "core/event_manager.h"
 #include "core/item_index_rules.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "stage/customer_manager.h"
@@ -16,15 +17,10 @@
 
 namespace {
 
-constexpr int kDrinkFoodTypeOffset = ItemIndexRules::DRINK_FOOD_TYPE_OFFSET;
 constexpr int kMinToppings = 3;
 
 FOOD_TYPE DrinkFoodType(int drinkIndex) {
-  return static_cast<FOOD_TYPE>(drinkIndex + kDrinkFoodTypeOffset);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-  if (engine::GameObject* g = go.Get()) g->SetActive(shown);
+  return static_cast<FOOD_TYPE>(ItemIndexRules::DrinkFoodType(drinkIndex));
 }
 
 }  // namespace
@@ -64,22 +60,22 @@ void FoodItemRequest::OnAnimationEvent(std::string_view handlerName) {
 
 void FoodItemRequest::ShowOrderView() {
   if (engine::Image* b = _baloon.Get()) b->color = engine::Color::white();
-  SetShown(_forgetBaloon, false);
-  SetShown(_primaryItemContainer, _base != FOOD_TYPE::NONE);
-  SetShown(_secondaryItemContainer, _drinkItem != FOOD_TYPE::NONE);
-  SetShown(_secondaryItemContainer2, _drinkItem2 != FOOD_TYPE::NONE);
-  SetShown(_thirdItemContainer, _drinkItem3 != FOOD_TYPE::NONE);
+  engine::SetShown(_forgetBaloon, false);
+  engine::SetShown(_primaryItemContainer, _base != FOOD_TYPE::NONE);
+  engine::SetShown(_secondaryItemContainer, _drinkItem != FOOD_TYPE::NONE);
+  engine::SetShown(_secondaryItemContainer2, _drinkItem2 != FOOD_TYPE::NONE);
+  engine::SetShown(_thirdItemContainer, _drinkItem3 != FOOD_TYPE::NONE);
 }
 
 void FoodItemRequest::ShowForgetView() {
   if (engine::Image* b = _baloon.Get()) b->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
-  SetShown(_forgetBaloon, true);
-  SetShown(_primaryItemContainer, false);
-  SetShown(_primaryItemContainer2, false);
-  SetShown(_primaryItemContainer3, false);
-  SetShown(_secondaryItemContainer, false);
-  SetShown(_secondaryItemContainer2, false);
-  SetShown(_thirdItemContainer, false);
+  engine::SetShown(_forgetBaloon, true);
+  engine::SetShown(_primaryItemContainer, false);
+  engine::SetShown(_primaryItemContainer2, false);
+  engine::SetShown(_primaryItemContainer3, false);
+  engine::SetShown(_secondaryItemContainer, false);
+  engine::SetShown(_secondaryItemContainer2, false);
+  engine::SetShown(_thirdItemContainer, false);
 }
 
 // --- hub handlers ------------------------------------------------------------
@@ -100,7 +96,7 @@ void FoodItemRequest::OnCustomerRequest(int id) {
 void FoodItemRequest::OnUpdateCustomerWaitingUI(int id, float value, float maxValue) {
   if (id != _slotId) return;
   engine::Image* gauge = _gauge.Get();
-  if (!gauge) return;
+  if (!SceneWiring::Wired(gauge, "FoodItemRequest", "_gauge")) return;
   float fill = maxValue > 0.0f ? value / maxValue : 0.0f;
   if (!(fill > 0.0f)) fill = 0.0f;  // also catches NaN
   if (fill > 1.0f) fill = 1.0f;
@@ -128,10 +124,10 @@ void FoodItemRequest::OnCustomerEndRequest(int id, CUSTOMER_STATE state) {
 
 void FoodItemRequest::SetupRequestedItem() {
   ClearContainer();
-  SetShown(_primaryItemContainer, true);
-  SetShown(_secondaryItemContainer, true);
-  SetShown(_secondaryItemContainer2, true);
-  SetShown(_thirdItemContainer, true);
+  engine::SetShown(_primaryItemContainer, true);
+  engine::SetShown(_secondaryItemContainer, true);
+  engine::SetShown(_secondaryItemContainer2, true);
+  engine::SetShown(_thirdItemContainer, true);
 
   OrderFood(false);
   OrderDrink(false);
@@ -314,7 +310,11 @@ void FoodItemRequest::SpawnAngryCustomerParticle() {
   const StageManager* stage = StageManager::Instance;
   if (!stage || stage->CurRandomGamePenalty != GAME_PENALTY::ANGRY_CUSTOMER) return;
   engine::Transform* anchor = ParticleIconAngryCustomerSpawnPos.Get();
-  if (!ParticleIconAngryCustomer || !anchor) return;
+  if (!SceneWiring::Wired(ParticleIconAngryCustomer, "FoodItemRequest",
+                          "ParticleIconAngryCustomer") ||
+      !SceneWiring::Wired(anchor, "FoodItemRequest", "ParticleIconAngryCustomerSpawnPos")) {
+    return;
+  }
   ParticleIcon* icon = ObjectPool::Spawn(*ParticleIconAngryCustomer, anchor->position(),
                                          engine::Quaternion::identity());
   if (!icon) return;

@@ -8,6 +8,7 @@
 #include "core/game_controller.h"
 #include "core/item_manager.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "stage/kitchen_drag.h"
@@ -54,7 +55,7 @@ void FoodSlot::OnGameStart() {
 
 void FoodSlot::ShowContents(float portions) {
   engine::Image* santan = _santan.Get();
-  if (!santan) return;
+  if (!SceneWiring::Wired(santan, "FoodSlot", "_santan")) return;
   // Nearest whole number, a half to the even neighbour.
   const long n = std::lrint(portions);
   if (n < 0 || n >= static_cast<long>(_morquelImageSequence.size())) {

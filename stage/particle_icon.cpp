@@ -2,6 +2,7 @@
 
 #include "core/audio_manager.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/tween.h"
@@ -13,7 +14,7 @@
 void ParticleIcon::Awake() { _emitter = gameObject().GetComponent<engine::UIParticleEmitter>(); }
 
 void ParticleIcon::OnEnable() {
-  if (!_emitter) return;
+  if (!SceneWiring::Wired(_emitter, "ParticleIcon", "UIParticleEmitter")) return;
   StageManager* stage = StageManager::Instance;
   engine::Transform* target = nullptr;
   switch (_ParticleIconType) {

@@ -1,6 +1,7 @@
 #include "stage/pedestrian_class.h"
 
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "engine/random.h"
 #include "engine/tween.h"
 
@@ -9,7 +10,7 @@ void PedestrianClass::Awake() { _mt = &transform(); }
 void PedestrianClass::Start() {
   if (!_UI) return;
   engine::Skeleton* graphic = PedestrianGrap.Get();
-  if (!graphic) return;
+  if (!SceneWiring::Wired(graphic, "PedestrianClass", "PedestrianGrap")) return;
   // Giving a skeleton its data resets it to the data's default skin; the walker
   // was already given its look by SetMove (which runs before Start), so keep it.
   graphic->skeletonData = PedestrianData;

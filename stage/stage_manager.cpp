@@ -41,14 +41,6 @@ void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
   if (engine::Text* t = text.Get()) t->text = std::string(value);
 }
 
-void SetShown(const engine::Ref<engine::Image>& image, bool shown) {
-  if (engine::Image* i = image.Get()) i->gameObject().SetActive(shown);
-}
-
-void ShowDisplay(const engine::Ref<engine::Animator>& anim, bool shown) {
-  if (engine::Animator* a = anim.Get()) a->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 void StageManager::Awake() { Instance.Register(this); }
@@ -86,8 +78,8 @@ void StageManager::OnPlayStage(int stageId) {
 }
 
 void StageManager::StartStage() {
-  ShowDisplay(_successMissionAnim, false);
-  ShowDisplay(_failureMissionAnim, false);
+  engine::SetShown(_successMissionAnim, false);
+  engine::SetShown(_failureMissionAnim, false);
 
   startLoadGameVariety();
 
@@ -128,15 +120,15 @@ void StageManager::StartStage() {
     case GAME_PENALTY::ANGRY_CUSTOMER: {
       const std::string& icon =
           _penaltyIcon[CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN ? 0 : 1];
-      SetShown(StageTransitionpenaltyIcon, true);
-      SetShown(IngamepenaltyIcon, true);
+      engine::SetShown(StageTransitionpenaltyIcon, true);
+      engine::SetShown(IngamepenaltyIcon, true);
       SetSprite(StageTransitionpenaltyIcon, icon);
       SetSprite(IngamepenaltyIcon, icon);
       break;
     }
     case GAME_PENALTY::NONE:
-      SetShown(StageTransitionpenaltyIcon, false);
-      SetShown(IngamepenaltyIcon, false);
+      engine::SetShown(StageTransitionpenaltyIcon, false);
+      engine::SetShown(IngamepenaltyIcon, false);
       break;
   }
 
@@ -231,7 +223,7 @@ int StageManager::GetUnlockedDrinksCount() const {
 
 void StageManager::GameMissionComplete() {
   if (!CanEndStage()) return;
-  ShowDisplay(_successMissionAnim, true);
+  engine::SetShown(_successMissionAnim, true);
   if (successTextRandom.empty()) {
     engine::Log::Warning("StageManager: no success texts set; showing none");
     SetText(_tSuccessText, "");
@@ -285,7 +277,7 @@ void StageManager::ShowGameFailureAnimation(FAILURE_CAUSE failureCause) {
       break;
   }
 
-  ShowDisplay(_failureMissionAnim, true);
+  engine::SetShown(_failureMissionAnim, true);
   engine::Transform* spawnAt = _penaltyParticleFailureSpawnPosition.Get();
   if (icon && icon->valid() && spawnAt) {
     if (ParticleIcon* copy = ObjectPool::Spawn(*icon, spawnAt->position())) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_content_manager.h"
+#include "core/item_index_rules.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "stage/stage_manager.h"
@@ -17,24 +18,14 @@
 namespace {
 
 constexpr int kEstimateCustomers = 20;
-constexpr int kFirstDrinkType = 16;  // food type of drink index 0
+constexpr int kFirstDrinkType = ItemIndexRules::DRINK_FOOD_TYPE_OFFSET;  // drink index 0
 
+// The estimate's own indices can point past a list: that is worth a warning.
 float PriceAt(const std::vector<float>* list, int index) {
   if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) {
     engine::Log::Warning("Income estimate: no price at index " + std::to_string(index));
-    return 0.0f;
   }
-  return (*list)[static_cast<std::size_t>(index)];
-}
-
-const std::vector<float>* FoodPrices() {
-  return GameContentManager::Instance ? &GameContentManager::Instance->_foodPrice : nullptr;
-}
-const std::vector<float>* DrinkPrices() {
-  return GameContentManager::Instance ? &GameContentManager::Instance->_drinkPrice : nullptr;
-}
-const std::vector<float>* ToolPrices() {
-  return GameContentManager::Instance ? &GameContentManager::Instance->_toolPrice : nullptr;
+  return GameContentManager::PriceAt(list, index);
 }
 
 // `_wave` of a stage-table row; 0 (and a warning) when there is no such row.
@@ -83,14 +74,14 @@ float StageManager::AutoOrderFood(int stageNumber) {
     }
   }
 
-  const std::vector<float>* food = FoodPrices();
+  const std::vector<float>* food = GameContentManager::FoodPrices();
   float sum = 0.0f;
   for (std::size_t i = 0; i < pick.size(); ++i) {
     if (pick[i] == 1) sum += PriceAt(food, static_cast<int>(i));
   }
   const bool bowl = a >= 500;
   const float basePrice = PriceAt(food, bowl ? 1 : 0);
-  const float bonus = PriceAt(ToolPrices(), bowl ? 3 : 2);
+  const float bonus = PriceAt(GameContentManager::ToolPrices(), bowl ? 3 : 2);
   return sum + basePrice + basePrice * bonus * 0.01f;
 }
 
@@ -111,8 +102,8 @@ float StageManager::AutoOrderSnack() {
     }
   }
 
-  const std::vector<float>* drinks = DrinkPrices();
-  float p = PriceAt(ToolPrices(), 1);
+  const std::vector<float>* drinks = GameContentManager::DrinkPrices();
+  float p = PriceAt(GameContentManager::ToolPrices(), 1);
   float result = 0.0f;
   if (first != 0) {
     const float price = PriceAt(drinks, first - 12);

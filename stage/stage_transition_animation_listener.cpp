@@ -2,6 +2,7 @@
 
 #include "core/game_enums.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "stage/particle_icon.h"
 #include "stage/stage_manager.h"
 
@@ -20,8 +21,13 @@ void StageTransitionAnimationListener::OnAnimationEvent(std::string_view handler
 }
 
 void StageTransitionAnimationListener::SpawnAt(const engine::Template<ParticleIcon>* icon,
-                                               engine::Transform* anchor) {
-  if (!icon || !anchor) return;
+                                               const char* iconField, engine::Transform* anchor,
+                                               const char* anchorField) {
+  constexpr const char* kSelf = "StageTransitionAnimationListener";
+  if (!SceneWiring::Wired(icon, kSelf, iconField) ||
+      !SceneWiring::Wired(anchor, kSelf, anchorField)) {
+    return;
+  }
   ParticleIcon* copy = ObjectPool::Spawn(*icon, anchor->position(), engine::Quaternion::identity());
   if (!copy) return;
   engine::Transform& t = copy->transform();
@@ -36,10 +42,12 @@ void StageTransitionAnimationListener::SpawnPenaltyParticleIcon() {
   if (!stage) return;
   switch (stage->CurRandomGamePenalty) {
     case GAME_PENALTY::ANGRY_CUSTOMER:
-      SpawnAt(particlePenaltyAngryCustomer, particlePenaltySpawnPosition.Get());
+      SpawnAt(particlePenaltyAngryCustomer, "particlePenaltyAngryCustomer",
+              particlePenaltySpawnPosition.Get(), "particlePenaltySpawnPosition");
       break;
     case GAME_PENALTY::RECYCLE_BIN:
-      SpawnAt(particlePenaltyRecycleBin, particlePenaltySpawnPosition.Get());
+      SpawnAt(particlePenaltyRecycleBin, "particlePenaltyRecycleBin",
+              particlePenaltySpawnPosition.Get(), "particlePenaltySpawnPosition");
       break;
     case GAME_PENALTY::NONE:
       break;
@@ -52,7 +60,8 @@ void StageTransitionAnimationListener::SpawnTimeRestrictionParticleIcon() {
   const auto mode = stage->CurRandomGameModeVariety;
   if (mode == GAME_MODE_VARIETY::COIN_limited_TIME ||
       mode == GAME_MODE_VARIETY::SERVE_limited_TIME) {
-    SpawnAt(particlePenaltyTimeRestrict, particleTimeRestrictionSpawnPosition.Get());
+    SpawnAt(particlePenaltyTimeRestrict, "particlePenaltyTimeRestrict",
+            particleTimeRestrictionSpawnPosition.Get(), "particleTimeRestrictionSpawnPosition");
   }
 }
 

@@ -30,5 +30,7 @@ class StageTransitionAnimationListener : public engine::Component {
   void OnAnimationEvent(std::string_view handlerName) override;
 
  private:
-  void SpawnAt(const engine::Template<ParticleIcon>* icon, engine::Transform* anchor);
+  // The icon template and anchor fields are named for the warning when one is not wired.
+  void SpawnAt(const engine::Template<ParticleIcon>* icon, const char* iconField,
+               engine::Transform* anchor, const char* anchorField);
 };

@@ -4,6 +4,7 @@
 #include "core/item_index_rules.h"
 #include "core/item_manager.h"
 #include "core/object_pool.h"
+#include "core/scene_wiring.h"
 #include "stage/upgrade_picture.h"
 
 void ToppingAnimationClass::Awake() { _anim = GetComponent<engine::Animator>(); }
@@ -13,7 +14,9 @@ void ToppingAnimationClass::OnEnable() {
   engine::Image* cursor = _cursorImage.Get();
   const ItemManager* catalog = ItemManager::Instance;
   const std::vector<int>* levels = UpgradePicture::IngredientLevels();
-  if (!cursor || !catalog || !levels) return;
+  if (!SceneWiring::Wired(cursor, "ToppingAnimationClass", "_cursorImage") || !catalog || !levels) {
+    return;
+  }
   const int e = GameController::EpisodeSelectId;
   const int level = UpgradePicture::LevelAt(*levels, ItemIndexRules::UpgradedToppingTokenLevel(e));
   UpgradePicture::Apply(*cursor, catalog->_serveItemsUpgrades,

@@ -2,6 +2,10 @@
 """Writes the game's content tables (data/*.json) and the item pictures
 (data/sprites/catalog.json).
 
+The shop's price rule is restated below (upgrade_cost, sale_price) for the economy model;
+the samples it gives for every upgrade row go to tools/shop_price_samples.json, which the
+shop's tests check the game's own rule against, so the two cannot drift apart.
+
 The upgrade rows and pictures are written out by hand below; the stage rows, the
 savings goals and the savings ladder follow from a small model of a player's
 economy, so that star targets and savings goals stay reachable when prices or
@@ -517,6 +521,17 @@ def sprites():
     return {"sprites": dict(sorted(out.items()))}
 
 
+def price_samples():
+    """What the rule above gives for every upgrade row at a few levels."""
+    rows = food_rows() + drink_rows()
+    costs = sorted({r["COST"] for r in rows})
+    prices = sorted({r["PRICE"] for r in rows})
+    return ([{"rule": "upgrade_cost", "of": c, "level": level,
+              "value": round(upgrade_cost(c, level), 3)} for c in costs for level in (1, 2, 5)] +
+            [{"rule": "sale_price", "of": p, "level": level,
+              "value": round(sale_price(p, level), 3)} for p in prices for level in (1, 10, 100)])
+
+
 def write(path, rows):
     path.parent.mkdir(parents=True, exist_ok=True)
     if isinstance(rows, list):
@@ -538,6 +553,7 @@ def main():
     write(DATA / "AchievementData.json", achievement_rows())
     write(DATA / "MicroAchievementData.json", ladder_rows())
     write(DATA / "sprites" / "catalog.json", sprites())
+    write(ROOT / "tools" / "shop_price_samples.json", price_samples())
     for e in range(2):
         sim = simulate(e, 100)
         print("episode %d: pay per customer %d -> %d, savings goal %d" %

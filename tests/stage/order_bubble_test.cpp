@@ -291,6 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GaugeCase{1, 0.0f, 40.0f, 0.0f}, GaugeCase{1, -0.01f, 40.0f, 0.0f},
                       GaugeCase{1, 5.0f, 0.0f, 0.0f}, GaugeCase{0, 10.0f, 40.0f, 0.25f}));
 
+// A bubble the scene gave no gauge says so once, however many updates it misses.
+TEST_F(CustomerStageTest, AMissingGaugeIsReportedOnceByComponentAndField) {
+  Bubble(1)->_gauge = nullptr;
+  world_->log().Clear();
+  for (int i = 0; i < 5; ++i) EventManager::UpdateCustomerWaitingUIMethod(1, 10.0f, 40.0f);
+  EXPECT_EQ(world_->log().Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(world_->log().Contains(engine::LogLevel::Warning, "FoodItemRequest: _gauge"));
+}
+
 TEST_F(CustomerStageTest, AStageStartHidesAndEmptiesEveryBubble) {
   StartStage();
   RunUntil(6.0);  // the first customer's order is up

@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
+#include "core/scene_wiring.h"
 #include "screens/ui_stage_select.h"
 #include "stage/customer_manager.h"
 #include "stage/drag_handeler.h"
@@ -36,6 +37,7 @@ void ResetGameStatics() {
   DrinkSlot::_drinkBeingDragged.Reset();
   ServeItem::itemBeingDragged.Reset();
   DragHandeler::itemBeingDragged.Reset();
+  SceneWiring::ForgetReported();
 }
 
 }  // namespace test
