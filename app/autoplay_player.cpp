@@ -76,8 +76,9 @@ void AutoplayPlayer::Update() {
   if (engine::Input::pointerDown()) return;
   Gesture next;
   bool planned = false;
-  // What the services put over every screen comes first (the house ad), then play; only
-  // a running stage is played.
+  bool waiting = false;
+  // What the services put over every screen comes first (the house ad), then the screens
+  // around play.
   if (PlanServices(next)) {
     planned = true;
   } else if (_servicesWait) {
@@ -85,7 +86,10 @@ void AutoplayPlayer::Update() {
     _wait = _thinkSeconds;
     return;
   } else {
-    if (GameController::CurScene != GAME_SCENE::INGAME) return;
+    planned = WalkScreens(next, waiting);
+  }
+  // The kitchen is played only in a running stage with nothing over it.
+  if (!planned && !waiting && GameController::CurScene == GAME_SCENE::INGAME) {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
       planned = WrongMove(next);
@@ -340,6 +344,15 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_bin = scene.recycleBin;
   player->_houseAdPanel = scene.houseAdPanel;
   player->_houseAdClose = scene.houseAdCloseButton;
+  player->_screens.title = scene.titleScreen;
+  player->_screens.titlePanel = scene.titlePanel;
+  player->_screens.playButton = scene.playButton;
+  player->_screens.resumeButton = scene.resumeButton;
+  player->_screens.languagePanel = scene.languagePanel;
+  player->_screens.languageOk = scene.languageOkButton;
+  for (const StallScene::PopupClose& popup : scene.popupCloses) {
+    player->_screens.popups.push_back({popup.panel, popup.close});
+  }
   scene.autoplay = player;
   return player;
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "core/game_enums.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -17,6 +19,7 @@ class RecycleBinSlot;
 class ServeDesk;
 class ServeItem;
 class ToppingSlot;
+class UITitleScreen;
 
 namespace engine {
 class Button;
@@ -28,12 +31,14 @@ namespace app {
 
 struct StallScene;
 
-// A player that plays the stall as a person with a mouse would: it looks at the scene's
-// objects (the order bubbles once they have popped up, the dishes on the desks, the pot,
-// the coins waiting) and acts only through pointer gestures, one at a time, with a little
-// thinking time between them: taps the coins and the empty pot, drags base food and
-// toppings onto a desk's dish, and dishes and drinks to the customers who want them.
-// It can also mix in wrong moves, for tests that need them.
+// A player that plays the game as a person with a mouse would: it looks at the scene's
+// objects and acts only through pointer gestures, one at a time, with a little thinking
+// time between them. On the screens (autoplay_screens.cpp) it closes popups, steps back
+// from the quit dialog and taps Play once the title lets it; in a stage it plays the stall
+// (the order bubbles once they have popped up, the dishes on the desks, the pot, the coins
+// waiting): taps the coins and the empty pot, drags base food and toppings onto a desk's
+// dish, and dishes and drinks to the customers who want them. It can also mix in wrong
+// moves in the kitchen, for tests that need them.
 class AutoplayPlayer : public engine::Component {
  public:
   // Pace: pause before each decision, and how long a drag takes from press to release.
@@ -60,6 +65,22 @@ class AutoplayPlayer : public engine::Component {
   engine::Ref<engine::GameObject> _houseAdPanel;
   engine::Ref<engine::Button> _houseAdClose;
 
+  // The screens' objects it taps (wired by BuildAutoplayPlayer).
+  struct ScreenTargets {
+    engine::Ref<UITitleScreen> title;
+    engine::Ref<engine::GameObject> titlePanel;
+    engine::Ref<engine::GameObject> playButton;
+    engine::Ref<engine::GameObject> resumeButton;  // the quit dialog's way back
+    engine::Ref<engine::GameObject> languagePanel;
+    engine::Ref<engine::GameObject> languageOk;
+    struct Popup {
+      engine::Ref<engine::GameObject> panel;
+      engine::Ref<engine::GameObject> close;
+    };
+    std::vector<Popup> popups;
+  };
+  ScreenTargets _screens;
+
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
   long long gesturesDone() const { return _gesturesDone; }
@@ -76,7 +97,11 @@ class AutoplayPlayer : public engine::Component {
     int moves = 0;  // 0: a tap
   };
 
-  // Picks the next gesture; false when there is nothing worth doing now.
+  // Picks the next gesture on the screens around play (a popup, the quit dialog, the
+  // language screen, the title); false when none asks for one, with `waiting` set when one
+  // is still settling and nothing else should be done meanwhile.
+  bool WalkScreens(Gesture& out, bool& waiting);
+  // Picks the next gesture in the kitchen; false when there is nothing worth doing now.
   bool Decide(Gesture& out);
   // The services' panels over the screens (autoplay_services.cpp): a tap on the house ad's
   // close button, a thinking time after it is first seen. False when there is none to

@@ -25,8 +25,12 @@ void BuildCore(engine::Engine& engine, StallScene& scene) {
   scene.gameController = managers->AddComponent<GameController>();
   scene.audioManager = managers->AddComponent<AudioManager>();
   scene.languageSettings = managers->AddComponent<View_LocalizationSettings>();
-  // Each run starts in the scene's language; the choice is not stored.
+  // Each run starts in the scene's language; the choice is not stored. The indices match
+  // it from the start, so what reads them before the switch starts (the title picture
+  // shown in the first frame) sees the same language.
   scene.languageSettings->_language.SetValue("English");
+  scene.languageSettings->chosenLanguage = static_cast<int>(EnumLanguage::English);
+  scene.languageSettings->_LanguageType = EnumLanguage::English;
   scene.itemManager = managers->AddComponent<ItemManager>();
   ItemCatalog::FillPictures(*scene.itemManager);
   scene.cloudData = managers->AddComponent<PlayCloudDataManager>();

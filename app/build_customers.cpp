@@ -394,7 +394,7 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
 
   // Three stand spots along the counter, each with its counter slot and order bubble
   // (drawn above the stall so a bubble is never hidden).
-  engine::GameObject* slots = Node(s, "CounterSlots", nullptr);
+  engine::GameObject* slots = Node(s, "CounterSlots", scene.inGame.Get());
   for (int i = 0; i < 3; ++i) {
     const float x = CustomerLayout::kSpotX[static_cast<std::size_t>(i)];
     engine::Transform* spot =
@@ -415,7 +415,7 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
   }
 
   // The coin collector and the four targets of the flying icons, along the top.
-  engine::GameObject* hud = Node(s, "IconTargets", nullptr);
+  engine::GameObject* hud = Node(s, "IconTargets", scene.inGame.Get());
   engine::Transform* collector = Target(s, hud, "CoinCollector", "hud/coin_collector", -5.7f);
   engine::Transform* goal = Target(s, hud, "GoalIconTarget", "hud/goal_target", -4.5f);
   engine::Transform* eventPoint = Target(s, hud, "EventIconTarget", "hud/event_target", 3.5f);

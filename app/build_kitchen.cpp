@@ -244,8 +244,9 @@ void BuildCounterSlot(engine::Scene& s, CustomerSlot& slot, const KitchenTemplat
   scene.payCoins[i] = coin;
 }
 
-HelperGuide* BuildHintGuide(engine::Scene& s, const ItemManager* catalog) {
-  engine::GameObject* root = Node(s, "HintGuide", nullptr, Vector3{999.0f, 999.0f, 999.0f});
+HelperGuide* BuildHintGuide(engine::Scene& s, engine::GameObject* view,
+                            const ItemManager* catalog) {
+  engine::GameObject* root = Node(s, "HintGuide", view, Vector3{999.0f, 999.0f, 999.0f});
   auto* guide = root->AddComponent<HelperGuide>();
   guide->dragContentImage =
       Picture(s, "Carried", root, "", Vector3{0.0f, 0.1f, 0.0f}, Vector2{0.6f, 0.6f});
@@ -372,7 +373,7 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
   helper->dummyDragB = &Node(s, "To", hintPoints)->transform();
   helper->hideDummyPos =
       &Node(s, "Parked", hintPoints, Vector3{999.0f, 999.0f, 999.0f})->transform();
-  helper->helperguide = BuildHintGuide(s, scene.itemManager.Get());
+  helper->helperguide = BuildHintGuide(s, scene.inGame.Get(), scene.itemManager.Get());
 
   scene.pot = pot;
   scene.serveDesk = desks;

@@ -28,13 +28,6 @@ constexpr Color kSoftInk{0.47f, 0.38f, 0.3f, 1.0f};  // captions and description
 constexpr Color kPriceInk{0.1f, 0.45f, 0.2f, 1.0f};  // sale prices
 constexpr Color kLight{1.0f, 1.0f, 1.0f, 1.0f};      // on buttons and the lock cover
 
-// The shop is a screen over everything else; areas that move themselves to the end of the
-// draw order when they wake are passed once every object has woken.
-class DrawAboveEverything : public engine::Component {
- protected:
-  void Start() override { transform().SetAsLastSibling(); }
-};
-
 // One row card: picture, name, level and sale price now and after the upgrade, the
 // description, the buy button with its price, and the lock cover over everything.
 UpgradeItem* BuildUpgradeRow(engine::Scene& scene) {
@@ -106,11 +99,9 @@ void BuildShop(engine::Engine& engine, StallScene& scene) {
   // shop starts, whatever screen is up.
   engine::GameObject* shopGo = Node(s, "Shop", nullptr);
   auto* shop = shopGo->AddComponent<UIShop>();
-  shopGo->AddComponent<DrawAboveEverything>();
   shop->_upgradeItemPrefab = &templates->upgradeRow;
 
   engine::GameObject* panel = Node(s, "ShopPanel", shopGo);
-  shop->_shopPanel = panel;
   // Over play: the dimmed screen catches every tap that misses the shop.
   Picture(s, "Dim", panel, "shop/dim", {}, Vector2{12.8f, 7.2f}, true);
   const float boardH = ShopLayout::kBoardTop - ShopLayout::kBoardBottom;
@@ -173,8 +164,8 @@ void BuildShop(engine::Engine& engine, StallScene& scene) {
   shop->_drinksContainer = containers[1];
   shop->_toolsContainer = containers[2];
 
-  // Left active so the labels' language views wake now and follow every switch; the shop
-  // hides the panel when it starts unless the SHOP screen is up.
+  // Left active so the labels' language views wake now and follow every switch; the
+  // screen router hides the panel when it wakes.
 
   scene.shop = shop;
   scene.shopPanel = panel;

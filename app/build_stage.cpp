@@ -11,9 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "screens/ui_extra_time.h"
 #include "screens/ui_in_game.h"
-#include "screens/ui_pop_up_reward.h"
 #include "stage/particle_icon.h"
 #include "stage/stage_manager.h"
 
@@ -45,8 +43,8 @@ engine::Animator* DisplayAnimator(engine::GameObject* display, const char* trigg
   return anim;
 }
 
-// The stage's banners and the pause sit above every area built after the stage (the
-// customers, the kitchen), so the root moves to the end of the draw order once built.
+// The stage's banners sit above every area of the view built after the stage (the
+// customers, the kitchen), so they move to the end of the view's draw order once built.
 class DrawAboveAreas : public engine::Component {
  protected:
   void Awake() override { transform().SetAsLastSibling(); }
@@ -69,13 +67,12 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   templates->failureTimesUp.SetBuilder(
       [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_time"); });
 
-  engine::GameObject* root = Node(s, "Stage", nullptr);
-  auto* stage = Node(s, "StageManager", root)->AddComponent<StageManager>();
-  engine::GameObject* overlay = Node(s, "StageOverlay", nullptr);
-  overlay->AddComponent<DrawAboveAreas>();
+  // The manager stays outside the stage view: it starts a stage while the view is hidden.
+  auto* stage = Node(s, "StageManager", nullptr)->AddComponent<StageManager>();
+  engine::GameObject* view = scene.inGame.Get();
 
   // The goal kind and the penalty rule of the stage, beside their icon targets.
-  engine::GameObject* info = Node(s, "StageInfo", root);
+  engine::GameObject* info = Node(s, "StageInfo", view);
   engine::Image* goalIcon =
       Picture(s, "GoalIcon", info, "stage/goal_coin",
               Vector3{StageLayout::kGoalIconX, StageLayout::kHudY, 0.0f}, Vector2{0.45f, 0.45f});
@@ -92,9 +89,13 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   stage->IngameGoalIcon = goalIcon;
   stage->IngamepenaltyIcon = penaltyIcon;
 
+  // The banners sit above every area of the view built after the stage (customers, kitchen).
+  engine::GameObject* displays = Node(s, "StageDisplays", view);
+  displays->AddComponent<DrawAboveAreas>();
+
   // Success display: a banner with a cheer and the goal icon.
   engine::GameObject* success =
-      Node(s, "SuccessDisplay", overlay, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
+      Node(s, "SuccessDisplay", displays, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
   Picture(s, "Banner", success, "stage/success_banner", Vector3{}, StageLayout::kBannerSize);
   stage->_successGoalIcon1 = Picture(s, "GoalIcon", success, "stage/goal_coin",
                                      Vector3{-2.4f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
@@ -107,7 +108,7 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   // Failure display: a banner with the cause's icon and reason; the cause's icon also
   // flies from there to the penalty target.
   engine::GameObject* failure =
-      Node(s, "FailureDisplay", overlay, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
+      Node(s, "FailureDisplay", displays, Vector3{0.0f, StageLayout::kBannerY, 0.0f});
   Picture(s, "Banner", failure, "stage/failure_banner", Vector3{}, StageLayout::kBannerSize);
   stage->_failureImage = Picture(s, "CauseIcon", failure, "stage/penalty_time",
                                  Vector3{-2.4f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
@@ -121,37 +122,25 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   stage->_failureMissionAnim = DisplayAnimator(failure, "triggerFail");
   failure->SetActive(false);
 
-  // The HUD's pause: a dimmed stage with the pause sign.
-  engine::GameObject* hudGo = Node(s, "InGameHud", overlay);
+  // The HUD: the stage read-out for now, then the pause panel (a dimmed stage with the
+  // pause sign) above it.
+  engine::GameObject* hudGo = Node(s, "InGameHud", nullptr);
   auto* hud = hudGo->AddComponent<UIInGame>();
-  engine::GameObject* pause = Node(s, "PausePanel", hudGo);
+  engine::GameObject* readout = Node(s, "Readout", hudGo);
+  engine::GameObject* pause = Node(s, "PausePanel", nullptr);
   Picture(s, "Dim", pause, "stage/pause_dim", Vector3{}, Vector2{12.8f, 7.2f});
   Picture(s, "Sign", pause, "stage/pause", Vector3{}, Vector2{1.4f, 1.4f});
   pause->SetActive(false);
   hud->_gamePause = pause;
 
-  // The popups' components that the stage reaches: the extra-time price and the reward.
-  engine::GameObject* popups = Node(s, "StagePopups", overlay);
-  auto* extraTime = Node(s, "ExtraTimePopup", popups)->AddComponent<UIExtraTime>();
-  engine::GameObject* rewardGo = Node(s, "RewardPopup", popups);
-  auto* reward = rewardGo->AddComponent<UIPopUpReward>();
-  engine::GameObject* rewardObject = Node(s, "Reward", rewardGo, Vector3{0.0f, 0.4f, 0.0f});
-  reward->_rewardObject = rewardObject;
-  reward->_rewardSprites = {"stage/reward_coin", "stage/reward_diamond", "stage/reward_heart"};
-  reward->_rewardImage = Picture(s, "Icon", rewardObject, "stage/reward_diamond",
-                                 Vector3{-0.7f, 0.0f, 0.0f}, Vector2{0.9f, 0.9f});
-  reward->_rewardText =
-      Label(s, "Amount", rewardObject, Vector3{0.6f, 0.0f, 0.0f}, Vector2{1.6f, 0.8f}, 56.0f);
-  rewardObject->SetActive(false);
-
   scene.stageManager = stage;
   scene.stageTemplates = std::move(templates);
-  scene.stageOverlay = overlay;
   scene.successDisplay = success;
   scene.failureDisplay = failure;
   scene.inGameHud = hud;
-  scene.extraTimePopup = extraTime;
-  scene.rewardPopup = reward;
+  scene.inGameUI = hudGo;
+  scene.hudReadout = readout;
+  scene.gamePause = pause;
 }
 
 }  // namespace app

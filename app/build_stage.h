@@ -21,9 +21,9 @@ struct StageTemplates {
 };
 
 // The running stage: the stage manager with its success and failure displays, the goal
-// and penalty icons of the stage, the extra-time and reward popups' components, the
-// in-stage HUD's pause panel. Built before the customers, who wire the
-// coin collector and the icon targets into the stage manager.
+// and penalty icons of the stage, and the in-stage HUD with its pause panel.
+// Built before the customers, who wire the coin collector and the icon targets into the
+// stage manager.
 void BuildStage(engine::Engine& engine, StallScene& scene);
 
 }  // namespace app

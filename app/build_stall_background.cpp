@@ -167,14 +167,17 @@ void BuildStallFront(engine::GameObject* stall, StallScene& scene) {
 
 void BuildStallBackground(engine::Engine& engine, StallScene& scene) {
   engine::Scene& s = engine.scene();
-  engine::GameObject* backdrop = Layer(s, "Backdrop", nullptr);
+  // The stage view: one root over every area of play, shown by the screen router.
+  engine::GameObject* view = Layer(s, "InGame", nullptr);
+  engine::GameObject* backdrop = Layer(s, "Backdrop", view);
   BuildBackdrop(backdrop);
-  engine::GameObject* street = Layer(s, "StreetLayer", nullptr);
+  engine::GameObject* street = Layer(s, "StreetLayer", view);
   for (float x : {-5.5f, 5.5f}) {
     Piece(street, "Plant", "stall/plant", x, StallLayout::kSidewalkY + 0.2f, 0.7f, 0.7f);
   }
-  engine::GameObject* stall = Layer(s, "Stall", nullptr);
+  engine::GameObject* stall = Layer(s, "Stall", view);
   BuildStallFront(stall, scene);
+  scene.inGame = view;
   scene.backdrop = backdrop;
   scene.streetLayer = street;
   scene.stall = stall;

@@ -20,8 +20,9 @@ struct StallLayout {
   static constexpr float kPostX = 6.1f;           // posts stand at -kPostX and kPostX
 };
 
-// The empty stall on its street at dusk: sky, houses, road, pavement, awning, posts,
-// counter and worktop. Fills the stall-background block of StallScene.
+// The stage view's root, and in it the empty stall on its street at dusk: sky, houses,
+// road, pavement, awning, posts, counter and worktop. Fills the stage-view and
+// stall-background blocks of StallScene.
 void BuildStallBackground(engine::Engine& engine, StallScene& scene);
 
 }  // namespace app

@@ -290,7 +290,9 @@ void EventPrinter::HouseAdLine(const char* what) {
 void EventPrinter::OnHouseAdLink() { HouseAdLine("link"); }
 
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
-  auto* printer = engine.scene().CreateObject("EventPrinter")->AddComponent<EventPrinter>();
+  engine::GameObject* go = engine.scene().CreateObject("EventPrinter");
+  auto* printer = go->AddComponent<EventPrinter>();
+  AddScreenEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
   if (engine::Button* link = scene.houseAdLinkButton) {
     const engine::Ref<EventPrinter> ref(printer);

@@ -17,11 +17,14 @@ namespace app {
 
 struct StallScene;
 
-// Tells what happens in play, from the hub's events: one JSON object per line on an
-// output stream (for scripts: `--events`), and the run's summary lines and counters in
-// the report. Lines are built in a fixed buffer; events are rare (stage start and end,
-// customers, serves, coins), never per frame.
+// Tells what happens, from the hub's events: one JSON object per line on an output stream
+// (for scripts: `--events`), and the run's summary lines and counters in the report. Lines
+// are built in a fixed buffer; events are rare (screens, stage start and end, customers,
+// serves, coins), never per frame. The printer itself tells the stage's events; every
+// other area has its own EventLines component beside it, in a file of its own.
 //
+//   {"t":3.625,"event":"screen","from":"TITLE_SCREEN","to":"STAGE_SELECTION"}
+//   {"t":9.500,"event":"popup","from":"NONE","to":"ADDTIME"}
 //   {"t":12.016,"event":"stage_start","stage":1,"progress":1,"difficulty":"EASY",...}
 //   {"t":19.031,"event":"customer_arrive","slot":0,"look":"Pavok","mood":"patient","patience":3647.2}
 //   {"t":41.500,"event":"serve","slot":0}           an item the customer accepted
@@ -48,6 +51,13 @@ class EventPrinter : public engine::Component {
 
   long long linesPrinted() const { return _linesPrinted; }
 
+  // Starts a line with the game time and the event name; Finish closes and prints it.
+  void Begin(const char* event);
+  void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // ,"key":value with that many decimals, or ,"key":null when the value is not finite.
+  void AppendNumber(const char* key, double value, int decimals);
+  void Finish();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -66,19 +76,22 @@ class EventPrinter : public engine::Component {
   void OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format);
   void HouseAdLine(const char* what);
 
-  // Starts a line with the game time and the event name; Finish closes and prints it.
-  void Begin(const char* event);
-  void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // ,"key":value with that many decimals, or ,"key":null when the value is not finite.
-  void AppendNumber(const char* key, double value, int decimals);
-  void Finish();
-
   char _line[512];
   std::size_t _length = 0;
   long long _linesPrinted = 0;
   bool _stageEnded = false;  // the stage ended and its end has not been told yet
   bool _houseAdShown = false;
 };
+
+// One area's lines: a component on the printer's object that hears its area's hub events
+// and writes them through the printer.
+class EventLines : public engine::Component {
+ protected:
+  EventPrinter* printer() const { return GetComponent<EventPrinter>(); }
+};
+
+// The areas' lines, each added to the printer's object by its own file.
+void AddScreenEventLines(engine::GameObject& printer);  // screen, popup
 
 // Puts the printer in the scene (it prints nothing until given an output).
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene);

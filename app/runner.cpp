@@ -24,6 +24,7 @@
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
+#include "platform/quit_plugin.h"
 
 namespace app {
 
@@ -109,6 +110,7 @@ Runner::~Runner() {
 void Runner::Start() {
   if (_started) return;
   _started = true;
+  platform::QuitPlugin::Instance().Reset();  // a quit belongs to the run that asked for it
   if (!_options.dataDir.empty()) platform::DataFolder::SetCurrent(_options.dataDir);
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder(_options.settingsDir);
   _engine = std::make_unique<engine::Engine>();
@@ -133,13 +135,24 @@ int Runner::RunHeadless() {
     _engine->Frame(static_cast<float>(kHeadlessFrame));
     ++_frames;
     problems.Flush();
+    if (QuitAsked()) break;
   }
+  WriteStores();
   bool ok = true;
   if (!_options.screenshot.empty()) ok = SaveScreenshot(_options.screenshot);
   problems.Flush();
   PrintSummary(static_cast<double>(_frames) * kHeadlessFrame);
   return ok ? 0 : 1;
 }
+
+bool Runner::QuitAsked() {
+  if (_quit || !platform::QuitPlugin::Instance().quitRequested()) return _quit;
+  _quit = true;
+  Report::Line("the player quit");
+  return true;
+}
+
+void Runner::WriteStores() { platform::PreferenceStore::Instance().Save(); }
 
 bool Runner::SaveScreenshot(const std::string& path) {
   OffscreenCanvas canvas;
@@ -276,8 +289,10 @@ int Runner::RunWindow() {
       _engine->Frame(dt);
       ++_frames;
       SDL_RenderPresent(sdl);
+      if (QuitAsked()) break;
       if (!vsync) SDL_Delay(15);
     }
+    WriteStores();
     _engine->SetRenderCallback(engine::Action{});
     platform::AudioToolkit::Instance().SetBackend(nullptr);
     Report::SetEcho(false);

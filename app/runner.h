@@ -24,10 +24,15 @@ class Runner {
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
-  // Runs as the options say and returns the exit code.
+  // Runs as the options say and returns the exit code. A run also ends when the player
+  // quits (the quit dialog's Quit), after that frame, with the stores written.
   int Run();
   int RunHeadless();
   int RunWindow();
+  // Makes the engine and builds the scene (the runs call it; a test calls it first to
+  // reach the scene before the run).
+  void Start();
+  bool quit() const { return _quit; }
 
   engine::Engine& engine() { return *_engine; }
   StallScene& scene() { return _scene; }
@@ -36,7 +41,10 @@ class Runner {
   std::int64_t frames() const { return _frames; }
 
  private:
-  void Start();
+  // A quit asked for in the last frame ends the run.
+  bool QuitAsked();
+  // What a clean exit writes: the preferences kept in memory.
+  void WriteStores();
   bool SaveScreenshot(const std::string& path);
   void PrintSummary(double seconds) const;
 
@@ -46,6 +54,7 @@ class Runner {
   StallScene _scene;
   std::int64_t _frames = 0;
   bool _started = false;
+  bool _quit = false;
 };
 
 }  // namespace app

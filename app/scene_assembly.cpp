@@ -4,6 +4,7 @@
 #include "app/build_customers.h"
 #include "app/build_kitchen.h"
 #include "app/build_services.h"
+#include "app/build_screens.h"
 #include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
@@ -29,6 +30,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildServices(engine, scene);
   BuildStageCycle(engine, scene);
   BuildEventPrinter(engine, scene);
+  BuildScreens(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

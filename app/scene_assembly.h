@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+#include "core/game_enums.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/transform.h"
@@ -33,6 +35,17 @@ class UIInGame;
 class UIPopUpReward;
 class UIShop;
 class View_LocalizationSettings;
+class DisclaimerClass;
+class PromotionPage;
+class UIBonusDiamond;
+class UICoin;
+class UIDebug;
+class UIExitScreen;
+class UIMenu;
+class UISettings;
+class UIShopIap;
+class UITitleScreen;
+class UIUpgradeNotif;
 
 namespace engine {
 class Button;
@@ -63,26 +76,32 @@ struct StallScene {
   engine::Ref<PlayCloudDataManager> cloudData;
   engine::Ref<engine::GameObject> dragContainer;
 
-  // Stall background (BuildStallBackground). Draw order is tree order: the backdrop,
-  // then the street layer (customers and pedestrians belong under it, so the counter
-  // hides their feet), then the stall (awning, posts, counter, worktop; the kitchen's
-  // objects go under it after those).
+  // The stage view (BuildStallBackground makes it; every area of play puts its objects
+  // under it). Draw order is tree order: the stage view, the HUD, the menu screens (the
+  // shop too), the coin bar, the popups, then whatever is dragged.
+  engine::Ref<engine::GameObject> inGame;
+
+  // Stall background (BuildStallBackground), in the stage view: the backdrop, then the
+  // street layer (customers and pedestrians belong under it, so the counter hides their
+  // feet), then the stall (awning, posts, counter, worktop; the kitchen's objects go under
+  // it after those).
   engine::Ref<engine::GameObject> backdrop;
   engine::Ref<engine::GameObject> streetLayer;
   engine::Ref<engine::GameObject> stall;
   engine::Ref<engine::GameObject> counter;
   engine::Ref<engine::GameObject> worktop;
 
-  // Running stage (BuildStage): the stage manager, its displays, the HUD's pause and the
-  // popups' components the stage reaches.
+  // Running stage (BuildStage): the stage manager (outside the view: it hears the play
+  // request while the view is hidden), its displays in the view, and the HUD with its
+  // pause panel.
   std::shared_ptr<StageTemplates> stageTemplates;
   engine::Ref<StageManager> stageManager;
-  engine::Ref<engine::GameObject> stageOverlay;
   engine::Ref<engine::GameObject> successDisplay;
   engine::Ref<engine::GameObject> failureDisplay;
   engine::Ref<UIInGame> inGameHud;
-  engine::Ref<UIExtraTime> extraTimePopup;
-  engine::Ref<UIPopUpReward> rewardPopup;
+  engine::Ref<engine::GameObject> inGameUI;    // the HUD's panel
+  engine::Ref<engine::GameObject> hudReadout;  // where the stage read-out goes
+  engine::Ref<engine::GameObject> gamePause;
 
   // Customers, orders and coins (BuildCustomers). Slot i stands at standSpots[i]; its
   // counter slot object holds the order bubble (the kitchen adds the drop area and coin).
@@ -108,7 +127,7 @@ struct StallScene {
   engine::Ref<HelperGuide> hintGuide;
 
   // Shop (BuildShop). The shop's object is active from the first frame, so its rows fill
-  // the price lists before the first stage; shopPanel is what shows on the SHOP screen.
+  // the price lists before the first stage; shopPanel is what the router shows on SHOP.
   engine::Ref<UIShop> shop;
   engine::Ref<engine::GameObject> shopPanel;
   std::shared_ptr<ShopTemplates> shopTemplates;
@@ -128,7 +147,57 @@ struct StallScene {
   engine::Ref<StageCycle> stageCycle;
   engine::Ref<StageCycleHud> stageHud;
   engine::Ref<EventPrinter> eventPrinter;  // game events as JSON lines (BuildEventPrinter)
-  engine::Ref<AutoplayPlayer> autoplay;    // --autoplay (BuildAutoplayPlayer, after the scene)
+
+  // Screens (BuildScreens): the router and the small screen components on the always-active
+  // "Screens" object, the menu screens, the coin bar, the popups and the disclaimer.
+  engine::Ref<UIMenu> menu;
+  engine::Ref<UISettings> settings;
+  engine::Ref<UIUpgradeNotif> upgradeNotif;
+  engine::Ref<UIDebug> debugText;
+  engine::Ref<DisclaimerClass> disclaimer;
+  engine::Ref<engine::GameObject> titlePanel;
+  engine::Ref<UITitleScreen> titleScreen;
+  engine::Ref<engine::GameObject> playButton;
+  engine::Ref<engine::GameObject> titleSettingsButton;
+  engine::Ref<engine::GameObject> languagePanel;
+  engine::Ref<engine::GameObject> languageOkButton;
+  engine::Ref<engine::GameObject> introPanel;
+  engine::Ref<engine::GameObject> intro2Panel;
+  engine::Ref<engine::GameObject> stageSelectPanel;
+  engine::Ref<UIExitScreen> exitScreen;
+  engine::Ref<engine::GameObject> quitButton;
+  engine::Ref<engine::GameObject> resumeButton;
+  engine::Ref<UICoin> coinBar;
+  engine::Ref<engine::GameObject> coinBarPanel;
+  engine::Ref<engine::GameObject> diamondCounter;  // shown with the extra-time popup
+  // The two settings sets: [0] the settings popup, [1] the language screen.
+  struct SettingsSet {
+    engine::Ref<engine::GameObject> music;
+    engine::Ref<engine::GameObject> effects;
+    std::array<engine::Ref<engine::GameObject>, 2> languages;  // index = EnumLanguage
+  };
+  std::array<SettingsSet, 2> settingsSets;
+  engine::Ref<UIExtraTime> extraTimePopup;
+  engine::Ref<engine::GameObject> buyTimeButton;
+  engine::Ref<engine::GameObject> adTimeButton;
+  engine::Ref<UIPopUpReward> rewardPopup;
+  engine::Ref<engine::GameObject> rewardOkButton;
+  engine::Ref<engine::GameObject> rewardDim;
+  engine::Ref<UIShopIap> exchange;
+  std::array<engine::Ref<engine::GameObject>, 3> packButtons;
+  engine::Ref<PromotionPage> promotion;
+  engine::Ref<engine::GameObject> storeButton;
+  engine::Ref<UIBonusDiamond> campaign;
+  engine::Ref<engine::GameObject> claimButton;
+  // Every popup panel the scene fills, with what closes it (what a player taps to go on).
+  struct PopupClose {
+    POPUP_DIALOG popup = POPUP_DIALOG::NONE;
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::GameObject> close;
+  };
+  std::vector<PopupClose> popupCloses;
+
+  engine::Ref<AutoplayPlayer> autoplay;  // --autoplay (BuildAutoplayPlayer, after the scene)
 };
 
 // Builds the whole scene: every area builder in order, inside one build scope, so all

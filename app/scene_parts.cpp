@@ -53,6 +53,16 @@ engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObje
   return label;
 }
 
+engine::GameObject* Tappable(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                             std::string sprite, engine::Vector3 local, engine::Vector2 size,
+                             engine::Action onClick) {
+  engine::Image* face =
+      Picture(scene, std::move(name), parent, std::move(sprite), local, size, true);
+  auto* button = face->gameObject().AddComponent<engine::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  return &face->gameObject();
+}
+
 ParticleIcon* FlyingIcon(engine::Scene& scene, const char* name, PARTICLE_ICON_TYPE type,
                          const char* sprite, engine::Vector2 particleSize, float travelTime,
                          void (ParticleIcon::*onEnd)()) {

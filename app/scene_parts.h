@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_enums.h"
+#include "engine/action.h"
 #include "engine/drawable.h"
 #include "engine/math.h"
 
@@ -40,6 +41,11 @@ engine::Text* Label(engine::Scene& scene, std::string name, engine::GameObject* 
 engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObject* parent,
                         engine::Vector3 local, engine::Vector2 size, float fontSize,
                         engine::Color color, const char* term);
+
+// A picture that is a button: it catches taps and runs `onClick`.
+engine::GameObject* Tappable(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                             std::string sprite, engine::Vector3 local, engine::Vector2 size,
+                             engine::Action onClick);
 
 // A flying icon: three particles of `sprite` heading for the icon's attractor; `onEnd` runs
 // on the icon once the last one has arrived.

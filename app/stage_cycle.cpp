@@ -22,14 +22,6 @@ void StageCycle::OnDisable() {
   EventManager::onChangeGameSceneEvent.Remove<&StageCycle::OnChangeGameScene>(this);
 }
 
-void StageCycle::Update() {
-  // The first stage is asked for in the first Update, after every component's Start
-  // (the stage manager reads the saved stage number there).
-  if (_firstFrameDone) return;
-  _firstFrameDone = true;
-  PlayCurrentStage();
-}
-
 void StageCycle::PlayCurrentStage() {
   StageManager* stage = StageManager::Instance;
   if (stage == nullptr) {
@@ -45,6 +37,11 @@ void StageCycle::OnChangeGameScene(GAME_SCENE scene) {
   StageManager* stage = StageManager::Instance;
   if (stage == nullptr || stage->IsStageRunning()) return;
   StopAllCoroutines();  // one pending result at a time
+  if (scene == GAME_SCENE::STAGE_SELECTION && !_firstStageAsked) {
+    _firstStageAsked = true;
+    StartCoroutine(PlayFirstStage());
+    return;
+  }
   if (scene == GAME_SCENE::RESULT) {
     // Opening the result: a win is the reached value at or above the goal, and the
     // difficulty steps (or the rules are kept for a replay) at once.
@@ -68,6 +65,12 @@ engine::Routine StageCycle::RecordResult(bool win) {
   }
   const float rest = _nextStageDelay - _countUpSeconds;
   if (rest > 0.0f) co_await Yielders::Get(rest);
+  StageManager* stage = StageManager::Instance;
+  if (stage != nullptr && !stage->IsStageRunning()) PlayCurrentStage();
+}
+
+engine::Routine StageCycle::PlayFirstStage() {
+  co_await Yielders::Get(_firstStageDelay);
   StageManager* stage = StageManager::Instance;
   if (stage != nullptr && !stage->IsStageRunning()) PlayCurrentStage();
 }

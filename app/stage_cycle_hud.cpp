@@ -6,7 +6,10 @@
 #include <string>
 
 #include "app/scene_assembly.h"
+#include "app/scene_parts.h"
+#include "core/audio_manager.h"
 #include "core/event_manager.h"
+#include "core/game_controller.h"
 #include "core/number_format.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -89,6 +92,9 @@ void StageCycleHud::OnGameStart() {
     if (drink != nullptr)
       drink->SetActive(i < stage->_drinkUnlock.size() && stage->_drinkUnlock[i] > 0);
   }
+  if (engine::GameObject* addTime = _addTimeButton.Get()) {
+    addTime->SetActive(StageRules::IsTimed(stage->CurRandomGameModeVariety));
+  }
   const char* goal =
       StageRules::IsCoinGoal(stage->CurRandomGameModeVariety) ? "coins" : "customers";
   const char* limit = StageRules::IsTimed(stage->CurRandomGameModeVariety) ? "timed" : "untimed";
@@ -153,7 +159,7 @@ engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine, StallScene
   using engine::Vector3;
   // Two small panels on the awning, either side of the stall's sign: the goal and the
   // stage's rules on the left, time and coins on the right.
-  engine::GameObject* root = s.CreateObject("StageReadout");
+  engine::GameObject* root = s.CreateObject("StageReadout", scene.hudReadout.Get());
   auto* hud = root->AddComponent<StageCycleHud>();
   auto panel = [&](const char* name, Vector3 at, Vector2 size) {
     engine::GameObject* go = s.CreateObject(name, root);
@@ -186,6 +192,18 @@ engine::Ref<StageCycleHud> BuildStageCycleHud(engine::Engine& engine, StallScene
   icon(right, "CoinIcon", "stagecycle/coins", Vector3{-0.55f, -0.14f, 0.0f}, 0.28f);
   hud->_coinText = Label(s, "Coins", right, Vector3{0.2f, -0.14f, 0.0f}, Vector2{1.2f, 0.3f}, 22.0f,
                          TextAlignment::Center);
+  // Extra time, right of the clock: the popup shows its price and the diamond counter.
+  engine::GameObject* addTime = Tappable(s, "AddTimeButton", root, "menu/readout_button",
+                                         Vector3{3.55f, 3.27f, 0.0f}, Vector2{0.9f, 0.5f}, [] {
+                                           AudioManager::Play("sfxButtonOK");
+                                           if (GameController* c = GameController::Instance) {
+                                             c->ChangePopUpDialog(POPUP_DIALOG::ADDTIME);
+                                           }
+                                         });
+  Label(s, "Label", addTime, Vector3{}, Vector2{0.85f, 0.4f}, 18.0f, TextAlignment::Center)->text =
+      "+30 s";
+  addTime->SetActive(false);
+  hud->_addTimeButton = addTime;
   for (std::size_t i = 0; i < hud->_toppingObjects.size(); ++i) {
     if (ToppingSlot* topping = scene.toppingStations[i].Get()) {
       hud->_toppingObjects[i] = &topping->gameObject();

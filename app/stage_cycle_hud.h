@@ -15,7 +15,8 @@ class Text;
 namespace app {
 
 // A small read-out of the running stage until the in-stage HUD is built: time left,
-// progress toward the goal, the stage's coins, and the stage's rules. It listens to the
+// progress toward the goal, the stage's coins, the stage's rules, and in a timed stage a
+// button for extra time. It listens to the
 // same hub events the HUD will; a label is rewritten only when what it shows changes.
 class StageCycleHud : public engine::Component {
  public:
@@ -27,6 +28,8 @@ class StageCycleHud : public engine::Component {
   // are on (the in-stage HUD's job, done here until it is built).
   std::array<engine::Ref<engine::GameObject>, 7> _toppingObjects;
   std::array<engine::Ref<engine::GameObject>, 7> _drinkObjects;
+  // Asks for the extra-time popup; shown in the timed stages only.
+  engine::Ref<engine::GameObject> _addTimeButton;
 
   // "02:31" (seconds rounded up, so 0.2 s left still shows 00:01), "--:--" without a limit.
   static std::size_t FormatTime(float seconds, char* out, std::size_t size);

@@ -9,6 +9,7 @@
 #include "app/scene_assembly.h"
 #include "app/sprite_catalog.h"
 #include "bench/support/allocation_counter.h"
+#include "core/event_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
@@ -16,6 +17,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
 #include "platform/data_folder.h"
+#include "stage/stage_manager.h"
 
 namespace {
 
@@ -100,6 +102,9 @@ void BM_RenderStallScene(benchmark::State& state) {
   engine::Engine eng;
   app::StallScene scene;
   app::BuildScene(eng, scene);
+  eng.Frame(1.0f / 64.0f);
+  // The stall in play, as the stage confirm's start button asks for it.
+  EventManager::PlayStageMethod(StageManager::Instance->_curStage);
   eng.Frame(1.0f / 64.0f);
   app::Renderer renderer(canvas.renderer(), catalog);
   renderer.Init();

@@ -1,8 +1,8 @@
 // The stall in play: frame cost of a busy stage (three customers, the pot cooking, coins
 // flying) as median and p99, heap allocations in frames where nothing is spawned, game
 // seconds per wall second over whole stages played by the autoplay player, start-up to
-// the first stage frame (in the process, and a whole one-frame process), and the window's
-// render time of a busy stage at 1280x720.
+// the first frame, in which the title shows (in the process, and a whole one-frame
+// process), and the window's render time of a busy stage at 1280x720.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -72,6 +72,12 @@ struct Stall {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Frame(kFrame);
   }
+  // The first frame (the title), then the current stage, asked for as the stage confirm's
+  // start button asks for it.
+  void StartStage() {
+    Frames(1);
+    EventManager::PlayStageMethod(StageManager::Instance->_curStage);
+  }
 
   app::SpriteCatalog catalog;
   std::unique_ptr<engine::Engine> engine;
@@ -104,6 +110,7 @@ void Arm(Stall& stall) {
 // Plays the first stage until three customers wait at the counter (the first stages'
 // customers wait an hour), then arms it.
 bool MakeBusy(Stall& stall) {
+  stall.StartStage();
   for (int i = 0; i < 64 * 60 && WaitingCustomers(stall) < 3; ++i) stall.Frames(1);
   if (WaitingCustomers(stall) < 3) return false;
   Arm(stall);
@@ -184,7 +191,10 @@ void BM_FullStageHeadless(benchmark::State& state) {
     state.PauseTiming();
     auto stall = std::make_unique<Stall>(std::filesystem::path{}, ++seed);
     app::BuildAutoplayPlayer(*stall->engine, stall->scene, seed);
-    stall->Frames(1);
+    // The player leaves the title (Play unlocks after 2 s) and the stage starts.
+    for (int i = 0; i < 64 * 10 && GameController::CurScene != GAME_SCENE::INGAME; ++i) {
+      stall->Frames(1);
+    }
     state.ResumeTiming();
     const double start = engine::Time::timeAsDouble();
     const Clock::time_point t0 = Clock::now();
@@ -227,20 +237,21 @@ const std::filesystem::path& PlayedFolder() {
   return folder.path;
 }
 
-// From nothing to the frame in which the first stage starts: catalog, stores, content
+// From nothing to the first frame, in which the title shows: catalog, stores, content
 // tables, every builder, the first frame.
-void BM_StartToFirstStageFrame(benchmark::State& state) {
+void BM_StartToTitleFrame(benchmark::State& state) {
   const std::filesystem::path folder = PlayedFolder();
   for (auto _ : state) {
     auto stall = std::make_unique<Stall>(folder);
     stall->Frames(1);
-    if (GameController::CurScene != GAME_SCENE::INGAME) state.SkipWithError("no stage started");
+    const engine::GameObject* title = stall->scene.titlePanel.Get();
+    if (title == nullptr || !title->activeInHierarchy()) state.SkipWithError("no title shown");
     state.PauseTiming();
     stall.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StartToFirstStageFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartToTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same as a player starts it: a whole process that runs one headless frame and quits.
 void BM_ProcessOneFrame(benchmark::State& state) {

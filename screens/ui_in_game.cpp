@@ -1,7 +1,11 @@
 #include "screens/ui_in_game.h"
 
+#include <cstddef>
+#include <string>
+
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
+#include "engine/log.h"
 #include "engine/time.h"
 
 namespace {
@@ -27,4 +31,22 @@ void UIInGame::ButtonResume() {
   AudioManager::Play("sfxButtonOK");
   SetSceneDirectly(GAME_SCENE::INGAME);
   if (engine::GameObject* panel = _gamePause.Get()) panel->SetActive(false);
+}
+
+void UIInGame::SetupInGameSet(int gamesetId) {
+  for (const auto* sets : {&_IngameSets, &_IngameFrameSets}) {
+    for (const engine::Ref<engine::GameObject>& set : *sets) {
+      if (engine::GameObject* go = set.Get()) go->SetActive(false);
+    }
+  }
+  for (const auto* sets : {&_IngameFrameSets, &_IngameSets}) {
+    if (sets->empty()) continue;  // the scene has no looks per episode
+    if (gamesetId < 0 || static_cast<std::size_t>(gamesetId) >= sets->size()) {
+      engine::Log::Warning("UIInGame: no stall set " + std::to_string(gamesetId));
+      continue;
+    }
+    if (engine::GameObject* go = (*sets)[static_cast<std::size_t>(gamesetId)].Get()) {
+      go->SetActive(true);
+    }
+  }
 }

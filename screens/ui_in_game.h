@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -13,9 +15,14 @@ class UIInGame : public engine::Component {
 
   // The pause panel (shown over the stage while paused).
   engine::Ref<engine::GameObject> _gamePause;
+  // The stall's look and the HUD's frame per episode (index = episode).
+  std::vector<engine::Ref<engine::GameObject>> _IngameSets;
+  std::vector<engine::Ref<engine::GameObject>> _IngameFrameSets;
 
   void ButtonPause();
   void ButtonResume();
+  // Shows the stall set and frame of episode `gamesetId` only.
+  void SetupInGameSet(int gamesetId);
 
  protected:
   void Awake() override;

@@ -58,10 +58,7 @@ void UIShop::OnDisable() {
   EventManager::onItemShopUpgradeEvent.Remove<&UIShop::OnItemShopUpgrade>(this);
 }
 
-void UIShop::Start() {
-  engine::SetShown(_shopPanel, GameController::CurScene == GAME_SCENE::SHOP);
-  BuildRows();
-}
+void UIShop::Start() { BuildRows(); }
 
 bool UIShop::IsEnglish() {
   const View_LocalizationSettings* settings = View_LocalizationSettings::Instance;
@@ -241,7 +238,6 @@ void UIShop::ReportUpgradeBuys(int upgradeId, int level) {
 }
 
 void UIShop::OnChangeGameScene(GAME_SCENE gameScene) {
-  engine::SetShown(_shopPanel, gameScene == GAME_SCENE::SHOP);
   if (gameScene != GAME_SCENE::SHOP) return;
   ShowIngredientsPanelOnly();
   ChangeTabs(kIngredientTab);

@@ -20,7 +20,8 @@ class UpgradeItem;
 
 // The shop: three tabs of upgrade rows (ingredients, drinks, tools), built once when the
 // component starts. Every row set-up publishes its sale price or tool effect, so the shop is
-// what fills the price lists that play reads.
+// what fills the price lists that play reads. Its object stays active from the start; the
+// screen router shows and hides the shop's panel.
 class UIShop : public engine::Component {
  public:
   static inline engine::SingleInstance<UIShop> Instance;
@@ -42,9 +43,6 @@ class UIShop : public engine::Component {
   std::vector<engine::Ref<UpgradeItem>> _upgradeFoodItem;
   std::vector<engine::Ref<UpgradeItem>> _upgradeDrinkItem;
   std::vector<engine::Ref<UpgradeItem>> _upgradeToolItem;
-  // The shop's screen panel. Until the screen router takes it over, the shop shows it on
-  // the SHOP screen and hides it on every other one; this object itself stays active.
-  engine::Ref<engine::GameObject> _shopPanel;
 
   // Shows tab `id` (0 ingredients, 1 drinks, 2 tools) and sets up its rows again.
   void ChangeTabs(int id);

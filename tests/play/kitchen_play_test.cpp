@@ -154,7 +154,8 @@ class KitchenPlayTest : public ::testing::TestWithParam<GoalCase> {
 };
 
 TEST_P(KitchenPlayTest, AStageIsPlayedToItsGoalThroughPointerGesturesAlone) {
-  world().Step(2.5);  // the first stage starts and its intro runs
+  ASSERT_TRUE(stall->PlayFromTitle());
+  world().Step(2.5);  // the stage's intro runs
   ASSERT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
   ASSERT_TRUE(StageManager::GamePlayStart);
 

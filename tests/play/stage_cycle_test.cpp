@@ -58,7 +58,8 @@ class StageCycleEnds : public ::testing::TestWithParam<EndCase> {};
 TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage) {
   const EndCase& c = GetParam();
   play::StallWorld stall(3);
-  stall.Step(3.0);  // the first stage asks for itself in the first frame
+  ASSERT_TRUE(stall.PlayFromTitle());
+  stall.Step(3.0);
   ASSERT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
   ASSERT_TRUE(Stage().IsStageRunning());
   const int progress = Stage().progress;
@@ -98,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StageCycleHud, StationsInPlayAreTheStagesUnlockedOnes) {
   play::StallWorld stall(5);
+  ASSERT_TRUE(stall.PlayFromTitle());
   for (int stage = 0; stage < 2; ++stage) {
     stall.Step(3.0);
     for (std::size_t i = 0; i < 7; ++i) {
@@ -157,6 +159,7 @@ TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
   std::FILE* out = open_memstream(&buffer, &size);
   {
     play::StallWorld stall(3);
+    ASSERT_TRUE(stall.PlayFromTitle());
     stall.Step(3.0);
     stall.scene().eventPrinter->_out = out;
     EventManager::AddCoinMethod(NAN);
@@ -172,7 +175,7 @@ TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
   for (std::string line; std::getline(lines, line);) {
     auto event = nlohmann::json::parse(line, nullptr, false);
     ASSERT_FALSE(event.is_discarded()) << line;
-    events.push_back(std::move(event));
+    if (event["event"] != "screen") events.push_back(std::move(event));
   }
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["event"], "coin");
@@ -186,18 +189,21 @@ TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
 TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
   const std::vector<nlohmann::json> events = PlayAndRead(240.0, 7);
   ASSERT_FALSE(events.empty());
-  // The ads start up first: two rewarded loads, both filled within the first frames; the
-  // first stage starts in the first frame.
+  // The ads start up first: two rewarded loads, both filled within the first frames. The
+  // title comes first among the screens: Play leads to the stage selection, and from there
+  // into play.
   std::vector<std::string> startUp;
-  bool stageSeen = false;
+  bool screenSeen = false;
   for (const auto& e : events) {
     if (e["event"] == "ad" && e["t"].get<double>() < 1.0) {
       EXPECT_EQ(e["format"], "rewarded");
       EXPECT_EQ(e.size(), 4u) << "no unit id: " << e.dump();
       startUp.push_back(e["what"]);
-    } else if (e["event"] != "ad" && !stageSeen) {
-      stageSeen = true;
-      EXPECT_EQ(e["event"], "stage_start");
+    } else if (e["event"] != "ad" && !screenSeen) {
+      screenSeen = true;
+      EXPECT_EQ(e["event"], "screen");
+      EXPECT_EQ(e["from"], "TITLE_SCREEN");
+      EXPECT_EQ(e["to"], "STAGE_SELECTION");
     }
   }
   EXPECT_EQ(startUp,

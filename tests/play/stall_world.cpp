@@ -1,6 +1,9 @@
 #include "tests/play/stall_world.h"
 
 #include "app/report.h"
+#include "core/game_controller.h"
+#include "screens/ui_title_screen.h"
+#include "stage/stage_manager.h"
 #include "engine/random.h"
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
@@ -9,6 +12,13 @@
 namespace play {
 
 StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
+  // A new run of the game: the shared screen state and play flags start over.
+  GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
+  GameController::CurPopupDialog = POPUP_DIALOG::NONE;
+  GameController::EpisodeSelectId = 0;
+  GameController::_isTutorialMode = false;
+  StageManager::GamePlayStart = false;
+  StageManager::_storeClose = false;
   if (dataFolder.empty()) {
     _ownFolder = std::make_unique<TempFolder>();
     dataFolder = _ownFolder->path();
@@ -22,6 +32,29 @@ StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
 }
 
 StallWorld::~StallWorld() { Shutdown(); }
+
+bool StallWorld::PlayFromTitle() {
+  const UITitleScreen* title = _scene.titleScreen.Get();
+  if (title == nullptr || !_scene.playButton) {
+    ADD_FAILURE() << "the scene has no title with a Play button";
+    return false;
+  }
+  // The title locks Play when it starts, in the first frames; then Play is free.
+  bool locked = false;
+  for (int frame = 0; frame < 64 * 10 && (!locked || title->_isPlay); ++frame) {
+    _world->StepFrames(1);
+    locked = locked || title->_isPlay;
+  }
+  _world->Tap(_scene.playButton.Get());
+  for (int frame = 0; frame < 64 * 5; ++frame) {
+    if (const StageManager* stage = StageManager::Instance; stage && stage->IsStageRunning()) {
+      return true;
+    }
+    _world->StepFrames(1);
+  }
+  ADD_FAILURE() << "Play on the title started no stage";
+  return false;
+}
 
 void StallWorld::Shutdown() {
   if (!_world) return;

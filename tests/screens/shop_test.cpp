@@ -109,7 +109,6 @@ class ShopTest : public test::WorldTest {
     shop = shopGo->AddComponent<UIShop>();
     shop->_upgradeItemPrefab = &rowTemplate;
     engine::GameObject* panel = world.Create("ShopPanel", shopGo);
-    shop->_shopPanel = panel;
     engine::GameObject* tabs[UIShop::TAB_COUNT];
     for (int i = 0; i < UIShop::TAB_COUNT; ++i) {
       engine::Image* face =
@@ -207,8 +206,7 @@ TEST_F(ShopTest, EveryRowOfEveryEpisodePublishesItsPriceWhenTheShopStarts) {
     EXPECT_FLOAT_EQ(content->_toolPrice[i], content->_toolsDataItems[i]._effectLevels[1])
         << "tool row " << i;
   }
-  // Only the shop's panel waits for the SHOP screen; the shop itself is running.
-  EXPECT_FALSE(shop->_shopPanel->activeSelf());
+  // The shop is running before its screen is ever shown.
   EXPECT_TRUE(shop->_ingredientsTab->activeSelf());
   EXPECT_FALSE(shop->_toolsTab->activeSelf());
 }
@@ -439,15 +437,12 @@ TEST_F(ShopTest, SecondEpisodeTabsShowItsOwnRows) {
   EXPECT_EQ(shop->_tabs[kIngredients]->sprite, ItemManager::Instance->_tabsSprites[0]);
 }
 
-TEST_F(ShopTest, ThePanelFollowsTheShopScreenAndOpensOnIngredients) {
+TEST_F(ShopTest, TheShopScreenOpensOnIngredients) {
   OpenShop();
-  EXPECT_TRUE(shop->_shopPanel->activeSelf());
   shop->ChangeTabs(kTools);
   controller->ChangeScene(GAME_SCENE::STAGE_SELECTION);
-  EXPECT_FALSE(shop->_shopPanel->activeSelf());
 
   OpenShop();
-  EXPECT_TRUE(shop->_shopPanel->activeSelf());
   EXPECT_TRUE(shop->_ingredientsTab->activeSelf());
   EXPECT_FALSE(shop->_toolsTab->activeSelf());
 }
@@ -456,7 +451,6 @@ TEST_F(ShopTest, BackButtonStepsBackToTheStagesAndAsksForACloudSave) {
   OpenShop();
   shop->BackButton();
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::STAGE_SELECTION);
-  EXPECT_FALSE(shop->_shopPanel->activeSelf());
   // Its own click, then the back step's.
   EXPECT_EQ(Plays("sfxButtonBack"), 2u);
   EXPECT_TRUE(world.log().Contains("Cloud save skipped"));

@@ -1,0 +1,61 @@
+// The autoplay player on the screens around play: what a person does to get back to the
+// kitchen, one tap at a time.
+#include "app/autoplay_player.h"
+#include "core/game_controller.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "screens/ui_title_screen.h"
+
+namespace app {
+
+namespace {
+
+bool Shown(const engine::Ref<engine::GameObject>& ref) {
+  const engine::GameObject* go = ref.Get();
+  return go != nullptr && go->activeInHierarchy();
+}
+
+// Shown at its full size: a popup that is still popping in is waited for, as a person
+// would wait for the button to stop moving.
+bool Settled(const engine::Ref<engine::GameObject>& ref) {
+  if (!Shown(ref)) return false;
+  const engine::Vector3 scale = ref.Get()->transform().lossyScale();
+  return scale.x > 0.95f && scale.y > 0.95f;
+}
+
+}  // namespace
+
+bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
+  waiting = false;
+  // An open popup is closed the way it offers (its close or OK button).
+  for (const ScreenTargets::Popup& popup : _screens.popups) {
+    if (!Shown(popup.panel)) continue;
+    waiting = !Settled(popup.close);  // it is still popping in: in a moment
+    if (waiting) return false;
+    Tap(popup.close.Get(), out);
+    return true;
+  }
+  // Never quit: the quit dialog is left by its way back.
+  if (GameController::CurScene == GAME_SCENE::EXIT_GAMESCENE) {
+    waiting = !Settled(_screens.resumeButton);
+    if (waiting) return false;
+    Tap(_screens.resumeButton.Get(), out);
+    return true;
+  }
+  if (Shown(_screens.languagePanel)) {
+    waiting = !Settled(_screens.languageOk);
+    if (waiting) return false;
+    Tap(_screens.languageOk.Get(), out);
+    return true;
+  }
+  // Play, once the title has let go of it (it pulses then).
+  const UITitleScreen* title = _screens.title.Get();
+  if (GameController::CurScene == GAME_SCENE::TITLE_SCREEN && Shown(_screens.titlePanel) &&
+      title != nullptr && !title->_isPlay && Shown(_screens.playButton)) {
+    Tap(_screens.playButton.Get(), out);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace app

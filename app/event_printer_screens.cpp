@@ -1,0 +1,99 @@
+// The screens' lines: each screen change with the screen it left, each popup change with
+// the popup it replaced.
+#include <string>
+
+#include "app/event_printer.h"
+#include "app/report.h"
+#include "core/event_manager.h"
+#include "core/game_controller.h"
+#include "engine/game_object.h"
+
+namespace app {
+
+namespace {
+
+const char* ScreenName(GAME_SCENE scene) {
+  static constexpr const char* kNames[] = {"TITLE_SCREEN",
+                                           "SHOP",
+                                           "INGAME",
+                                           "STAGE_SELECTION",
+                                           "ACHIEVEMENT",
+                                           "PAUSE",
+                                           "RESULT",
+                                           "STAGE_CONFIRM",
+                                           "EXIT_GAMESCENE",
+                                           "REVIEW",
+                                           "EXIT_INGAMESCENE",
+                                           "LANGUAGE_SELECTION",
+                                           "EPISODE_SELECTION",
+                                           "EVENT_STAGE_SELECT",
+                                           "MEDAL_MENU",
+                                           "STORY_MENU"};
+  const auto i = static_cast<unsigned>(scene);
+  return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "UNKNOWN";
+}
+
+const char* PopupName(POPUP_DIALOG popup) {
+  static constexpr const char* kNames[] = {"NONE",
+                                           "CREDITS",
+                                           "SHOP_IAP",
+                                           "PROMO_LIMITED_EDITION",
+                                           "DOUBLE_COIN",
+                                           "ADDTIME",
+                                           "EXIT_INGAMESCENE",
+                                           "OUT_OFF_ENERGY",
+                                           "DAILY_REWARDS",
+                                           "HIDE",
+                                           "POPUP_REWARDS",
+                                           "MENU_SETTINGS",
+                                           "FREE_DIAMONDS",
+                                           "UNLOCK_EPISODE_NOW",
+                                           "FREE_DIAMOND_CAMPAIGN"};
+  const auto i = static_cast<unsigned>(popup);
+  return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "UNKNOWN";
+}
+
+class ScreenEventLines : public EventLines {
+ protected:
+  void OnEnable() override {
+    EventManager::onChangeGameSceneEvent.Add<&ScreenEventLines::OnChangeGameScene>(this);
+    EventManager::onChangePopUpDialogEvent.Add<&ScreenEventLines::OnChangePopUpDialog>(this);
+  }
+  void OnDisable() override {
+    EventManager::onChangeGameSceneEvent.Remove<&ScreenEventLines::OnChangeGameScene>(this);
+    EventManager::onChangePopUpDialogEvent.Remove<&ScreenEventLines::OnChangePopUpDialog>(this);
+  }
+
+ private:
+  void OnChangeGameScene(GAME_SCENE scene) {
+    // The controller records the screen left before it announces the new one.
+    const GameController* controller = GameController::Instance;
+    const char* from = controller != nullptr ? ScreenName(controller->_prevScene) : "UNKNOWN";
+    const char* to = ScreenName(scene);
+    if (EventPrinter* out = printer()) {
+      out->Begin("screen");
+      out->Append(",\"from\":\"%s\",\"to\":\"%s\"", from, to);
+      out->Finish();
+    }
+    Report::Line(std::string("screen ") + from + " -> " + to);
+  }
+
+  void OnChangePopUpDialog(POPUP_DIALOG popup) {
+    // What was shown before: the last one announced (the router may rewrite the record).
+    const POPUP_DIALOG from = _shown;
+    _shown = popup;
+    if (EventPrinter* out = printer()) {
+      out->Begin("popup");
+      out->Append(",\"from\":\"%s\",\"to\":\"%s\"", PopupName(from), PopupName(popup));
+      out->Finish();
+    }
+  }
+
+  POPUP_DIALOG _shown = POPUP_DIALOG::NONE;
+};
+
+}  // namespace
+
+void AddScreenEventLines(engine::GameObject& printer) { printer.AddComponent<ScreenEventLines>(); }
+
+}  // namespace app

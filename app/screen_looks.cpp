@@ -1,0 +1,79 @@
+#include "app/screen_looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/game_data_manager.h"
+#include "engine/ease.h"
+#include "engine/time.h"
+#include "screens/ui_extra_time.h"
+#include "screens/ui_title_screen.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void ScaleTo(engine::Transform& t, float k) { t.SetLocalScale(engine::Vector3{k, k, 1.0f}); }
+
+}  // namespace
+
+void PopIn::OnEnable() {
+  _time = 0.0f;
+  ScaleTo(transform(), 0.0f);
+}
+
+void PopIn::LateUpdate() {
+  float t = 1.0f;
+  if (const engine::Animator* anim = _anim.Get()) {
+    if (anim->IsInState("Reveal")) t = std::min(anim->normalizedTime(), 1.0f);
+  } else {
+    _time += engine::Time::unscaledDeltaTime();
+    t = _seconds > 0.0f ? std::min(_time / _seconds, 1.0f) : 1.0f;
+  }
+  ScaleTo(transform(), engine::Evaluate(engine::Ease::OutBack, t));
+}
+
+void PlayButtonLook::LateUpdate() {
+  const UITitleScreen* title = _title.Get();
+  const engine::Animator* anim = _anim.Get();
+  float scale = 1.0f;
+  float alpha = 1.0f;
+  if (anim != nullptr && anim->IsInState("Play")) {
+    // Pressed: squash, then spring up and settle.
+    const float t = std::min(anim->normalizedTime(), 1.0f);
+    scale = t < 0.25f
+                ? 1.0f - 0.5f * t
+                : 0.875f + 0.125f * engine::Evaluate(engine::Ease::OutBack, (t - 0.25f) / 0.75f);
+  } else if (title != nullptr && title->_isPlay) {
+    alpha = 0.7f;
+  } else {
+    scale = 1.0f + 0.05f * std::sin(engine::Time::unscaledTime() * 2.0f * kPi * 0.8f);
+  }
+  ScaleTo(transform(), scale);
+  if (engine::CanvasGroup* group = _group.Get()) group->alpha = alpha;
+}
+
+void StoryCardsLook::LateUpdate() {
+  const engine::Animator* anim = _anim.Get();
+  if (anim == nullptr) return;
+  for (std::size_t i = 0; i < _cards.size(); ++i) {
+    engine::GameObject* card = _cards[i].Get();
+    if (card == nullptr || i >= _states.size()) continue;
+    const bool shown = anim->IsInState(_states[i]);
+    if (card->activeSelf() != shown) card->SetActive(shown);
+  }
+}
+
+void DiamondPriceLook::LateUpdate() {
+  engine::Image* face = _face.Get();
+  if (face == nullptr) return;
+  const UIExtraTime* extraTime = _extraTime.Get();
+  const float price = extraTime != nullptr ? extraTime->_diamondReq : _price;
+  const bool affordable = GameDataManager::GetTotalDiamondCollected() >= price;
+  face->color = affordable ? engine::Color::white() : engine::Color{0.55f, 0.55f, 0.55f, 1.0f};
+}
+
+}  // namespace app

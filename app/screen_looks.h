@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/canvas_group.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/ref.h"
+
+class UIExtraTime;
+class UITitleScreen;
+
+namespace app {
+
+// How the menu screens move: scene content, the way an animation clip would be. Each reads
+// what it shows from the game's own state and never changes that state.
+
+// A popup's card popping in each time its panel is shown. It runs on real time, so the quit
+// dialog pops in while the game stands still; with an animator, the card follows its
+// "Reveal" state instead (the reward popup replays it on every show).
+class PopIn : public engine::Component {
+ public:
+  float _seconds = 0.28f;
+  engine::Ref<engine::Animator> _anim;
+
+ protected:
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  float _time = 0.0f;
+};
+
+// The title's Play button: still and faded while Play is locked, a slow pulse once it is
+// free, a bounce while the animator plays "Play".
+class PlayButtonLook : public engine::Component {
+ public:
+  engine::Ref<UITitleScreen> _title;
+  engine::Ref<engine::Animator> _anim;
+  engine::Ref<engine::CanvasGroup> _group;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Story cards: the card of the animator's current state shows (state i is card i).
+class StoryCardsLook : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> _anim;
+  std::vector<engine::Ref<engine::GameObject>> _cards;
+  std::vector<const char*> _states;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// A diamond-priced button greys out while the diamond total can't pay for it.
+class DiamondPriceLook : public engine::Component {
+ public:
+  engine::Ref<engine::Image> _face;
+  float _price = 0.0f;
+  // The extra-time popup, whose price changes; when set, its price is read instead.
+  engine::Ref<UIExtraTime> _extraTime;
+
+ protected:
+  void LateUpdate() override;
+};
+
+}  // namespace app

@@ -1,0 +1,3 @@
+#include "screens/ui_achievement.h"
+
+void UIAchievement::UpdateProgressBar(bool checkEnding) { (void)checkEnding; }
