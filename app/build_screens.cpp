@@ -62,29 +62,62 @@ Links ReadLinks() {
   return links;
 }
 
-// The title's dusk sky over the street, with the stall's steaming bowl.
+// The title's dusk sky over the town, the sun setting behind the houses, and the stall's
+// steaming bowl in front.
 void BuildTitleBackdrop(engine::Scene& s, engine::GameObject* title) {
   struct Band {
     const char* sprite;
     float y;
     float h;
   };
-  constexpr Band kBands[] = {{"menu/sky_high", 2.7f, 1.8f},     {"menu/sky_upper", 1.2f, 1.2f},
-                             {"menu/sky_mid", 0.1f, 1.0f},      {"menu/sky_low", -0.85f, 0.9f},
-                             {"menu/sky_horizon", -1.6f, 0.6f}, {"menu/ground", -2.75f, 1.7f}};
+  constexpr Band kBands[] = {{"menu/sky_high", 2.7f, 1.8f},
+                             {"menu/sky_upper", 1.2f, 1.2f},
+                             {"menu/sky_mid", 0.1f, 1.0f},
+                             {"menu/sky_low", -0.85f, 0.9f},
+                             {"menu/sky_horizon", -1.6f, 0.6f}};
   for (const Band& b : kBands) {
     Picture(s, "Sky", title, b.sprite, Vector3{0.0f, b.y, 0.0f}, Vector2{12.8f, b.h});
   }
-  Picture(s, "GroundEdge", title, "menu/ground_edge", Vector3{0.0f, -1.9f, 0.0f},
-          Vector2{12.8f, 0.08f});
-  Picture(s, "SunGlow", title, "menu/sun_glow", Vector3{3.9f, -0.9f, 0.0f}, Vector2{3.0f, 3.0f});
-  Picture(s, "Sun", title, "menu/sun", Vector3{3.9f, -0.9f, 0.0f}, Vector2{1.6f, 1.6f});
-  for (float x : {-4.8f, -3.2f, 3.2f, 4.8f}) {
-    Picture(s, "Lantern", title, "menu/lantern", Vector3{x, 2.35f, 0.0f}, Vector2{0.7f, 0.7f});
+  constexpr float kHorizon = -1.9f;
+  Picture(s, "SunGlow", title, "menu/sun_glow", Vector3{3.6f, kHorizon + 0.2f, 0.0f},
+          Vector2{3.4f, 3.4f});
+  Picture(s, "Sun", title, "menu/sun", Vector3{3.6f, kHorizon + 0.2f, 0.0f}, Vector2{1.7f, 1.7f});
+  // The town's roofs against the sky, a few windows lit.
+  struct House {
+    float x;
+    float w;
+    float h;
+    const char* sprite;
+  };
+  constexpr House kHouses[] = {
+      {-5.9f, 1.2f, 1.1f, "stall/building_b"}, {-4.7f, 1.3f, 1.6f, "stall/building_a"},
+      {-3.4f, 1.2f, 0.9f, "stall/building_c"}, {-2.2f, 1.1f, 1.3f, "stall/building_b"},
+      {2.1f, 1.2f, 1.2f, "stall/building_c"},  {4.9f, 1.4f, 1.5f, "stall/building_a"},
+      {6.1f, 1.0f, 1.0f, "stall/building_b"}};
+  int n = 0;
+  for (const House& h : kHouses) {
+    engine::GameObject* house =
+        &Picture(s, "House", title, h.sprite, Vector3{h.x, kHorizon + h.h * 0.5f, 0.0f},
+                 Vector2{h.w, h.h})
+             ->gameObject();
+    for (int k = 0; k < 2; ++k) {
+      const bool lit = (n + k) % 3 != 0;
+      Picture(s, "Window", house, lit ? "stall/window_lit" : "stall/window_dark",
+              Vector3{(k == 0 ? -0.25f : 0.25f) * h.w, h.h * 0.18f, 0.0f}, Vector2{0.18f, 0.24f});
+    }
+    ++n;
   }
-  Picture(s, "Bowl", title, "menu/bowl", Vector3{-4.2f, -2.35f, 0.0f}, Vector2{1.6f, 1.6f});
-  Picture(s, "Steam", title, "menu/steam", Vector3{-4.2f, -1.3f, 0.0f}, Vector2{0.7f, 0.7f});
-  Picture(s, "Chopsticks", title, "menu/chopsticks", Vector3{4.4f, -2.5f, 0.0f},
+  Picture(s, "Ground", title, "menu/ground", Vector3{0.0f, -2.75f, 0.0f}, Vector2{12.8f, 1.7f});
+  Picture(s, "GroundEdge", title, "menu/ground_edge", Vector3{0.0f, kHorizon, 0.0f},
+          Vector2{12.8f, 0.08f});
+  // Hung below the settings button and the coin bar.
+  for (float x : {-5.3f, -4.15f, 4.15f, 5.3f}) {
+    Picture(s, "Cord", title, "stall/lantern_cord", Vector3{x, 3.1f, 0.0f}, Vector2{0.02f, 1.0f});
+    Picture(s, "Lantern", title, "menu/lantern", Vector3{x, 2.3f, 0.0f}, Vector2{0.7f, 0.7f});
+  }
+  Picture(s, "Bowl", title, "menu/bowl", Vector3{-4.2f, -2.45f, 0.0f}, Vector2{1.6f, 1.6f});
+  Picture(s, "Steam", title, "menu/steam", Vector3{-4.2f, -1.4f, 0.0f}, Vector2{0.7f, 0.7f});
+  Picture(s, "Chopsticks", title, "menu/chopsticks", Vector3{4.4f, -2.6f, 0.0f},
           Vector2{0.9f, 0.9f});
 }
 
@@ -277,7 +310,7 @@ void BuildSettingsSet(engine::Scene& s, engine::GameObject* card, StallScene& sc
     engine::GameObject* off =
         &Picture(s, "Off", plate, "menu/off_mark", Vector3{}, Vector2{0.8f, 0.8f})->gameObject();
     off->SetActive(false);
-    TermLabel(s, "Caption", card, Vector3{x + 1.35f, 0.75f, 0.0f}, Vector2{1.8f, 0.5f}, 22.0f,
+    TermLabel(s, "Caption", card, Vector3{x + 1.55f, 0.75f, 0.0f}, Vector2{1.9f, 0.5f}, 22.0f,
               C::kInk, term)
         ->alignment = TextAlignment::Left;
     return std::pair{plate, off};

@@ -112,6 +112,13 @@ bool SpriteCatalog::LoadText(std::string_view json, std::string_view source) {
     e.w = Size(v, "w", name, source);
     e.h = Size(v, "h", name, source);
     if (std::optional<std::string> label = text("label")) e.label = std::move(*label);
+    if (auto it = v.find("corner"); it != v.end()) {
+      if (it->is_number() && it->get<double>() >= 0.0 && it->get<double>() <= 1.0) {
+        e.corner = it->get<float>();
+      } else {
+        warn("has a bad corner (want a number from 0 to 1)");
+      }
+    }
     const char* colorKey = "color";
     std::optional<std::string> emoji = text("emoji");
     if (emoji && !emoji->empty()) {

@@ -28,6 +28,8 @@ struct SpriteEntry {
   float w = 1.0f;
   float h = 1.0f;
   Rgba color;  // shapes: fill; emoji: tint
+  // A round rect's corner radius, as a share of its shorter half side (0 square, 1 round).
+  float corner = 0.45f;
 };
 
 // The sprite map of data/sprites/*.json, merged. Loaded headless too, so native sizes

@@ -24,13 +24,14 @@ Uint32 Pack(float r, float g, float b, float a) {
 }
 
 // Anti-aliased shape with a faint top-to-bottom shade, so flat colours read as objects.
-SDL_Surface* RasterShape(SpriteShape shape, int w, int h, Rgba color, bool border) {
+SDL_Surface* RasterShape(SpriteShape shape, int w, int h, Rgba color, bool border,
+                         float corner = 0.45f) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return nullptr;
   SDL_LockSurface(s);
   const float hw = w * 0.5f;
   const float hh = h * 0.5f;
-  const float radius = shape == SpriteShape::RoundRect ? std::min(hw, hh) * 0.45f : 0.0f;
+  const float radius = shape == SpriteShape::RoundRect ? std::min(hw, hh) * corner : 0.0f;
   const float edge = border ? std::max(1.5f, std::min(w, h) * 0.05f) : 0.0f;
   const bool shaded = shape != SpriteShape::Rect;
   for (int y = 0; y < h; ++y) {
@@ -226,7 +227,7 @@ SDL_Surface* SpriteTextures::Build(int slot, int w, int h, bool& opaque) {
     return ScaleSurface(glyph, std::max(1, fw), std::max(1, fh));
   }
   const bool rounded = e.shape != SpriteShape::Rect;
-  SDL_Surface* s = RasterShape(e.shape, w, h, e.color, rounded && e.label.size() > 0);
+  SDL_Surface* s = RasterShape(e.shape, w, h, e.color, rounded && e.label.size() > 0, e.corner);
   BakeLabel(_fonts, s, e.label, e.color);
   opaque = e.shape == SpriteShape::Rect && e.color.a == 255;
   return s;

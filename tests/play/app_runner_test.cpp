@@ -21,12 +21,15 @@
 #include "app/run_options.h"
 #include "app/runner.h"
 #include "app/sprite_catalog.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "platform/preference_store.h"
 
 namespace {
 
@@ -117,6 +120,35 @@ TEST(Report, KeepsABoundedTailOfLines) {
   EXPECT_NE(text.find("50 earlier lines left out"), std::string::npos);
   EXPECT_NE(text.find("lines: 250"), std::string::npos);
   app::Report::Clear();
+}
+
+// The player presses Escape on the title and then Quit: the run ends after that frame and
+// what the preferences held only in memory is written.
+TEST(AppRunner, QuitFromTheTitleEndsAHeadlessRunWithTheStoresWritten) {
+  app::RunOptions options;
+  options.headless = true;
+  options.seconds = 30.0;
+  options.dataDir = TempPath("pulzen_runner_quit").string();
+  app::Runner runner(options);
+  runner.Start();
+  int frame = 0;
+  runner.engine().AddFrameHook([&runner, &frame] {
+    ++frame;
+    const engine::GameObject* quit = runner.scene().quitButton.Get();
+    const engine::Vector2 at =
+        quit != nullptr ? engine::Camera::main().WorldToScreen(quit->transform().position().xy())
+                        : engine::Vector2{};
+    if (frame == 100) platform::PreferenceStore::Instance().SetInt("UnsavedUntilQuit", 7);
+    if (frame == 160) engine::Input::KeyDown(engine::KeyCode::Escape);
+    if (frame == 200) engine::Input::PointerDown(at);
+    if (frame == 201) engine::Input::PointerUp(at);
+  });
+  ASSERT_EQ(runner.Run(), 0);
+  EXPECT_TRUE(runner.quit());
+  EXPECT_LT(runner.frames(), 210);
+  platform::PreferenceStore written(options.dataDir);
+  EXPECT_EQ(written.GetInt("UnsavedUntilQuit", 0), 7);
+  std::filesystem::remove_all(options.dataDir);
 }
 
 struct ParseCase {

@@ -28,6 +28,8 @@ const EntryCase kEntries[] = {
     {"LabelNotText", R"({"shape": "rect", "label": {}})", "\"label\" that is not text",
      app::SpriteShape::Rect},
     {"ColorNotText", R"({"shape": "rect", "color": 7})", "bad color", app::SpriteShape::Rect},
+    {"CornerOutOfRange", R"({"shape": "roundrect", "corner": 3})", "bad corner",
+     app::SpriteShape::RoundRect},
     {"SizeNotANumber", R"({"shape": "rect", "w": "big"})", "bad w", app::SpriteShape::Rect},
     {"SizeHuge", R"({"shape": "rect", "h": 1e300})", "bad h", app::SpriteShape::Rect},
     {"UnknownShape", R"({"shape": "star"})", "neither an emoji nor a known shape",

@@ -2,12 +2,13 @@
 
 #include "app/report.h"
 #include "core/game_controller.h"
-#include "screens/ui_title_screen.h"
-#include "stage/stage_manager.h"
+#include "core/game_data_manager.h"
 #include "engine/random.h"
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
+#include "screens/ui_title_screen.h"
+#include "stage/stage_manager.h"
 
 namespace play {
 
@@ -19,6 +20,8 @@ StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
   GameController::_isTutorialMode = false;
   StageManager::GamePlayStart = false;
   StageManager::_storeClose = false;
+  GameDataManager::Diamond = 0.0f;  // the saved total's default is the value in memory
+  GameDataManager::CoinCollected = {};
   if (dataFolder.empty()) {
     _ownFolder = std::make_unique<TempFolder>();
     dataFolder = _ownFolder->path();
