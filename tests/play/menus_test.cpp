@@ -27,8 +27,8 @@
 #include "screens/ui_pop_up_reward.h"
 #include "screens/ui_settings.h"
 #include "stage/stage_manager.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/play/stall_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

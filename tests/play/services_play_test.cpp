@@ -110,8 +110,10 @@ TEST_P(ExtraTimeAdInTheScene, PaysFiveDiamondsOnTheMainThreadOrIsRefused) {
   EXPECT_EQ(services.stall().world().log().Contains(
                 engine::LogLevel::Warning, (services.settingsFolder() / "ads.json").string()),
             c.warnsAboutTheFile);
+  ASSERT_TRUE(services.stall().PlayFromTitle());
   services.stall().Step(3.0);  // the first stage plays; the start-up loads are in
   services.SettleAds();
+  platform::AudioToolkit::Instance().ClearEvents();  // the title's sounds are not the ad's
   StageManager* stage = StageManager::Instance;
   ASSERT_NE(stage, nullptr);
   ASSERT_TRUE(stage->IsStageRunning());

@@ -1,27 +1,19 @@
 #include "tests/play/stall_world.h"
 
 #include "app/report.h"
-#include "core/game_controller.h"
-#include "core/game_data_manager.h"
+#include "engine/button.h"
 #include "engine/random.h"
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
 #include "screens/ui_title_screen.h"
 #include "stage/stage_manager.h"
+#include "tests/support/game_statics.h"
 
 namespace play {
 
 StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
-  // A new run of the game: the shared screen state and play flags start over.
-  GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-  GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-  GameController::EpisodeSelectId = 0;
-  GameController::_isTutorialMode = false;
-  StageManager::GamePlayStart = false;
-  StageManager::_storeClose = false;
-  GameDataManager::Diamond = 0.0f;  // the saved total's default is the value in memory
-  GameDataManager::CoinCollected = {};
+  test::ResetGameStatics();  // a new run of the game
   if (dataFolder.empty()) {
     _ownFolder = std::make_unique<TempFolder>();
     dataFolder = _ownFolder->path();
@@ -51,6 +43,11 @@ bool StallWorld::PlayFromTitle() {
   _world->Tap(_scene.playButton.Get());
   for (int frame = 0; frame < 64 * 5; ++frame) {
     if (const StageManager* stage = StageManager::Instance; stage && stage->IsStageRunning()) {
+      // Play also raised the house ad; it is closed as a player closes it.
+      if (_scene.houseAdPanel && _scene.houseAdPanel->activeInHierarchy() &&
+          _scene.houseAdCloseButton) {
+        _world->Tap(&_scene.houseAdCloseButton->gameObject());
+      }
       return true;
     }
     _world->StepFrames(1);

@@ -23,8 +23,9 @@ class StallWorld {
   const std::filesystem::path& dataFolder() const { return _folder; }
   void Step(double seconds) { _world->Step(seconds); }
 
-  // Leaves the title as a player does: waits until Play is free, taps it, and steps on
-  // until the first stage has started (false, with a test failure, when it doesn't).
+  // Leaves the title as a player does: waits until Play is free, taps it, steps on until
+  // the first stage has started and closes the house ad that Play raised (false, with a
+  // test failure, when no stage starts).
   bool PlayFromTitle();
 
   // Ends the game now, as a clean exit does (components disabled, stores flushed and closed).

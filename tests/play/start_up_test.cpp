@@ -17,8 +17,8 @@
 #include "screens/disclaimer_class.h"
 #include "screens/ui_menu.h"
 #include "screens/ui_title_screen.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/play/stall_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

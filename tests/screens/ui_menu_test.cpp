@@ -18,6 +18,7 @@
 #include "screens/ui_debug.h"
 #include "screens/ui_extra_time.h"
 #include "screens/ui_upgrade_notif.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -28,9 +29,7 @@ using Names = std::set<std::string>;
 class UIMenuTest : public test::WorldTest {
  protected:
   void SetUp() override {
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-    GameController::EpisodeSelectId = 0;
+    test::ResetGameStatics();
     platform::DataFolder::SetMemoryOnly();
     platform::PreferenceStore::CloseInstance();
     platform::AudioToolkit::Instance().Reset();
@@ -266,8 +265,7 @@ TEST_F(UIMenuTest, TheIntroStartersShowTheirPanelWithoutAScreenChange) {
 
 TEST(UIMenuPanels, AMissingPanelIsToldOnceAndTheOthersStillSwitch) {
   test::World world;
-  GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-  GameController::CurPopupDialog = POPUP_DIALOG::NONE;
+  test::ResetGameStatics();
   GameController* controller = nullptr;
   engine::GameObject* title = nullptr;
   engine::GameObject* coins = nullptr;
