@@ -53,6 +53,12 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 struct Stall {
   explicit Stall(const std::filesystem::path& folder = {}, std::uint64_t seed = 7) {
     engine::Log::SetQuiet(true);
+    // Each copy starts as a new run of the game does: on the title, nothing open.
+    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
+    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
+    GameController::EpisodeSelectId = 0;
+    StageManager::GamePlayStart = false;
+    StageManager::_storeClose = false;
     if (folder.empty()) {
       platform::DataFolder::SetMemoryOnly();
     } else {
