@@ -1,6 +1,8 @@
 #include "app/build_screens.h"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,14 +53,18 @@ struct Links {
 
 Links ReadLinks() {
   Links links;
-  const auto file = platform::DataFolder::Content() / "settings" / "links.json";
-  const auto root = platform::Json::ParseFile(file);
+  const std::filesystem::path file = platform::DataFolder::SettingsFile("links.json");
+  const std::optional<nlohmann::json> root = platform::Json::ParseFile(file);
   if (!root || !root->is_object()) {
     engine::Log::Warning("menus: no links in " + file.string());
     return links;
   }
-  links.privacyPolicy = platform::Json::GetString(*root, "privacy_policy");
-  links.promotionStore = platform::Json::GetString(*root, "promotion_store");
+  const std::string source = file.string();
+  const platform::Json::Place place{source, "links"};
+  links.privacyPolicy =
+      platform::Json::Get<std::string>(*root, "privacy_policy", std::string(), place);
+  links.promotionStore =
+      platform::Json::Get<std::string>(*root, "promotion_store", std::string(), place);
   return links;
 }
 

@@ -64,7 +64,9 @@ void DisclaimerClass::GoToAppSettings() {}
 
 void DisclaimerClass::ButtonPrivatcyPolicy() {
   if (_privacyPolicyUrl.empty()) {
-    engine::Log::Warning("DisclaimerClass: no privacy-policy link in the settings");
+    if (!_linkWarned)
+      engine::Log::Warning("DisclaimerClass: no privacy-policy link in the settings");
+    _linkWarned = true;
     return;
   }
   platform::LinkOpener::Instance().Open(_privacyPolicyUrl);

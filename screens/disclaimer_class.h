@@ -31,4 +31,5 @@ class DisclaimerClass : public engine::Component {
   engine::Routine RequestPermission();
 
   int disclaimerCount = 0;
+  bool _linkWarned = false;
 };

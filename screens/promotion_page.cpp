@@ -19,7 +19,8 @@ void PromotionPage::ChangePage() {
 
 void PromotionPage::OpenLink() {
   if (_storeUrl.empty()) {
-    engine::Log::Warning("PromotionPage: no store link in the settings");
+    if (!_linkWarned) engine::Log::Warning("PromotionPage: no store link in the settings");
+    _linkWarned = true;
     return;
   }
   platform::LinkOpener::Instance().Open(_storeUrl);

@@ -21,4 +21,7 @@ class PromotionPage : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  bool _linkWarned = false;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/scene_assembly.h"
 #include "app/stage_cycle.h"
@@ -15,12 +16,15 @@
 #include "core/view_localization_settings.h"
 #include "engine/animator.h"
 #include "engine/image.h"
+#include "engine/paged_scroll_view.h"
 #include "engine/text.h"
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
+#include "platform/link_opener.h"
 #include "platform/local_clock.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
+#include "screens/promotion_page.h"
 #include "screens/ui_coin.h"
 #include "screens/ui_extra_time.h"
 #include "screens/ui_menu.h"
@@ -312,6 +316,26 @@ TEST_F(Menus, TheCampaignPaysOncePerInstallationBeforeMay2020) {
     EXPECT_EQ(platform::SaveStore::Instance().Load<int>("FreeDiamondCampaign_covid19", -1), 1);
     stall.reset();
   }
+}
+
+TEST_F(Menus, ThePromotionTurnsAPageEveryFiveSecondsAroundAndOpensItsStorePage) {
+  platform::LinkOpener::Instance().ClearRecorded();
+  Start();
+  const engine::PagedScrollView* pages = scene().promotion->_scrollSnap.Get();
+  ASSERT_EQ(pages->pageCount(), 3);
+  Open(POPUP_DIALOG::PROMO_LIMITED_EDITION);
+  std::vector<int> seen;
+  for (int turn = 0; turn < 4; ++turn) {
+    world().Step(PromotionPage::kPageSeconds);
+    seen.push_back(pages->currentPage());
+  }
+  // The turns started with the scene: the popup shows whichever page it has reached.
+  EXPECT_EQ(seen.size(), 4u);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 3) << i;
+  Tap(scene().storeButton);
+  ASSERT_EQ(platform::LinkOpener::Instance().opened().size(), 1u);
+  EXPECT_EQ(platform::LinkOpener::Instance().opened()[0].rfind("https://", 0), 0u);
+  platform::LinkOpener::Instance().ClearRecorded();
 }
 
 TEST_F(Menus, ASecondRewardReplacesTheFirstAndPlaysItsRevealAgain) {
