@@ -41,6 +41,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       o.autoplay = true;
     } else if (flag == "--events") {
       o.events = true;
+    } else if (flag == "--verbose") {
+      o.verbose = true;
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--seconds") {
@@ -83,7 +85,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
 std::string RunOptions::Usage() {
   return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
          "                    [--screenshot FILE.png] [--data-dir DIR] [--settings-dir DIR]\n"
-         "                    [--help]\n"
+         "                    [--verbose] [--help]\n"
          "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
          "  --headless          run without a window for N game seconds, then print a summary\n"
          "  --seconds N         game seconds of a headless run (default 10)\n"
@@ -93,7 +95,8 @@ std::string RunOptions::Usage() {
          "  --screenshot F.png  headless: save the last frame as a PNG\n"
          "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n"
          "  --settings-dir DIR  a settings file in DIR (ads.json, links.json) replaces the\n"
-         "                      shipped one of the same name\n";
+         "                      shipped one of the same name\n"
+         "  --verbose           print every log line (by default only warnings and errors)\n";
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ struct RunOptions {
   std::string screenshot;   // PNG of the last frame
   std::string dataDir;      // the player's data folder
   std::string settingsDir;  // settings files here replace the shipped ones of the same name
+  bool verbose = false;     // every log line on stderr, not only warnings and errors
   bool help = false;
 
   // Reads argv; false with a message for an unknown flag or a bad value.

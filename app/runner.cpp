@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "app/audio_synth.h"
 #include "app/autoplay_player.h"
@@ -55,38 +54,6 @@ engine::KeyCode KeyFor(SDL_Keycode key) {
   }
 }
 
-// A headless run keeps stderr for what went wrong: warnings and errors are echoed
-// there as the log would print them, plain lines are not. Every capture still gets all.
-class ProblemsToStderr {
- public:
-  explicit ProblemsToStderr(bool on) : _on(on), _wasQuiet(engine::Log::quiet()) {
-    if (!_on) return;
-    _lines.emplace();
-    engine::Log::SetQuiet(true);
-  }
-  ~ProblemsToStderr() {
-    Flush();
-    if (_on) engine::Log::SetQuiet(_wasQuiet);
-  }
-  ProblemsToStderr(const ProblemsToStderr&) = delete;
-  ProblemsToStderr& operator=(const ProblemsToStderr&) = delete;
-
-  void Flush() {
-    if (!_on) return;
-    for (const engine::LogLine& l : _lines->lines()) {
-      if (_wasQuiet || l.level == engine::LogLevel::Info) continue;
-      std::fprintf(stderr, "%s%s\n",
-                   l.level == engine::LogLevel::Warning ? "warning: " : "error: ", l.text.c_str());
-    }
-    _lines->Clear();
-  }
-
- private:
-  bool _on;
-  bool _wasQuiet;
-  std::optional<engine::LogCapture> _lines;
-};
-
 engine::Vector2 ToScreen(const Letterbox& box, int x, int y) {
   const Letterbox::Point p = box.ToReference(static_cast<float>(x), static_cast<float>(y), true);
   return engine::Vector2{p.x, p.y};
@@ -103,6 +70,7 @@ Runner::~Runner() {
   platform::SaveStore::CloseInstance();
   platform::PreferenceStore::CloseInstance();
   Report::SetEcho(false);
+  engine::Log::SetEchoLevel(engine::LogLevel::Info);
   if (!_options.dataDir.empty()) platform::DataFolder::ResetToDefault();
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder({});
 }
@@ -114,6 +82,8 @@ void Runner::Start() {
   if (!_options.dataDir.empty()) platform::DataFolder::SetCurrent(_options.dataDir);
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder(_options.settingsDir);
   _engine = std::make_unique<engine::Engine>();
+  _engine->SetDataRoot(platform::DataFolder::Content().string());
+  engine::Log::Info("content from " + platform::DataFolder::Content().string());
   engine::Random::Seed(_options.seed);
   _catalog.LoadDirectory((platform::DataFolder::Content() / "sprites").string());
   _catalog.RegisterNativeSizes();
@@ -125,22 +95,23 @@ void Runner::Start() {
   if (_options.autoplay) BuildAutoplayPlayer(*_engine, _scene, _options.seed);
 }
 
-int Runner::Run() { return _options.headless ? RunHeadless() : RunWindow(); }
+int Runner::Run() {
+  // stderr is for what went wrong, in the window as headless; --verbose shows every line.
+  engine::Log::SetEchoLevel(_options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  return _options.headless ? RunHeadless() : RunWindow();
+}
 
 int Runner::RunHeadless() {
-  ProblemsToStderr problems(!_options.events);
   Start();
   const auto frames = static_cast<std::int64_t>(std::ceil(_options.seconds / kHeadlessFrame));
   for (std::int64_t i = 0; i < frames; ++i) {
     _engine->Frame(static_cast<float>(kHeadlessFrame));
     ++_frames;
-    problems.Flush();
     if (QuitAsked()) break;
   }
   WriteStores();
   bool ok = true;
   if (!_options.screenshot.empty()) ok = SaveScreenshot(_options.screenshot);
-  problems.Flush();
   PrintSummary(static_cast<double>(_frames) * kHeadlessFrame);
   return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@ struct LogState {
   std::vector<LogCapture*> captures;
   std::array<std::size_t, 3> counts{};
   bool quiet = false;
+  LogLevel echoFrom = LogLevel::Info;
 };
 
 LogState& State() {
@@ -43,7 +44,7 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::lock_guard<std::mutex> lock(s.mutex);
   ++s.counts[static_cast<std::size_t>(level)];
   for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(message)});
-  if (!s.quiet) {
+  if (!s.quiet && level >= s.echoFrom) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
                  message.data());
   }
@@ -53,6 +54,12 @@ void Log::SetQuiet(bool quiet) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.quiet = quiet;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.echoFrom = lowest;
 }
 
 bool Log::quiet() {

@@ -18,9 +18,12 @@ class Log {
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
-  // Headless runs print their own summary and silence the stream.
+  // Nothing goes to stderr while quiet.
   static void SetQuiet(bool quiet);
   static bool quiet();
+  // Lines below this level are not printed (captures still get them). Info by default;
+  // the game prints warnings and errors only unless asked to be verbose.
+  static void SetEchoLevel(LogLevel lowest);
 
   // Lines written since start (or since ResetCounts), by level.
   static std::size_t Count(LogLevel level);
