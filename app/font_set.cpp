@@ -173,16 +173,13 @@ int FontSet::LineHeight(FontFace face, int px) {
   return font == nullptr ? 0 : TTF_FontLineSkip(font);
 }
 
-int FontSet::MeasureLine(FontFace face, int px, std::string_view utf8) {
-  TTF_Font* font = Font(face, px);
-  if (font == nullptr) return 0;
-  const int emojiW = EmojiBoxFor(TTF_FontHeight(font)).w;
-  int width = 0;
+template <class OnText, class OnEmoji>
+void FontSet::ForEachRun(TTF_Font* font, std::string_view utf8, OnText&& onText,
+                         OnEmoji&& onEmoji) {
   std::string run;
   auto flush = [&] {
-    int w = 0;
-    int h = 0;
-    if (!run.empty() && TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) width += w;
+    if (run.empty()) return;
+    onText(run);
     run.clear();
   };
   std::size_t i = 0;
@@ -192,12 +189,29 @@ int FontSet::MeasureLine(FontFace face, int px, std::string_view utf8) {
     if (IsJoiner(cp)) continue;
     if (IsEmoji(font, cp)) {
       flush();
-      width += emojiW;
+      onEmoji(utf8.substr(from, i - from));
     } else {
       run.append(utf8.substr(from, i - from));
     }
   }
   flush();
+}
+
+int FontSet::MeasureLine(FontFace face, int px, std::string_view utf8) {
+  TTF_Font* font = Font(face, px);
+  if (font == nullptr) return 0;
+  const EmojiBox emoji = EmojiBoxFor(TTF_FontHeight(font));
+  int width = 0;
+  ForEachRun(
+      font, utf8,
+      [&](const std::string& run) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) width += w;
+      },
+      [&](std::string_view e) {
+        if (EmojiGlyph(e) != nullptr) width += emoji.w;  // drawn only when the font has it
+      });
   return width;
 }
 
@@ -211,28 +225,16 @@ SDL_Surface* FontSet::RenderLine(FontFace face, int px, std::string_view utf8, S
     int y;
   };
   std::vector<Piece> pieces;
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), color);
-    if (s != nullptr) pieces.push_back({s, 0});
-    run.clear();
-  };
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const std::size_t from = i;
-    const std::uint32_t cp = NextCodePoint(utf8, i);
-    if (IsJoiner(cp)) continue;
-    if (IsEmoji(font, cp)) {
-      flush();
-      SDL_Surface* glyph = EmojiGlyph(utf8.substr(from, i - from));
-      SDL_Surface* scaled = ScaleSurface(glyph, emoji.w, emoji.h);
-      if (scaled != nullptr) pieces.push_back({scaled, (height - emoji.h) / 2});
-    } else {
-      run.append(utf8.substr(from, i - from));
-    }
-  }
-  flush();
+  ForEachRun(
+      font, utf8,
+      [&](const std::string& run) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), color);
+        if (s != nullptr) pieces.push_back({s, 0});
+      },
+      [&](std::string_view e) {
+        SDL_Surface* scaled = ScaleSurface(EmojiGlyph(e), emoji.w, emoji.h);
+        if (scaled != nullptr) pieces.push_back({scaled, (height - emoji.h) / 2});
+      });
   if (pieces.empty()) return nullptr;
   if (pieces.size() == 1 && pieces[0].y == 0) return pieces[0].surface;
   int width = 0;

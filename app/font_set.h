@@ -58,6 +58,10 @@ class FontSet {
   TTF_Font* Font(FontFace face, int px);
   TTF_Font* Emoji();
   bool IsEmoji(TTF_Font* text, std::uint32_t cp);
+  // A line as its runs, in order: text for the text font, and single emoji (with their
+  // joiners). Measuring and drawing both walk a line through this.
+  template <class OnText, class OnEmoji>
+  void ForEachRun(TTF_Font* font, std::string_view utf8, OnText&& onText, OnEmoji&& onEmoji);
 
   bool _ttfInit = false;
   bool _textOk = false;
