@@ -16,20 +16,20 @@ namespace com::tavrilo::ads {
 struct AdsController::Shared {
   // Guards both held ads: completions write them on the SDK's thread while the main thread
   // asks whether they can be shown.
-  mutable std::mutex mutex;
+  mutable std::mutex _mutex;
   std::shared_ptr<platform::RewardedAd> _rewardBasedVideo;
   std::shared_ptr<platform::InterstitialAd> _interstitial;
   // Main thread only: the wrapper, null once it is gone.
-  AdsController* owner = nullptr;
+  AdsController* _owner = nullptr;
   // Any thread: cleared when the wrapper goes, so a late completion stores nothing.
-  std::atomic<bool> alive{true};
+  std::atomic<bool> _alive{true};
 };
 
-AdsController::AdsController() : _shared(std::make_shared<Shared>()) { _shared->owner = this; }
+AdsController::AdsController() : _shared(std::make_shared<Shared>()) { _shared->_owner = this; }
 
 AdsController::~AdsController() {
-  _shared->alive = false;
-  _shared->owner = nullptr;
+  _shared->_alive = false;
+  _shared->_owner = nullptr;
 }
 
 platform::AdsSdk& AdsController::Sdk() const {
@@ -43,7 +43,7 @@ template <HubEvent<> AdsController::*Event, class SharedState>
 void RaiseOnMainThread(std::weak_ptr<SharedState> weak) {
   platform::MainThreadDispatcher::Instance().RunOnMainThread([weak = std::move(weak)] {
     std::shared_ptr<SharedState> shared = weak.lock();
-    if (shared && shared->owner != nullptr) (shared->owner->*Event).Raise();
+    if (shared && shared->_owner != nullptr) (shared->_owner->*Event).Raise();
   });
 }
 
@@ -55,8 +55,8 @@ platform::DeferredObservable<bool> AdsController::Init() {
   return platform::DeferredObservable<bool>(
       [weak](platform::DeferredObservable<bool>::Observer observer) {
         std::shared_ptr<Shared> shared = weak.lock();
-        if (!shared || shared->owner == nullptr) return platform::Subscription{};
-        AdsController& self = *shared->owner;
+        if (!shared || shared->_owner == nullptr) return platform::Subscription{};
+        AdsController& self = *shared->_owner;
         self._currentAdsID = self._androidAdsId;
         self.Sdk().Initialize([observer = std::move(observer)](bool) {
           observer.Next(true);
@@ -68,7 +68,7 @@ platform::DeferredObservable<bool> AdsController::Init() {
 }
 
 bool AdsController::IsRewardedVideoReady() const {
-  std::lock_guard lock(_shared->mutex);
+  std::lock_guard lock(_shared->_mutex);
   return _shared->_rewardBasedVideo && _shared->_rewardBasedVideo->CanShowAd();
 }
 
@@ -77,7 +77,7 @@ void AdsController::RequestRewardedVideo() { StartRewardedRequest(_shared); }
 void AdsController::StartRewardedRequest(const std::weak_ptr<Shared>& shared) {
   platform::MainThreadDispatcher::Instance().RunOnMainThread([weak = shared] {
     std::shared_ptr<Shared> s = weak.lock();
-    if (s && s->owner != nullptr) s->owner->LoadRewardedOnMainThread();
+    if (s && s->_owner != nullptr) s->_owner->LoadRewardedOnMainThread();
   });
 }
 
@@ -90,9 +90,9 @@ void AdsController::LoadRewardedOnMainThread() {
   std::weak_ptr<Shared> weak = _shared;
   Sdk().LoadRewardedAd(_androidAdsId._rewardedID, [weak](std::shared_ptr<platform::RewardedAd> ad) {
     std::shared_ptr<Shared> s = weak.lock();
-    if (!s || !s->alive) return;
+    if (!s || !s->_alive) return;
     {
-      std::lock_guard lock(s->mutex);
+      std::lock_guard lock(s->_mutex);
       s->_rewardBasedVideo = std::move(ad);  // none when the load failed
     }
     RaiseOnMainThread<&AdsController::OnRewardedVideoLoaded>(weak);
@@ -102,7 +102,7 @@ void AdsController::LoadRewardedOnMainThread() {
 void AdsController::ShowRewardedVideo(std::function<void()> callback) {
   std::shared_ptr<platform::RewardedAd> ad;
   {
-    std::lock_guard lock(_shared->mutex);
+    std::lock_guard lock(_shared->_mutex);
     if (_shared->_rewardBasedVideo && _shared->_rewardBasedVideo->CanShowAd()) {
       ad = _shared->_rewardBasedVideo;
     }
@@ -116,7 +116,7 @@ void AdsController::ShowRewardedVideo(std::function<void()> callback) {
 }
 
 bool AdsController::IsInterstitialReady() const {
-  std::lock_guard lock(_shared->mutex);
+  std::lock_guard lock(_shared->_mutex);
   return _shared->_interstitial && _shared->_interstitial->CanShowAd();
 }
 
@@ -126,9 +126,9 @@ void AdsController::RequestInterstitial() {
   Sdk().LoadInterstitialAd(_androidAdsId._interstitialID,
                            [weak](std::shared_ptr<platform::InterstitialAd> ad) {
                              std::shared_ptr<Shared> s = weak.lock();
-                             if (!s || !s->alive) return;
+                             if (!s || !s->_alive) return;
                              {
-                               std::lock_guard lock(s->mutex);
+                               std::lock_guard lock(s->_mutex);
                                s->_interstitial = std::move(ad);
                              }
                              RaiseOnMainThread<&AdsController::OnInterstitialLoaded>(weak);
@@ -139,7 +139,7 @@ void AdsController::ShowInterstitial(std::function<void()> callback) {
   (void)callback;  // an interstitial reports nothing back
   std::shared_ptr<platform::InterstitialAd> ad;
   {
-    std::lock_guard lock(_shared->mutex);
+    std::lock_guard lock(_shared->_mutex);
     if (_shared->_interstitial && _shared->_interstitial->CanShowAd()) ad = _shared->_interstitial;
   }
   if (ad) ad->Show();
