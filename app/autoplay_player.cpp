@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/scene_assembly.h"
+#include "app/stage_cycle_hud.h"
 #include "core/game_controller.h"
 #include "core/item_enums.h"
 #include "engine/animator.h"
@@ -13,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "screens/ui_menu.h"
 #include "stage/customer_class.h"
 #include "stage/customer_manager.h"
 #include "stage/customer_slot.h"
@@ -344,6 +346,14 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_bin = scene.recycleBin;
   player->_houseAdPanel = scene.houseAdPanel;
   player->_houseAdClose = scene.houseAdCloseButton;
+  if (const StageCycleHud* hud = scene.stageHud)
+    player->_extraTime.openButton = hud->_addTimeButton;
+  if (const UIMenu* menu = scene.menu) {
+    player->_extraTime.panel = menu->_UIAddTime;
+    player->_extraTime.rewardPanel = menu->_UIPopUpRewards;
+  }
+  player->_extraTime.adButton = scene.adTimeButton;
+  player->_extraTime.rewardOk = scene.rewardOkButton;
   player->_screens.title = scene.titleScreen;
   player->_screens.titlePanel = scene.titlePanel;
   player->_screens.playButton = scene.playButton;

@@ -64,6 +64,18 @@ class AutoplayPlayer : public engine::Component {
   // The house ad's panel and its close button.
   engine::Ref<engine::GameObject> _houseAdPanel;
   engine::Ref<engine::Button> _houseAdClose;
+  // The extra-time offer: the HUD's button that opens it, the popup with its ad button, and
+  // the reward popup that the ad's diamonds open over it.
+  struct ExtraTimeTargets {
+    engine::Ref<engine::GameObject> openButton;
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::GameObject> adButton;
+    engine::Ref<engine::GameObject> rewardPanel;
+    engine::Ref<engine::GameObject> rewardOk;
+  };
+  ExtraTimeTargets _extraTime;
+  // Once per timed stage, this long into its play, it opens the extra-time offer.
+  float _extraTimeAfterSeconds = 5.0f;
 
   // The screens' objects it taps (wired by BuildAutoplayPlayer).
   struct ScreenTargets {
@@ -87,6 +99,8 @@ class AutoplayPlayer : public engine::Component {
   long long wrongMovesDone() const { return _wrongMovesDone; }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -103,10 +117,14 @@ class AutoplayPlayer : public engine::Component {
   bool WalkScreens(Gesture& out, bool& waiting);
   // Picks the next gesture in the kitchen; false when there is nothing worth doing now.
   bool Decide(Gesture& out);
-  // The services' panels over the screens (autoplay_services.cpp): a tap on the house ad's
-  // close button, a thinking time after it is first seen. False when there is none to
-  // answer now; it sets _servicesWait when one was just seen.
+  // The services' panels and offers (autoplay_services.cpp): a tap on the house ad's close
+  // button, a thinking time after it is first seen; once per timed stage the extra-time
+  // popup opened and its rewarded ad taken (the diamonds are kept, not spent on time).
+  // False when there is nothing to answer now; it sets _servicesWait when a panel was
+  // just seen.
   bool PlanServices(Gesture& out);
+  bool PlanExtraTime(Gesture& out);
+  void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
   bool WrongMove(Gesture& out);
@@ -127,8 +145,11 @@ class AutoplayPlayer : public engine::Component {
   float _wait = 0.0f;
   long long _gesturesDone = 0;
   long long _wrongMovesDone = 0;
-  bool _houseAdSeen = false;   // the house ad has been up since the last look
-  bool _servicesWait = false;  // a services panel was just seen: think first
+  bool _houseAdSeen = false;        // the house ad has been up since the last look
+  bool _servicesWait = false;       // a services panel was just seen: think first
+  bool _extraTimeAsked = false;     // opened in this stage
+  bool _extraTimeAdTapped = false;  // its ad taken since it was opened
+  float _stageStartedAt = 0.0f;     // game time
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

@@ -75,6 +75,8 @@ void EventPrinter::OnEnable() {
   EventManager::onCustomerPayEvent.Add<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Add<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Add<&EventPrinter::OnAddCoin>(this);
+  EventManager::onUpdateTotalUIDiamondEvent.Add<&EventPrinter::OnDiamonds>(this);
+  _diamondsSeen = GameDataManager::GetTotalDiamondCollected();
   // The SDK may tell from its own thread: only the weak handle goes there.
   const engine::Ref<EventPrinter> self(this);
   platform::AdsSdk::Instance().SetListener([self](const platform::AdsEvent& e) {
@@ -97,6 +99,7 @@ void EventPrinter::OnDisable() {
   EventManager::onCustomerPayEvent.Remove<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Remove<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Remove<&EventPrinter::OnAddCoin>(this);
+  EventManager::onUpdateTotalUIDiamondEvent.Remove<&EventPrinter::OnDiamonds>(this);
   platform::AdsSdk::Instance().SetListener({});
 }
 
@@ -270,6 +273,15 @@ void EventPrinter::OnAddCoin(float value) {
   Begin("coin");
   AppendNumber("value", value, 2);
   Finish();
+}
+
+void EventPrinter::OnDiamonds() {
+  const float total = GameDataManager::GetTotalDiamondCollected();
+  Begin("diamonds");
+  AppendNumber("change", static_cast<double>(total) - static_cast<double>(_diamondsSeen), 0);
+  AppendNumber("total", total, 0);
+  Finish();
+  _diamondsSeen = total;
 }
 
 void EventPrinter::OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format) {

@@ -37,6 +37,7 @@ struct StallScene;
 //   {"t":0.016,"event":"ad","what":"load_requested","format":"rewarded"}
 //                 what: load_requested, loaded, load_failed, shown, reward, closed
 //   {"t":14.200,"event":"house_ad","what":"shown"}   also closed, and link (its button)
+//   {"t":14.250,"event":"diamonds","change":5,"total":5}
 // Ad lines come from the ads SDK's own record of what it did (no unit id is printed), on
 // the main thread even when the SDK works on its own.
 class EventPrinter : public engine::Component {
@@ -73,6 +74,7 @@ class EventPrinter : public engine::Component {
   void OnCustomerPay(int id);
   void OnCustomerCoinCollect(int id);
   void OnAddCoin(float value);
+  void OnDiamonds();
   void OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format);
   void HouseAdLine(const char* what);
 
@@ -81,6 +83,7 @@ class EventPrinter : public engine::Component {
   long long _linesPrinted = 0;
   bool _stageEnded = false;  // the stage ended and its end has not been told yet
   bool _houseAdShown = false;
+  float _diamondsSeen = 0.0f;
 };
 
 // One area's lines: a component on the printer's object that hears its area's hub events

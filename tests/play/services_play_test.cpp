@@ -23,6 +23,7 @@
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
 #include "platform/link_opener.h"
+#include "platform/preference_store.h"
 #include "services/ad_mob_controller.h"
 #include "services/ads_testing.h"
 #include "services/custom_ads.h"
@@ -165,6 +166,71 @@ std::vector<nlohmann::json> Parse(const std::string& text) {
   return events;
 }
 
+// What the autoplay player does with the extra-time offer of a timed stage, as the event
+// lines tell it: the popup opened, its ad taken, and 5 diamonds when the ad pays.
+struct OfferCase {
+  const char* name;
+  const char* adsJson;
+  bool pays;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtraTimeOfferByTheAutoplayPlayer : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(ExtraTimeOfferByTheAutoplayPlayer, TakesTheAdAndTheEventsTellWhatItPaid) {
+  const OfferCase& c = GetParam();
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  float diamonds = 0.0f;
+  {
+    ServicesPlay services(c.adsJson);
+    // The first stage replays timed rules that the HARD draw gives.
+    platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
+    prefs.SetInt("LastProgressStageComplete", 0);
+    prefs.SetString("RandomVariety", "HARD");
+    prefs.SetString("RandomModeVariety", "SERVE_limited_TIME");
+    prefs.SetString("RandomGamePenalty", "NONE");
+    prefs.SetString("RandomToppingUnlock", "1,0,1,1,0,1,0");
+    prefs.SetString("RandomDrinkUnlock", "1,0,0,1,0,0,0");
+    prefs.SetFloat("RandomTime", 350.0f);
+    prefs.SetFloat("RandomMaxGoal", 40000.0f);
+    prefs.SetInt("RandomMaxServedGoal", 4);
+    ASSERT_TRUE(services.stall().PlayFromTitle());
+    services.scene().eventPrinter->_out = out;
+    app::AutoplayPlayer* player =
+        app::BuildAutoplayPlayer(services.stall().world().engine(), services.scene(), 5).Get();
+    for (int i = 0; i < 10; ++i) services.SettleAds(1.0);
+    services.scene().eventPrinter->_out = nullptr;
+    diamonds = GameDataManager::Diamond;
+    EXPECT_TRUE(StageManager::Instance->IsStageRunning());  // play went on
+    EXPECT_EQ(GameController::CurPopupDialog, POPUP_DIALOG::NONE);
+    EXPECT_GT(player->gesturesDone(), 3);
+  }
+  std::fclose(out);
+  const std::string text(buffer, size);
+  std::free(buffer);
+  std::vector<std::string> steps;
+  for (const nlohmann::json& e : Parse(text)) {
+    const std::string kind = e["event"];
+    if (kind == "popup" && e["to"] == "ADDTIME") steps.push_back("offer");
+    if (kind == "ad" && (e["what"] == "shown" || e["what"] == "reward")) steps.push_back(e["what"]);
+    if (kind == "diamonds") steps.push_back("diamonds " + std::to_string(e["change"].get<int>()));
+  }
+  const std::vector<std::string> expected =
+      c.pays ? std::vector<std::string>{"offer", "shown", "reward", "diamonds 5"}
+             : std::vector<std::string>{"offer"};
+  EXPECT_EQ(steps, expected) << text;
+  EXPECT_EQ(diamonds, c.pays ? 5.0f : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ExtraTimeOfferByTheAutoplayPlayer,
+                         ::testing::Values(OfferCase{"Shipped", nullptr, true},
+                                           OfferCase{"Worker", kWorker, true},
+                                           OfferCase{"NoFill", kNoFill, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(HouseAdInTheScene, ShowsOverPlayOpensItsLinkAndTheAutoplayPlayerClosesIt) {
   char* buffer = nullptr;
   std::size_t size = 0;
@@ -172,14 +238,18 @@ TEST(HouseAdInTheScene, ShowsOverPlayOpensItsLinkAndTheAutoplayPlayerClosesIt) {
   {
     ServicesPlay services(nullptr);
     app::StallScene& scene = services.scene();
-    services.stall().Step(3.0);
+    services.stall().Step(3.0);  // the title has let go of Play
     scene.eventPrinter->_out = out;
     ASSERT_NE(scene.houseAd.Get(), nullptr);
     EXPECT_EQ(scene.houseAd->gameObject().name(), "HouseAd");
     EXPECT_FALSE(scene.houseAdPanel->activeSelf());
 
-    CustomEventController::TriggerCustomAds();
-    services.stall().Step(0.1);
+    // Play on the title raises it 1.5 s later.
+    ASSERT_TRUE(scene.playButton);
+    services.stall().world().Tap(scene.playButton.Get());
+    services.stall().Step(1.4);
+    EXPECT_FALSE(scene.houseAdPanel->activeSelf());
+    services.stall().Step(0.15);
     EXPECT_TRUE(scene.houseAdPanel->activeSelf());
     services.stall().world().Tap(&scene.houseAdLinkButton->gameObject());
     EXPECT_TRUE(scene.houseAdPanel->activeSelf());  // the link leaves it up
