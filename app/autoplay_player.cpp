@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/scene_assembly.h"
-#include "app/stage_cycle_hud.h"
 #include "core/game_controller.h"
 #include "core/item_enums.h"
 #include "engine/animator.h"
@@ -294,7 +293,7 @@ bool AutoplayPlayer::WrongMove(Gesture& out) {
   std::uniform_int_distribution<int> slotPick(0, 2);
   std::uniform_int_distribution<int> stationPick(0, 6);
   std::uniform_real_distribution<float> x(-6.2f, 6.2f);
-  std::uniform_real_distribution<float> y(-3.4f, 3.4f);
+  std::uniform_real_distribution<float> y(-3.4f, 2.6f);  // below the HUD
   engine::GameObject* drop = _dropAreas[static_cast<std::size_t>(slotPick(_rng))].Get();
   const ServeDesk* desks = _desks.Get();
   const ServeItem* dish = desks != nullptr ? desks->DishOn(slotPick(_rng) % 2) : nullptr;
@@ -346,8 +345,7 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_bin = scene.recycleBin;
   player->_houseAdPanel = scene.houseAdPanel;
   player->_houseAdClose = scene.houseAdCloseButton;
-  if (const StageCycleHud* hud = scene.stageHud)
-    player->_extraTime.openButton = hud->_addTimeButton;
+  player->_extraTime.openButton = scene.addTimeButton;
   if (const UIMenu* menu = scene.menu) {
     player->_extraTime.panel = menu->_UIAddTime;
     player->_extraTime.rewardPanel = menu->_UIPopUpRewards;

@@ -28,7 +28,6 @@
 #include "stage/item_request.h"
 #include "stage/particle_icon.h"
 #include "stage/pedestrian_class.h"
-#include "stage/stage_manager.h"
 
 namespace app {
 
@@ -310,17 +309,6 @@ FoodItemRequest* BuildBubble(engine::Scene& scene, engine::GameObject* slot, int
   return bubble;
 }
 
-engine::Transform* Target(engine::Scene& scene, engine::GameObject* parent, const char* name,
-                          const char* sprite, float x) {
-  engine::Image* image = Picture(scene, name, parent, sprite,
-                                 Vector3{x, CustomerLayout::kHudY, 0.0f}, Vector2{0.5f, 0.5f});
-  auto* bounce = image->gameObject().AddComponent<engine::TweenAnimation>();
-  bounce->kind = engine::TweenAnimation::Kind::PunchScale;
-  bounce->punch = Vector3{0.3f, 0.3f, 0.0f};
-  bounce->duration = 0.35f;
-  return &image->transform();
-}
-
 }  // namespace
 
 std::shared_ptr<CustomerTemplates> MakeCustomerTemplates(const engine::Ref<ItemManager>& catalog) {
@@ -414,22 +402,6 @@ void BuildCustomers(engine::Engine& engine, StallScene& scene) {
     scene.orderBubbles[static_cast<std::size_t>(i)] = bubble;
   }
 
-  // The coin collector and the four targets of the flying icons, along the top.
-  engine::GameObject* hud = Node(s, "IconTargets", scene.inGame.Get());
-  engine::Transform* collector = Target(s, hud, "CoinCollector", "hud/coin_collector", -5.7f);
-  engine::Transform* goal = Target(s, hud, "GoalIconTarget", "hud/goal_target", -4.5f);
-  engine::Transform* eventPoint = Target(s, hud, "EventIconTarget", "hud/event_target", 3.5f);
-  engine::Transform* penalty = Target(s, hud, "PenaltyIconTarget", "hud/penalty_target", 4.7f);
-  engine::Transform* time = Target(s, hud, "TimeIconTarget", "hud/time_target", 5.8f);
-  if (StageManager* stage = scene.stageManager.Get()) {
-    stage->_coinCollector = collector;
-    stage->_goalIconAttractorTarget = goal;
-    stage->_penaltyIconAttractorTarget = penalty;
-    stage->_timeIconAttractorTarget = time;
-    stage->_eventIconAttractorTarget = eventPoint;
-  }
-
-  scene.coinCollector = collector;
   scene.customerManager = manager;
   scene.customerRequestManager = requests;
   scene.customerTemplates = std::move(templates);

@@ -32,7 +32,6 @@ struct CustomerLayout {
   static constexpr float kStreetWalkY = 0.68f;    // centre of a street walker
   static constexpr float kWalkerScale = 0.55f;    // walkers are farther away
   static constexpr float kBubbleY = 1.95f;        // centre of an order bubble
-  static constexpr float kHudY = 3.25f;           // the row of icon targets
 };
 
 // The templates of the customer area. The scene keeps them for as long as it lives

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/tween_animation.h"
 #include "engine/ui.h"
+#include "screens/ui_in_game.h"
 #include "stage/customer_scene_timing.h"
 #include "stage/customer_slot.h"
 #include "stage/drink_item.h"
@@ -346,6 +347,10 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
     station->_foodType = static_cast<FOOD_TYPE>(foodType);
     station->_toppingItemType = static_cast<TOPPING_FOOD_ITEM>(k);
     scene.toppingStations[static_cast<std::size_t>(k)] = station;
+    // The HUD turns on the stations of the toppings the stage puts in play.
+    if (UIInGame* hud = scene.inGameHud.Get()) {
+      hud->_topping[static_cast<std::size_t>(k)] = &station->gameObject();
+    }
     helper->toppingPosList.emplace_back(&station->transform());
   }
   for (int d = 0; d < L::kStations; ++d) {
@@ -356,6 +361,9 @@ void BuildKitchen(engine::Engine& engine, StallScene& scene) {
     station->_foodType = static_cast<FOOD_TYPE>(foodType);
     station->_drinkItemType = static_cast<DRINK_ITEM>(d);
     scene.drinkStations[static_cast<std::size_t>(d)] = station;
+    if (UIInGame* hud = scene.inGameHud.Get()) {
+      hud->_drinks[static_cast<std::size_t>(d)] = &station->gameObject();
+    }
     helper->snackPosList.emplace_back(&station->transform());
   }
 

@@ -16,6 +16,7 @@
 #include "screens/ui_bonus_diamond.h"
 #include "screens/ui_coin.h"
 #include "screens/ui_extra_time.h"
+#include "screens/ui_in_game.h"
 #include "screens/ui_menu.h"
 #include "screens/ui_pop_up_reward.h"
 #include "screens/ui_settings.h"
@@ -105,6 +106,8 @@ void BuildExtraTime(engine::Scene& s, engine::GameObject* popups, StallScene& sc
   amount->text.reserve(24);
   if (UICoin* coins = scene.coinBar.Get()) coins->_tDiamond2 = amount;
   counter->AddComponent<UpdatePivot>()->_pivot = &diamondPill.transform();
+  // The coin bar is off in play, so the counter keeps its own amount up to date.
+  counter->AddComponent<DiamondCounterFill>()->_amount = amount;
   menu._UIDiamond = counter;
   scene.diamondCounter = counter;
 }
@@ -223,6 +226,31 @@ void BuildCampaign(engine::Scene& s, engine::GameObject* popups, StallScene& sce
   scene.claimButton = claim;
 }
 
+// Leaving the stage from the pause panel: what was collected is kept, the stage is not
+// won. Stay goes back to the pause panel.
+void BuildLeaveStage(engine::Scene& s, engine::GameObject* popups, StallScene& scene,
+                     UIMenu& menu) {
+  constexpr Vector2 kCard{6.4f, 3.4f};
+  PopupParts parts = PopupCard(s, "ExitInGame", popups, kCard, "Hud_Leave_Title");
+  TermLabel(s, "Note", parts.card, Vector3{0.0f, 0.35f, 0.0f}, Vector2{5.8f, 0.9f}, 24.0f, C::kInk,
+            "Hud_Leave_Note");
+  UIInGame* hud = scene.inGameHud.Get();
+  engine::GameObject* leave =
+      CaptionButton(s, "LeaveButton", parts.card, "menu/button_red", Vector3{-1.5f, -0.9f, 0.0f},
+                    Vector2{2.6f, 0.75f}, "Hud_Leave_Yes", 26.0f, [hud] {
+                      if (hud != nullptr) hud->ButtonExit();
+                    });
+  engine::GameObject* stay =
+      CaptionButton(s, "StayButton", parts.card, "menu/button_green", Vector3{1.5f, -0.9f, 0.0f},
+                    Vector2{2.6f, 0.75f}, "Hud_Leave_No", 26.0f, [hud] {
+                      if (hud != nullptr) hud->ButtonCancelExitInGame();
+                    });
+  menu._UIExitIngameScreen = parts.panel;
+  AddClose(scene, POPUP_DIALOG::EXIT_INGAMESCENE, parts.panel, stay);
+  scene.leaveConfirmButton = leave;
+  scene.leaveCancelButton = stay;
+}
+
 // The reward: the currency's icon and the amount, revealed on every show; OK or a tap on
 // the dim closes it.
 void BuildReward(engine::Scene& s, engine::GameObject* popups, StallScene& scene, UIMenu& menu) {
@@ -271,7 +299,7 @@ void BuildPopups(engine::Engine& engine, StallScene& scene, engine::GameObject* 
   BuildExchange(s, popups, scene, menu);
   BuildPromotion(s, popups, scene, menu, storeLink);
   menu._UIDoubleCoin = Node(s, "DoubleCoin", popups);
-  menu._UIExitIngameScreen = Node(s, "ExitInGame", popups);
+  BuildLeaveStage(s, popups, scene, menu);
   menu._UIOutOfEnergy = Node(s, "OutOfEnergy", popups);
   menu._UIDailyRewards = Node(s, "DailyRewards", popups);
   menu._UIFreeDiamonds = Node(s, "FreeDiamonds", popups);

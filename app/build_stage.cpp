@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/build_hud.h"
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
 #include "core/game_enums.h"
@@ -11,7 +12,6 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "screens/ui_in_game.h"
 #include "stage/particle_icon.h"
 #include "stage/stage_manager.h"
 
@@ -24,10 +24,7 @@ using engine::Vector3;
 
 // Where the stage's own things stand, in world units.
 struct StageLayout {
-  static constexpr float kHudY = 3.25f;         // the top row (the icon targets' row)
-  static constexpr float kGoalIconX = -3.85f;   // right of the goal target
-  static constexpr float kPenaltyIconX = 4.1f;  // left of the penalty target
-  static constexpr float kBannerY = 0.9f;       // success and failure banners, above the counter
+  static constexpr float kBannerY = 0.9f;  // success and failure banners, above the counter
   static constexpr Vector2 kBannerSize{6.4f, 1.7f};
   static constexpr float kIconTravelSeconds = 1.0f;
 };
@@ -55,6 +52,12 @@ ParticleIcon* BuildFailureIcon(engine::Scene& scene, const char* sprite) {
                     StageLayout::kIconTravelSeconds, &ParticleIcon::AnimationFinish);
 }
 
+// What the intro card sends to the header: the stage's penalty and its time limit.
+ParticleIcon* BuildIntroIcon(engine::Scene& scene, PARTICLE_ICON_TYPE type, const char* sprite) {
+  return FlyingIcon(scene, "IntroIcon", type, sprite, Vector2{0.45f, 0.45f},
+                    StageLayout::kIconTravelSeconds, &ParticleIcon::AnimationFinish);
+}
+
 }  // namespace
 
 void BuildStage(engine::Engine& engine, StallScene& scene) {
@@ -66,28 +69,25 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
       [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_angry"); });
   templates->failureTimesUp.SetBuilder(
       [](engine::Scene& sc) { return BuildFailureIcon(sc, "stage/penalty_time"); });
+  templates->introPenaltyBin.SetBuilder([](engine::Scene& sc) {
+    return BuildIntroIcon(sc, PARTICLE_ICON_TYPE::PENALTY, "stage/penalty_bin");
+  });
+  templates->introPenaltyAngry.SetBuilder([](engine::Scene& sc) {
+    return BuildIntroIcon(sc, PARTICLE_ICON_TYPE::PENALTY, "stage/penalty_angry");
+  });
+  templates->introTime.SetBuilder([](engine::Scene& sc) {
+    return BuildIntroIcon(sc, PARTICLE_ICON_TYPE::TIME, "hud/time_target");
+  });
 
   // The manager stays outside the stage view: it starts a stage while the view is hidden.
   auto* stage = Node(s, "StageManager", nullptr)->AddComponent<StageManager>();
   engine::GameObject* view = scene.inGame.Get();
-
-  // The goal kind and the penalty rule of the stage, beside their icon targets.
-  engine::GameObject* info = Node(s, "StageInfo", view);
-  engine::Image* goalIcon =
-      Picture(s, "GoalIcon", info, "stage/goal_coin",
-              Vector3{StageLayout::kGoalIconX, StageLayout::kHudY, 0.0f}, Vector2{0.45f, 0.45f});
-  engine::Image* penaltyIcon =
-      Picture(s, "PenaltyIcon", info, "stage/penalty_bin",
-              Vector3{StageLayout::kPenaltyIconX, StageLayout::kHudY, 0.0f}, Vector2{0.45f, 0.45f});
-  penaltyIcon->gameObject().SetActive(false);
 
   stage->_goalIcon = {"stage/goal_coin", "stage/goal_serve"};
   stage->_penaltyIcon = {"stage/penalty_bin", "stage/penalty_angry", "stage/penalty_time"};
   stage->_imageDifficulties = {"stage/difficulty_easy", "stage/difficulty_medium",
                                "stage/difficulty_hard", "stage/difficulty_intense",
                                "stage/difficulty_full"};
-  stage->IngameGoalIcon = goalIcon;
-  stage->IngamepenaltyIcon = penaltyIcon;
 
   // The banners sit above every area of the view built after the stage (customers, kitchen).
   engine::GameObject* displays = Node(s, "StageDisplays", view);
@@ -122,25 +122,11 @@ void BuildStage(engine::Engine& engine, StallScene& scene) {
   stage->_failureMissionAnim = DisplayAnimator(failure, "triggerFail");
   failure->SetActive(false);
 
-  // The HUD: the stage read-out for now, then the pause panel (a dimmed stage with the
-  // pause sign) above it.
-  engine::GameObject* hudGo = Node(s, "InGameHud", nullptr);
-  auto* hud = hudGo->AddComponent<UIInGame>();
-  engine::GameObject* readout = Node(s, "Readout", hudGo);
-  engine::GameObject* pause = Node(s, "PausePanel", nullptr);
-  Picture(s, "Dim", pause, "stage/pause_dim", Vector3{}, Vector2{12.8f, 7.2f});
-  Picture(s, "Sign", pause, "stage/pause", Vector3{}, Vector2{1.4f, 1.4f});
-  pause->SetActive(false);
-  hud->_gamePause = pause;
-
   scene.stageManager = stage;
   scene.stageTemplates = std::move(templates);
   scene.successDisplay = success;
   scene.failureDisplay = failure;
-  scene.inGameHud = hud;
-  scene.inGameUI = hudGo;
-  scene.hudReadout = readout;
-  scene.gamePause = pause;
+  BuildHud(engine, scene);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/scene_assembly.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 
@@ -55,7 +56,7 @@ struct Cloud {
 constexpr Cloud kClouds[] = {
     {-4.4f, 2.0f, 1.1f, 1.1f}, {0.7f, 2.2f, 0.8f, 0.8f}, {4.2f, 1.95f, 1.2f, 1.2f}};
 
-void BuildBackdrop(engine::GameObject* root) {
+engine::Image* BuildBackdrop(engine::GameObject* root) {
   const float h = StallLayout::kHorizonY;
   // Dusk sky in bands, darker upwards.
   Piece(root, "SkyHigh", "stall/sky_high", 0.0f, 2.95f, kWidth, 1.3f);
@@ -63,6 +64,13 @@ void BuildBackdrop(engine::GameObject* root) {
   Piece(root, "SkyMid", "stall/sky_mid", 0.0f, 1.45f, kWidth, 0.5f);
   Piece(root, "SkyLow", "stall/sky_low", 0.0f, 0.975f, kWidth, 0.45f);
   Piece(root, "SkyHorizon", "stall/sky_horizon", 0.0f, 0.55f, kWidth, 0.4f);
+  // The sky's colour of the map page last shown on the stage path.
+  engine::GameObject* washGo = root->scene().CreateObject("SkyWash", root);
+  washGo->transform().SetLocalPosition(engine::Vector3{0.0f, (3.6f + h) * 0.5f, 0.0f});
+  washGo->SetRectSize(engine::Vector2{kWidth, 3.6f - h});
+  auto* wash = washGo->AddComponent<engine::Image>();
+  wash->sprite = "stall/sky_wash";
+  wash->raycastTarget = false;
   Piece(root, "SunGlow", "stall/sun_glow", 1.9f, 1.55f, 2.4f, 2.4f);
   Piece(root, "Sun", "stall/sun", 1.9f, 1.55f, 1.3f, 1.3f);
   for (const Cloud& c : kClouds) Piece(root, "Cloud", "stall/cloud", c.x, c.y, c.w, c.h);
@@ -97,6 +105,7 @@ void BuildBackdrop(engine::GameObject* root) {
   for (float x = kLeft + 0.4f; x < 6.4f; x += 0.8f) {
     Piece(root, "SidewalkSeam", "stall/sidewalk_seam", x, -0.355f, 0.03f, 0.45f);
   }
+  return wash;
 }
 
 void BuildStallFront(engine::GameObject* stall, StallScene& scene) {
@@ -120,15 +129,32 @@ void BuildStallFront(engine::GameObject* stall, StallScene& scene) {
     Piece(stall, "Lantern", "stall/lantern", side * 5.2f, top - 0.85f, 0.6f, 0.6f);
   }
 
-  // The striped awning with a scalloped hem.
+  // The striped awning with a scalloped hem: the cream stripes, and the coloured ones in
+  // one set per episode (the HUD shows the selected episode's).
   const float awningH = 3.6f - top;
   engine::GameObject* awning = stall->scene().CreateObject("Awning", stall);
-  for (int i = 0; i < 16; ++i) {
-    const bool red = i % 2 == 0;
+  for (int i = 1; i < 16; i += 2) {
     const float x = kLeft + 0.4f + i * 0.8f;
-    Piece(awning, "Stripe", red ? "stall/awning_red" : "stall/awning_cream", x,
-          top + awningH * 0.5f, 0.8f, awningH);
-    Piece(awning, "Scallop", red ? "stall/scallop_red" : "stall/scallop_cream", x, top, 0.8f, 0.5f);
+    Piece(awning, "Stripe", "stall/awning_cream", x, top + awningH * 0.5f, 0.8f, awningH);
+    Piece(awning, "Scallop", "stall/scallop_cream", x, top, 0.8f, 0.5f);
+  }
+  struct Colours {
+    const char* name;
+    const char* stripe;
+    const char* scallop;
+  };
+  constexpr Colours kSets[] = {{"AwningEpisode1", "stall/awning_red", "stall/scallop_red"},
+                               {"AwningEpisode2", "stall/awning_teal", "stall/scallop_teal"},
+                               {"AwningEvent", "stall/awning_plum", "stall/scallop_plum"}};
+  for (std::size_t k = 0; k < scene.stallSets.size(); ++k) {
+    engine::GameObject* set = stall->scene().CreateObject(kSets[k].name, awning);
+    for (int i = 0; i < 16; i += 2) {
+      const float x = kLeft + 0.4f + i * 0.8f;
+      Piece(set, "Stripe", kSets[k].stripe, x, top + awningH * 0.5f, 0.8f, awningH);
+      Piece(set, "Scallop", kSets[k].scallop, x, top, 0.8f, 0.5f);
+    }
+    set->SetActive(k == 0);
+    scene.stallSets[k] = set;
   }
   Piece(awning, "Sign", "stall/sign", 0.0f, top + awningH * 0.5f, 2.6f, 0.5f);
 
@@ -170,7 +196,7 @@ void BuildStallBackground(engine::Engine& engine, StallScene& scene) {
   // The stage view: one root over every area of play, shown by the screen router.
   engine::GameObject* view = Layer(s, "InGame", nullptr);
   engine::GameObject* backdrop = Layer(s, "Backdrop", view);
-  BuildBackdrop(backdrop);
+  scene.stallBackground = BuildBackdrop(backdrop);
   engine::GameObject* street = Layer(s, "StreetLayer", view);
   for (float x : {-5.5f, 5.5f}) {
     Piece(street, "Plant", "stall/plant", x, StallLayout::kSidewalkY + 0.2f, 0.7f, 0.7f);

@@ -50,6 +50,7 @@ class UIUpgradeNotif;
 namespace engine {
 class Button;
 class Engine;
+class Image;
 }  // namespace engine
 
 namespace app {
@@ -61,7 +62,6 @@ struct StageTemplates;
 class AutoplayPlayer;
 class EventPrinter;
 class StageCycle;
-class StageCycleHud;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -90,21 +90,35 @@ struct StallScene {
   engine::Ref<engine::GameObject> stall;
   engine::Ref<engine::GameObject> counter;
   engine::Ref<engine::GameObject> worktop;
+  // The awning's colours per episode (index = episode) and the sky's wash, whose picture is
+  // the stage path's page background.
+  std::array<engine::Ref<engine::GameObject>, 3> stallSets;
+  engine::Ref<engine::Image> stallBackground;
 
   // Running stage (BuildStage): the stage manager (outside the view: it hears the play
-  // request while the view is hidden), its displays in the view, and the HUD with its
-  // pause panel.
+  // request while the view is hidden), its displays in the view, and the HUD (BuildHud)
+  // with the icon targets, the intro card and the pause panel.
   std::shared_ptr<StageTemplates> stageTemplates;
   engine::Ref<StageManager> stageManager;
   engine::Ref<engine::GameObject> successDisplay;
   engine::Ref<engine::GameObject> failureDisplay;
   engine::Ref<UIInGame> inGameHud;
-  engine::Ref<engine::GameObject> inGameUI;    // the HUD's panel
-  engine::Ref<engine::GameObject> hudReadout;  // where the stage read-out goes
-  engine::Ref<engine::GameObject> gamePause;
+  engine::Ref<engine::GameObject> inGameUI;  // the HUD's panel
+  engine::Ref<engine::GameObject> introCard;
+  engine::Ref<engine::GameObject> addTimeButton;
+  engine::Ref<engine::GameObject> pauseButton;
+  engine::Ref<engine::GameObject> gamePause;  // the pause panel, its dim and buttons
+  engine::Ref<engine::GameObject> pauseDim;
+  engine::Ref<engine::GameObject> pauseResumeButton;
+  engine::Ref<engine::GameObject> homeButton;
+  engine::Ref<engine::GameObject> leaveButton;
+  engine::Ref<engine::GameObject> creditsButton;
+  engine::Ref<engine::GameObject> leaveConfirmButton;  // the leave-the-stage popup's two
+  engine::Ref<engine::GameObject> leaveCancelButton;
 
   // Customers, orders and coins (BuildCustomers). Slot i stands at standSpots[i]; its
   // counter slot object holds the order bubble (the kitchen adds the drop area and coin).
+  // The coins fly to the HUD's collector.
   std::shared_ptr<CustomerTemplates> customerTemplates;
   engine::Ref<CustomerManager> customerManager;
   engine::Ref<CustomerRequestManager> customerRequestManager;
@@ -145,7 +159,6 @@ struct StallScene {
 
   // Stage after stage until the screens exist (BuildStageCycle).
   engine::Ref<StageCycle> stageCycle;
-  engine::Ref<StageCycleHud> stageHud;
   engine::Ref<EventPrinter> eventPrinter;  // game events as JSON lines (BuildEventPrinter)
 
   // Screens (BuildScreens): the router and the small screen components on the always-active

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/event_manager.h"
 #include "core/game_data_manager.h"
+#include "core/number_format.h"
 #include "engine/ease.h"
+#include "engine/text.h"
 #include "engine/time.h"
 #include "screens/ui_extra_time.h"
 #include "screens/ui_title_screen.h"
@@ -74,6 +77,23 @@ void DiamondPriceLook::LateUpdate() {
   const float price = extraTime != nullptr ? extraTime->_diamondReq : _price;
   const bool affordable = GameDataManager::GetTotalDiamondCollected() >= price;
   face->color = affordable ? engine::Color::white() : engine::Color{0.55f, 0.55f, 0.55f, 1.0f};
+}
+
+void DiamondCounterFill::OnEnable() {
+  EventManager::onUpdateTotalUIDiamondEvent.Add<&DiamondCounterFill::Fill>(this);
+  Fill();
+}
+
+void DiamondCounterFill::OnDisable() {
+  EventManager::onUpdateTotalUIDiamondEvent.Remove<&DiamondCounterFill::Fill>(this);
+}
+
+void DiamondCounterFill::Fill() {
+  engine::Text* label = _amount.Get();
+  if (label == nullptr) return;
+  char text[64];
+  label->text.assign(
+      text, NumberFormat::N0(GameDataManager::GetTotalDiamondCollected(), text, sizeof text));
 }
 
 }  // namespace app

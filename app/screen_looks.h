@@ -10,6 +10,10 @@
 #include "engine/ref.h"
 
 class UIExtraTime;
+
+namespace engine {
+class Text;
+}  // namespace engine
 class UITitleScreen;
 
 namespace app {
@@ -66,6 +70,21 @@ class DiamondPriceLook : public engine::Component {
 
  protected:
   void LateUpdate() override;
+};
+
+// The diamond counter shown with the extra-time popup: the current total whenever it is
+// shown and at every diamond change while it is (the coin bar that also fills it is hidden
+// in play).
+class DiamondCounterFill : public engine::Component {
+ public:
+  engine::Ref<engine::Text> _amount;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Fill();
 };
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/stage_cycle.h"
 
 #include "app/scene_assembly.h"
-#include "app/stage_cycle_hud.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
@@ -78,7 +77,6 @@ engine::Routine StageCycle::PlayFirstStage() {
 void BuildStageCycle(engine::Engine& engine, StallScene& scene) {
   engine::GameObject* go = engine.scene().CreateObject("StageCycle");
   scene.stageCycle = go->AddComponent<StageCycle>();
-  scene.stageHud = BuildStageCycleHud(engine, scene);
 }
 
 }  // namespace app

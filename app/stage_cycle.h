@@ -50,7 +50,7 @@ class StageCycle : public engine::Component {
   bool _lastWin = false;
 };
 
-// Puts the stage cycle and its placeholder read-out of time, goal and coins in the scene.
+// Puts the stage cycle in the scene.
 void BuildStageCycle(engine::Engine& engine, StallScene& scene);
 
 }  // namespace app

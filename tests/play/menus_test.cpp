@@ -368,13 +368,22 @@ TEST_F(Menus, TheExtraTimePriceDoublesWithEachPurchaseAndStartsAgainAtFive) {
   SetDiamonds(100.0f);
   StageManager* stage = StageManager::Instance;
   const float time = stage->_time;
-  for (const char* cost : {"- 5", "- 10"}) {
+  // The counter beside the popup shows the diamonds of now, though the coin bar that also
+  // fills it is off in play.
+  const struct {
+    const char* cost;
+    const char* before;
+    const char* after;
+  } buys[] = {{"- 5", "100", "95"}, {"- 10", "95", "85"}};
+  for (const auto& b : buys) {
     Open(POPUP_DIALOG::ADDTIME);
-    EXPECT_EQ(scene().extraTimePopup->_tCost->text, cost);
+    EXPECT_EQ(scene().extraTimePopup->_tCost->text, b.cost);
     EXPECT_TRUE(Shown(scene().diamondCounter));
+    EXPECT_EQ(scene().coinBar->_tDiamond2->text, b.before);
     Tap(scene().buyTimeButton);
     world().StepFrames(2);
-    EXPECT_EQ(GameController::CurPopupDialog, POPUP_DIALOG::NONE) << cost;
+    EXPECT_EQ(GameController::CurPopupDialog, POPUP_DIALOG::NONE) << b.cost;
+    EXPECT_EQ(scene().coinBar->_tDiamond2->text, b.after);
   }
   Open(POPUP_DIALOG::ADDTIME);
   EXPECT_EQ(scene().extraTimePopup->_tCost->text, "- 20");

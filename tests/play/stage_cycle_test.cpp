@@ -13,7 +13,6 @@
 
 #include "app/autoplay_player.h"
 #include "app/event_printer.h"
-#include "app/stage_cycle_hud.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
@@ -96,37 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"LeftThroughThePauseMenu", LeaveThroughPause, 0, 0, 0, false},
                       EndCase{"WinLeftBeforeTheCountUp", WinThenBackOutOfResult, 1, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StageCycleHud, StationsInPlayAreTheStagesUnlockedOnes) {
-  play::StallWorld stall(5);
-  ASSERT_TRUE(stall.PlayFromTitle());
-  for (int stage = 0; stage < 2; ++stage) {
-    stall.Step(3.0);
-    for (std::size_t i = 0; i < 7; ++i) {
-      EXPECT_EQ(stall.scene().toppingStations[i]->gameObject().activeSelf(),
-                Stage()._toppingUnlock[i] > 0)
-          << "topping " << i;
-      EXPECT_EQ(stall.scene().drinkStations[i]->gameObject().activeSelf(),
-                Stage()._drinkUnlock[i] > 0)
-          << "drink " << i;
-    }
-    Win();
-    stall.Step(3.5);
-  }
-}
-
-TEST(StageCycleHud, FormatsTimes) {
-  const struct {
-    float seconds;
-    const char* text;
-  } times[] = {{0.0f, "00:00"},  {0.2f, "00:01"},     {59.5f, "01:00"}, {150.0f, "02:30"},
-               {-3.0f, "00:00"}, {INFINITY, "--:--"}, {1e9f, "1666:40"}};
-  for (const auto& t : times) {
-    char out[16];
-    app::StageCycleHud::FormatTime(t.seconds, out, sizeof out);
-    EXPECT_STREQ(out, t.text) << t.seconds;
-  }
-}
 
 // Events printed while the autoplay player plays, parsed back as a script would.
 std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed) {

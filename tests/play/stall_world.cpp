@@ -56,6 +56,17 @@ bool StallWorld::PlayFromTitle() {
   return false;
 }
 
+bool StallWorld::StartNextStage(double seconds) {
+  for (int frame = 0; frame < static_cast<int>(seconds * 64.0); ++frame) {
+    if (const StageManager* stage = StageManager::Instance; stage && stage->IsStageRunning()) {
+      return true;
+    }
+    _world->StepFrames(1);
+  }
+  ADD_FAILURE() << "no next stage started";
+  return false;
+}
+
 void StallWorld::Shutdown() {
   if (!_world) return;
   _world->Shutdown();

@@ -27,6 +27,9 @@ class StallWorld {
   // the first stage has started and closes the house ad that Play raised (false, with a
   // test failure, when no stage starts).
   bool PlayFromTitle();
+  // From the screens after a stage, on to the next stage as a player goes (false, with a
+  // test failure, when none starts within the time given).
+  bool StartNextStage(double seconds = 10.0);
 
   // Ends the game now, as a clean exit does (components disabled, stores flushed and closed).
   void Shutdown();

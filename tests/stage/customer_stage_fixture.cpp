@@ -75,6 +75,8 @@ void CustomerStageTest::SetUp() {
     app::BuildKitchen(world_->engine(), scene_);
     hub_ = world_->Create("HubRecorder")->AddComponent<HubRecorder>();
   }
+  // Without the screens' router, nothing else hides the pause panel.
+  scene_.gamePause->SetActive(false);
   controller_ = scene_.gameController.Get();
   stage_ = scene_.stageManager.Get();
   manager_ = scene_.customerManager.Get();
