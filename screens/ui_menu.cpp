@@ -188,7 +188,16 @@ void UIMenu::Show(Panel panel, bool shown) {
 }
 
 void UIMenu::OnChangeGameScene(GAME_SCENE gameScene) {
-  for (Panel panel : kScreenPanels) Show(panel, false);
+  // The stage view stays on between the screens that show it: switching it off and on
+  // would stop every routine of the running stage (a counter slot freeing itself, a
+  // customer walking in), and a slot that never frees stalls the stage for good.
+  const bool keepStageView = gameScene == GAME_SCENE::INGAME || gameScene == GAME_SCENE::PAUSE ||
+                             gameScene == GAME_SCENE::RESULT ||
+                             gameScene == GAME_SCENE::EXIT_INGAMESCENE;
+  for (Panel panel : kScreenPanels) {
+    if (keepStageView && panel == &UIMenu::_inGame) continue;
+    Show(panel, false);
+  }
   switch (gameScene) {
     case GAME_SCENE::TITLE_SCREEN:
       Show(&UIMenu::_titleScreen, true);

@@ -10,9 +10,9 @@
 #include "engine/single_instance.h"
 
 // The screen router: the one component that switches the panels of the screens and
-// popups. A screen change turns every screen panel off and the new screen's set on; a
-// popup change turns every popup panel off and the requested one on, and decides whether
-// the coin bar stays. Screens that need fresh content refresh themselves on the same events.
+// popups. A screen change turns every screen panel off (the stage view stays on between the
+// screens that show it) and the new screen's set on; a popup change turns every popup panel
+// off and the requested one on, and decides whether the coin bar stays. Screens that need fresh content refresh themselves on the same events.
 class UIMenu : public engine::Component {
  public:
   static inline engine::SingleInstance<UIMenu> Instance;

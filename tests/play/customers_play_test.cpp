@@ -2,12 +2,14 @@
 // angry when ignored and pay when their order is completed.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/build_customers.h"
 #include "app/scene_assembly.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
+#include "core/game_data_manager.h"
 #include "engine/animator.h"
 #include "engine/canvas_group.h"
 #include "platform/data_folder.h"
@@ -163,3 +165,43 @@ TEST_F(CustomersInTheStall, StreetWalkersCrossBehindTheCounter) {
 }
 
 }  // namespace
+
+// Extra time bought while a paid customer's slot is about to free itself: the purchase
+// switches the screen back to play, and the slot must still free (a stage whose slot
+// never frees can neither end nor seat anyone there again).
+TEST_F(CustomersInTheStall, ASlotPaidJustBeforeExtraTimeIsBoughtStillFrees) {
+  StartStage();
+  world.Step(5.3);
+  const CustomerManager* manager = scene.customerManager.Get();
+  int first = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (manager->_customerSlots[static_cast<std::size_t>(i)] == 1) first = i;
+  }
+  ASSERT_GE(first, 0);
+  const auto slot = static_cast<std::size_t>(first);
+  FoodItemRequest* bubble = scene.orderBubbles[slot].Get();
+  if (bubble->_base != FOOD_TYPE::NONE) {
+    bubble->PrimaryRequestServed();
+    bubble->CheckRequest();
+  }
+  for (auto served :
+       {&FoodItemRequest::SecondaryRequestServed, &FoodItemRequest::Secondary2RequestServed,
+        &FoodItemRequest::ThirdRequestServed}) {
+    (bubble->*served)();
+    bubble->CheckRequest();
+  }
+  CustomerSlot* counter = scene.counterSlots[slot].Get();
+  ASSERT_TRUE(counter->_isCoinReady);
+  const std::string paidCustomer = manager->_customerSlotsUniqueId[slot];
+  world.Tap(counter->_coinCollect.Get());
+  world.Step(0.5);
+
+  GameDataManager::UpdateDiamond(10.0f, false);
+  GameController::Instance->ChangePopUpDialog(POPUP_DIALOG::ADDTIME);
+  scene.stageManager->PurchaseAddExtratimeWithDiamond();
+  world.Step(2.5);
+
+  EXPECT_NE(manager->_customerSlotsUniqueId[slot], paidCustomer);
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
+  ExpectRegistryMatchesCustomers();
+}
