@@ -305,6 +305,7 @@ void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
   engine::GameObject* go = engine.scene().CreateObject("EventPrinter");
   auto* printer = go->AddComponent<EventPrinter>();
   AddScreenEventLines(*go);
+  AddServiceEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
   if (engine::Button* link = scene.houseAdLinkButton) {
     const engine::Ref<EventPrinter> ref(printer);

@@ -94,7 +94,9 @@ class EventLines : public engine::Component {
 };
 
 // The areas' lines, each added to the printer's object by its own file.
-void AddScreenEventLines(engine::GameObject& printer);  // screen, popup
+void AddScreenEventLines(engine::GameObject& printer);   // screen, popup
+void AddServiceEventLines(engine::GameObject& printer);  // sign_in, achievement, cloud_load,
+                                                         // cloud_save, link, quit
 
 // Puts the printer in the scene (it prints nothing until given an output).
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene);

@@ -24,7 +24,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       inlineValue = true;
     }
     const bool wantsValue = flag == "--seconds" || flag == "--seed" || flag == "--screenshot" ||
-                            flag == "--data-dir" || flag == "--settings-dir";
+                            flag == "--data-dir" || flag == "--settings-dir" ||
+                            flag == "--cloud-dir";
     if (wantsValue && !inlineValue) {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
@@ -65,14 +66,16 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       }
       o.seed = s;
       o.seedGiven = true;
-    } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--settings-dir") {
+    } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--settings-dir" ||
+               flag == "--cloud-dir") {
       if (value.empty()) {
         error = std::string(flag) + " needs a value";
         return false;
       }
-      (flag == "--screenshot" ? o.screenshot
-       : flag == "--data-dir" ? o.dataDir
-                              : o.settingsDir) = std::string(value);
+      (flag == "--screenshot"  ? o.screenshot
+       : flag == "--data-dir"  ? o.dataDir
+       : flag == "--cloud-dir" ? o.cloudDir
+                               : o.settingsDir) = std::string(value);
     } else {
       error = "unknown flag \"" + std::string(argv[i]) + "\"";
       return false;
@@ -85,7 +88,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
 std::string RunOptions::Usage() {
   return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
          "                    [--screenshot FILE.png] [--data-dir DIR] [--settings-dir DIR]\n"
-         "                    [--verbose] [--help]\n"
+         "                    [--cloud-dir DIR] [--verbose] [--help]\n"
          "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
          "  --headless          run without a window for N game seconds, then print a summary\n"
          "  --seconds N         game seconds of a headless run (default 10)\n"
@@ -94,8 +97,10 @@ std::string RunOptions::Usage() {
          "  --events            print the game's events as they happen\n"
          "  --screenshot F.png  headless: save the last frame as a PNG\n"
          "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n"
-         "  --settings-dir DIR  a settings file in DIR (ads.json, links.json) replaces the\n"
-         "                      shipped one of the same name\n"
+         "  --settings-dir DIR  a settings file in DIR (ads.json, games_service.json,\n"
+         "                      links.json) replaces the shipped one of the same name\n"
+         "  --cloud-dir DIR     the games service's cloud folder, which two data folders may\n"
+         "                      share like two devices (default: DIR/cloud of --data-dir)\n"
          "  --verbose           print every log line (by default only warnings and errors)\n";
 }
 

@@ -17,6 +17,7 @@ struct RunOptions {
   std::string dataDir;      // the player's data folder
   std::string settingsDir;  // settings files here replace the shipped ones of the same name
   bool verbose = false;     // every log line on stderr, not only warnings and errors
+  std::string cloudDir;  // the games service's cloud folder (default: "cloud" in the data folder)
   bool help = false;
 
   // Reads argv; false with a message for an unknown flag or a bad value.

@@ -21,9 +21,10 @@
 #include "engine/sprite_sizes.h"
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
+#include "platform/local_games_service.h"
 #include "platform/preference_store.h"
-#include "platform/save_store.h"
 #include "platform/quit_plugin.h"
+#include "platform/save_store.h"
 
 namespace app {
 
@@ -73,6 +74,7 @@ Runner::~Runner() {
   engine::Log::SetEchoLevel(engine::LogLevel::Info);
   if (!_options.dataDir.empty()) platform::DataFolder::ResetToDefault();
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder({});
+  if (!_options.cloudDir.empty()) platform::LocalGamesService::UseCloudFolder({});
 }
 
 void Runner::Start() {
@@ -81,6 +83,7 @@ void Runner::Start() {
   platform::QuitPlugin::Instance().Reset();  // a quit belongs to the run that asked for it
   if (!_options.dataDir.empty()) platform::DataFolder::SetCurrent(_options.dataDir);
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder(_options.settingsDir);
+  if (!_options.cloudDir.empty()) platform::LocalGamesService::UseCloudFolder(_options.cloudDir);
   _engine = std::make_unique<engine::Engine>();
   _engine->SetDataRoot(platform::DataFolder::Content().string());
   engine::Log::Info("content from " + platform::DataFolder::Content().string());

@@ -3,8 +3,8 @@
 #include "app/build_core.h"
 #include "app/build_customers.h"
 #include "app/build_kitchen.h"
-#include "app/build_services.h"
 #include "app/build_screens.h"
+#include "app/build_services.h"
 #include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
@@ -31,6 +31,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildStageCycle(engine, scene);
   BuildEventPrinter(engine, scene);
   BuildScreens(engine, scene);
+  BuildServicesOverScreens(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

@@ -11,6 +11,11 @@
 
 class AdMobController;
 class AdsTesting;
+class Button_GPG;
+class Button_GPGAchievements;
+class GooglePlayServiceController;
+class SupportManager;
+class Text_GameVersion;
 class CustomAds;
 class AudioManager;
 class CustomerManager;
@@ -156,6 +161,17 @@ struct StallScene {
   engine::Ref<engine::Button> houseAdCloseButton;
   engine::Ref<AdsTesting> adsTesting;
   engine::Ref<engine::GameObject> adsTestingPanel;
+  // The games service: its controller, the cloud save's eight panels (toasts at the top, in
+  // the cloud save's order: save dialog, saving, saved, save error, load dialog, loading,
+  // loaded, load error), the service's achievements list, and on the title (BuildServices-
+  // OverScreens) the sign-in and achievements buttons and the version label.
+  engine::Ref<GooglePlayServiceController> gamesController;
+  std::array<engine::Ref<engine::GameObject>, 8> cloudPanels;
+  engine::Ref<engine::GameObject> achievementsPanel;
+  engine::Ref<engine::GameObject> signInButton;
+  engine::Ref<engine::GameObject> achievementsButton;
+  engine::Ref<Text_GameVersion> versionLabel;
+  engine::Ref<SupportManager> supportManager;
 
   // Stage after stage until the screens exist (BuildStageCycle).
   engine::Ref<StageCycle> stageCycle;

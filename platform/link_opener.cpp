@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -58,8 +59,9 @@ bool LinkOpener::IsAllowed(std::string_view url) {
 
 bool LinkOpener::Open(std::string_view url) {
   if (!IsAllowed(url)) {
+    // Only the part before any query: a mail link's subject and body stay out of the log.
     engine::Log::Warning("Link refused (only http, https and mailto open): " +
-                         std::string(url.substr(0, 80)));
+                         std::string(url.substr(0, std::min<std::size_t>(url.find('?'), 80))));
     return false;
   }
   opened_.emplace_back(url);

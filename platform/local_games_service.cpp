@@ -1,5 +1,7 @@
 #include "platform/local_games_service.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "engine/log.h"
@@ -24,11 +27,30 @@ constexpr const char* kSavedGamesFolder = "saved_games";
 constexpr std::size_t kMaxHeaderBytes = 4 * 1024;
 constexpr std::size_t kMaxDescriptionBytes = 1024;
 constexpr std::size_t kMaxTableBytes = 256 * 1024;
+// The record of what the service did is for tests and the event lines; a long run keeps
+// only the latest part of it.
+constexpr std::size_t kMaxEvents = 4096;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 std::string Dump(const nlohmann::json& j) {
@@ -115,11 +137,28 @@ struct LocalGamesService::State {
   std::size_t commitTurn = 0;
   std::vector<GamesEvent> events;
   std::function<void(const std::string&)> screenHandler;
+  std::shared_ptr<const Listener> listener;
+  // Achievements seen unlocked in the achievements file as it was when last read or
+  // written (its stamp): unlocks never go back, so while the file is unchanged reporting one
+  // of these again needs neither the lock nor a read.
+  std::set<std::string> knownUnlocked;
+  std::optional<FileStamp> knownStamp;
 
+  // Not under the mutex: keeps the event (the oldest half goes once the list is full) and
+  // tells the listener, on the calling thread.
   void Record(GamesEventKind kind, std::string subject,
               SavedGameStatus status = SavedGameStatus::Success) {
-    std::lock_guard lock(mutex);
-    events.push_back({kind, std::move(subject), status});
+    GamesEvent event{kind, std::move(subject), status};
+    std::shared_ptr<const Listener> tell;
+    {
+      std::lock_guard lock(mutex);
+      if (events.size() >= kMaxEvents) {
+        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+      }
+      events.push_back(event);
+      tell = listener;
+    }
+    if (tell && *tell) (*tell)(event);
   }
 
   // Under the mutex: the script's next entry; the last one repeats.
@@ -271,7 +310,28 @@ GamesServiceSettings LocalGamesService::settings() const {
 
 void LocalGamesService::SetFolder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
+  if (state_->folder != folder) {
+    state_->knownUnlocked.clear();
+    state_->knownStamp.reset();
+  }
   state_->folder = std::move(folder);
+}
+
+void LocalGamesService::StartRun(GamesServiceSettings settings) {
+  std::lock_guard lock(state_->mutex);
+  state_->settings = std::move(settings);
+  state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
+  state_->activated = false;
+  state_->signedIn = false;
+  state_->events.clear();
+  state_->knownUnlocked.clear();
+  state_->knownStamp.reset();
+}
+
+void LocalGamesService::SetListener(Listener listener) {
+  auto shared = listener ? std::make_shared<const Listener>(std::move(listener)) : nullptr;
+  std::lock_guard lock(state_->mutex);
+  state_->listener = std::move(shared);
 }
 
 std::filesystem::path LocalGamesService::folder() const {
@@ -280,10 +340,12 @@ std::filesystem::path LocalGamesService::folder() const {
 }
 
 void LocalGamesService::Activate() {
-  std::lock_guard lock(state_->mutex);
-  if (!state_->settings.usable) return;
-  state_->activated = true;
-  state_->events.push_back({GamesEventKind::Activated, {}, SavedGameStatus::Success});
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->settings.usable) return;
+    state_->activated = true;
+  }
+  state_->Record(GamesEventKind::Activated, {});
 }
 
 void LocalGamesService::Authenticate(SignInCallback onDone) {
@@ -307,10 +369,8 @@ void LocalGamesService::Authenticate(SignInCallback onDone) {
         {
           std::lock_guard lock(state->mutex);
           state->signedIn = answer;
-          state->events.push_back({answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed,
-                                   {},
-                                   SavedGameStatus::Success});
         }
+        state->Record(answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed, {});
         state.reset();
         if (onDone) onDone(answer);
       });
@@ -322,15 +382,18 @@ bool LocalGamesService::IsAuthenticated() const {
 }
 
 void LocalGamesService::SignOut() {
-  std::lock_guard lock(state_->mutex);
-  if (!state_->signedIn) return;
-  state_->signedIn = false;
-  state_->events.push_back({GamesEventKind::SignedOut, {}, SavedGameStatus::Success});
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->signedIn) return;
+    state_->signedIn = false;
+  }
+  state_->Record(GamesEventKind::SignedOut, {});
 }
 
 void LocalGamesService::ReportProgress(std::string achievementId, double progress,
                                        ReportCallback onDone) {
   bool allowed = false;
+  bool known = false;
   GamesServiceSettings::Delivery delivery;
   std::filesystem::path folder;
   {
@@ -340,37 +403,60 @@ void LocalGamesService::ReportProgress(std::string achievementId, double progres
     folder = state_->folder;
     allowed = s.usable && state_->signedIn && s.IsAchievement(achievementId) &&
               std::isfinite(progress) && progress >= 0.0 && !folder.empty();
+    known = allowed && state_->knownUnlocked.count(achievementId) > 0;
   }
   std::weak_ptr<State> weak = state_;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, allowed, folder = std::move(folder), id = std::move(achievementId), progress,
+      [weak, allowed, known, folder = std::move(folder), id = std::move(achievementId), progress,
        wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
         auto state = weak.lock();
         if (!state) return;
+        const auto file = folder / kAchievementsFile;
         bool accepted = false;
+        if (known) {
+          // Unchanged since it was seen unlocked: it still is, nothing to read or write.
+          const auto stamp = StampOf(file);
+          std::lock_guard lock(state->mutex);
+          accepted = stamp && state->knownStamp == stamp && state->folder == folder;
+          if (!accepted) {
+            state->knownUnlocked.clear();
+            state->knownStamp.reset();
+          }
+        }
         bool unlockedNow = false;
-        if (allowed) {
+        bool unlockedThere = false;
+        std::optional<FileStamp> stampAfter;
+        if (allowed && !accepted) {
           const auto status = State::UnderLock(folder, wait, [&] {
-            auto doc =
-                state->LoadTable(folder / kAchievementsFile, "achievements", IsAchievementEntry);
+            auto doc = state->LoadTable(file, "achievements", IsAchievementEntry);
             if (!doc) return SavedGameStatus::InternalError;
             auto& entry = (*doc)["achievements"][id];
             const double before = entry.is_object() ? entry["progress"].get<double>() : 0.0;
             const bool wasUnlocked = entry.is_object() && entry["unlocked"].get<bool>();
             const double after = std::max(before, std::min(progress, 100.0));
             const bool unlocked = wasUnlocked || progress >= 100.0;
+            unlockedThere = unlocked;
             if (entry.is_object() && after == before && unlocked == wasUnlocked) {
+              stampAfter = StampOf(file);
               return SavedGameStatus::Success;  // nothing new: nothing written
             }
             entry = {{"progress", after}, {"unlocked", unlocked}};
-            if (!BoundedFile::WriteAtomically(folder / kAchievementsFile, Dump(*doc))) {
+            if (!BoundedFile::WriteAtomically(file, Dump(*doc))) {
               return SavedGameStatus::InternalError;
             }
+            stampAfter = StampOf(file);
             unlockedNow = unlocked && !wasUnlocked;
             return SavedGameStatus::Success;
           });
           accepted = status == SavedGameStatus::Success;
+          std::lock_guard lock(state->mutex);
+          if (accepted && stampAfter && state->folder == folder) {
+            // A file changed since the last look makes what was known of it stale.
+            if (state->knownStamp != stampAfter) state->knownUnlocked.clear();
+            state->knownStamp = stampAfter;
+            if (unlockedThere) state->knownUnlocked.insert(id);
+          }
         }
         state->Record(
             accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused, id);
@@ -423,29 +509,29 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
 
 void LocalGamesService::ShowAchievementsUI() {
   std::function<void(const std::string&)> handler;
+  bool shown = false;
   {
     std::lock_guard lock(state_->mutex);
-    const bool shown = state_->settings.usable && state_->signedIn;
-    state_->events.push_back(
-        {shown ? GamesEventKind::AchievementsShown : GamesEventKind::ShowRefused, "achievements",
-         SavedGameStatus::Success});
+    shown = state_->settings.usable && state_->signedIn;
     if (shown) handler = state_->screenHandler;
   }
+  state_->Record(shown ? GamesEventKind::AchievementsShown : GamesEventKind::ShowRefused,
+                 "achievements");
   if (handler) handler("achievements");
 }
 
 void LocalGamesService::ShowLeaderboardUI(std::string leaderboardId) {
   std::function<void(const std::string&)> handler;
+  bool shown = false;
   {
     std::lock_guard lock(state_->mutex);
     const auto& s = state_->settings;
-    const bool shown =
+    shown =
         s.usable && state_->signedIn && (leaderboardId.empty() || s.IsLeaderboard(leaderboardId));
-    state_->events.push_back(
-        {shown ? GamesEventKind::LeaderboardShown : GamesEventKind::ShowRefused, leaderboardId,
-         SavedGameStatus::Success});
     if (shown) handler = state_->screenHandler;
   }
+  state_->Record(shown ? GamesEventKind::LeaderboardShown : GamesEventKind::ShowRefused,
+                 leaderboardId);
   if (handler) handler(leaderboardId);
 }
 

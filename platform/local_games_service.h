@@ -70,7 +70,16 @@ class LocalGamesService : public GamesService {
   LocalGamesService(GamesServiceSettings settings, std::filesystem::path folder);
   ~LocalGamesService() override;  // results not yet delivered are dropped
 
+  // Told of every event as it is recorded, on the thread that records it (a worker's
+  // results on the worker); an empty one removes it.
+  using Listener = std::function<void(const GamesEvent&)>;
+
   void SetSettings(GamesServiceSettings settings);
+  // A new run of the game: these settings, nobody signed in, the platform not activated,
+  // the script from its start and the record empty. Results still on their way from the
+  // last run arrive as usual.
+  void StartRun(GamesServiceSettings settings);
+  void SetListener(Listener listener);
   GamesServiceSettings settings() const;
   void SetFolder(std::filesystem::path folder);
   std::filesystem::path folder() const;

@@ -13,6 +13,8 @@
 
 void UIEpisodeSelection::Awake() { Instance.Register(this); }
 
+void UIEpisodeSelection::UpdateListEpisode() {}  // no cards yet
+
 void UIEpisodeSelection::SelectEpisode(int id) {
   GameController* controller = GameController::Instance;
   const GameDataManager* data = GameDataManager::Instance;

@@ -167,9 +167,8 @@ TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
       EXPECT_EQ(e["format"], "rewarded");
       EXPECT_EQ(e.size(), 4u) << "no unit id: " << e.dump();
       startUp.push_back(e["what"]);
-    } else if (e["event"] != "ad" && !screenSeen) {
+    } else if (e["event"] == "screen" && !screenSeen) {
       screenSeen = true;
-      EXPECT_EQ(e["event"], "screen");
       EXPECT_EQ(e["from"], "TITLE_SCREEN");
       EXPECT_EQ(e["to"], "STAGE_SELECTION");
     }

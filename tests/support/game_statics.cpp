@@ -4,6 +4,8 @@
 #include "core/game_data_manager.h"
 #include "core/scene_wiring.h"
 #include "screens/ui_stage_select.h"
+#include "services/android_back_button_handler.h"
+#include "services/google_play_service_controller.h"
 #include "stage/customer_manager.h"
 #include "stage/drag_handeler.h"
 #include "stage/drink_slot.h"
@@ -38,6 +40,9 @@ void ResetGameStatics() {
   ServeItem::itemBeingDragged.Reset();
   DragHandeler::itemBeingDragged.Reset();
   SceneWiring::ForgetReported();
+
+  GooglePlayServiceController::isActivated = false;
+  Strovane::AndroidBackButtonHandler::ActionButton.Reset();
 }
 
 }  // namespace test

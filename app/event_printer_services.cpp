@@ -1,0 +1,154 @@
+// The games service's, the cloud save's, the support links' and the quit's lines:
+//   {"t":1.031,"event":"sign_in","result":"success"}            or "failure"
+//   {"t":9.250,"event":"achievement","name":"served_dish_10"}     unlocked, by its setting name
+//   {"t":1.078,"event":"cloud_load","what":"merged","status":"Success"}
+//                 what: merged, empty, unrecognised, error (status: why)
+//   {"t":12.5,"event":"cloud_save","what":"complete","status":"Success"}
+//                 what: complete, error, refused (with "reason": signed_out or not_loaded)
+//   {"t":30.0,"event":"link","kind":"mail","scheme":"mailto"}    scheme "" when refused
+//   {"t":31.0,"event":"quit"}
+// No link itself is printed: a mail link carries the device's details.
+#include <string>
+
+#include "app/event_printer.h"
+#include "app/report.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "platform/local_games_service.h"
+#include "platform/main_thread_dispatcher.h"
+#include "platform/quit_plugin.h"
+#include "services/play_cloud_data_manager.h"
+#include "services/support_manager.h"
+
+namespace app {
+
+namespace {
+
+const char* LoadName(CloudLoadOutcome outcome) {
+  switch (outcome) {
+    case CloudLoadOutcome::Merged:
+      return "merged";
+    case CloudLoadOutcome::Empty:
+      return "empty";
+    case CloudLoadOutcome::Unrecognised:
+      return "unrecognised";
+    case CloudLoadOutcome::Error:
+      return "error";
+  }
+  return "other";
+}
+
+const char* LinkName(SupportLink kind) {
+  switch (kind) {
+    case SupportLink::StorePage:
+      return "store_page";
+    case SupportLink::FeedbackForm:
+      return "feedback_form";
+    case SupportLink::Mail:
+      return "mail";
+  }
+  return "other";
+}
+
+class ServiceEventLines : public EventLines {
+ protected:
+  void OnEnable() override {
+    PlayCloudDataManager::onCloudLoadEvent.Add<&ServiceEventLines::OnCloudLoad>(this);
+    PlayCloudDataManager::onCloudSaveEvent.Add<&ServiceEventLines::OnCloudSave>(this);
+    SupportManager::onLinkEvent.Add<&ServiceEventLines::OnLink>(this);
+    // The service tells from the thread its result came on: only the weak handle goes there.
+    const engine::Ref<ServiceEventLines> self(this);
+    platform::LocalGamesService::Shared().SetListener([self](const platform::GamesEvent& e) {
+      if (e.kind != platform::GamesEventKind::SignedIn &&
+          e.kind != platform::GamesEventKind::SignInFailed &&
+          e.kind != platform::GamesEventKind::AchievementUnlocked) {
+        return;
+      }
+      platform::MainThreadDispatcher::Instance().RunOnMainThread([self, e] {
+        if (ServiceEventLines* lines = self.Get()) lines->OnGamesEvent(e);
+      });
+    });
+    platform::QuitPlugin::Instance().SetQuitHandler([self] {
+      if (ServiceEventLines* lines = self.Get()) lines->OnQuit();
+    });
+  }
+  void OnDisable() override {
+    PlayCloudDataManager::onCloudLoadEvent.Remove<&ServiceEventLines::OnCloudLoad>(this);
+    PlayCloudDataManager::onCloudSaveEvent.Remove<&ServiceEventLines::OnCloudSave>(this);
+    SupportManager::onLinkEvent.Remove<&ServiceEventLines::OnLink>(this);
+    platform::LocalGamesService::Shared().SetListener({});
+    platform::QuitPlugin::Instance().SetQuitHandler({});
+  }
+
+ private:
+  void OnGamesEvent(const platform::GamesEvent& e) {
+    EventPrinter* out = printer();
+    if (e.kind == platform::GamesEventKind::AchievementUnlocked) {
+      const std::string name = platform::LocalGamesService::Shared().settings().NameOf(e.subject);
+      if (out != nullptr) {
+        out->Begin("achievement");
+        out->Append(",\"name\":\"%s\"", name.empty() ? "unknown" : name.c_str());
+        out->Finish();
+      }
+      Report::Line("achievement unlocked: " + (name.empty() ? std::string("unknown") : name));
+      return;
+    }
+    const bool ok = e.kind == platform::GamesEventKind::SignedIn;
+    if (out != nullptr) {
+      out->Begin("sign_in");
+      out->Append(",\"result\":\"%s\"", ok ? "success" : "failure");
+      out->Finish();
+    }
+    Report::Count(ok ? "sign-ins" : "sign-ins failed");
+  }
+
+  void OnCloudLoad(CloudLoadOutcome outcome, platform::SavedGameStatus status) {
+    if (EventPrinter* out = printer()) {
+      out->Begin("cloud_load");
+      out->Append(",\"what\":\"%s\",\"status\":\"%s\"", LoadName(outcome),
+                  platform::StatusName(status));
+      out->Finish();
+    }
+    Report::Line(std::string("cloud load: ") + LoadName(outcome) +
+                 (outcome == CloudLoadOutcome::Error
+                      ? std::string(" (") + platform::StatusName(status) + ")"
+                      : std::string()));
+  }
+
+  void OnCloudSave(CloudSaveOutcome outcome, platform::SavedGameStatus status) {
+    const char* what = outcome == CloudSaveOutcome::Complete ? "complete"
+                       : outcome == CloudSaveOutcome::Error  ? "error"
+                                                             : "refused";
+    if (EventPrinter* out = printer()) {
+      out->Begin("cloud_save");
+      out->Append(",\"what\":\"%s\",\"status\":\"%s\"", what, platform::StatusName(status));
+      if (outcome == CloudSaveOutcome::RefusedSignedOut) out->Append(",\"reason\":\"signed_out\"");
+      if (outcome == CloudSaveOutcome::RefusedNotLoaded) out->Append(",\"reason\":\"not_loaded\"");
+      out->Finish();
+    }
+    Report::Count(std::string("cloud saves ") + what);
+  }
+
+  void OnLink(SupportLink kind, const char* scheme) {
+    if (EventPrinter* out = printer()) {
+      out->Begin("link");
+      out->Append(",\"kind\":\"%s\",\"scheme\":\"%s\"", LinkName(kind), scheme);
+      out->Finish();
+    }
+  }
+
+  void OnQuit() {
+    if (EventPrinter* out = printer()) {
+      out->Begin("quit");
+      out->Finish();
+    }
+  }
+};
+
+}  // namespace
+
+void AddServiceEventLines(engine::GameObject& printer) {
+  printer.AddComponent<ServiceEventLines>();
+}
+
+}  // namespace app
