@@ -88,6 +88,7 @@ void AutoplayPlayer::Update() {
     return;
   } else {
     planned = WalkScreens(next, waiting);
+    if (!planned && !waiting) planned = PlanShop(next);
   }
   // The kitchen is played only in a running stage with nothing over it.
   if (!planned && !waiting && GameController::CurScene == GAME_SCENE::INGAME) {
@@ -343,6 +344,8 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_pot = scene.pot;
   player->_desks = scene.serveDesk;
   player->_bin = scene.recycleBin;
+  player->_shop.shop = scene.shop;
+  player->_shop.backButton = scene.shopBackButton;
   player->_houseAdPanel = scene.houseAdPanel;
   player->_houseAdClose = scene.houseAdCloseButton;
   player->_extraTime.openButton = scene.addTimeButton;

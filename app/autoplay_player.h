@@ -19,6 +19,7 @@ class RecycleBinSlot;
 class ServeDesk;
 class ServeItem;
 class ToppingSlot;
+class UIShop;
 class UITitleScreen;
 
 namespace engine {
@@ -93,6 +94,17 @@ class AutoplayPlayer : public engine::Component {
   };
   ScreenTargets _screens;
 
+  // The shop (autoplay_shop.cpp): the button that opens it from the stage selection (none
+  // in a scene without one), the shop and its back button; on the stage selection it goes
+  // shopping with this chance, buys the cheapest upgrade its coins pay for and leaves.
+  struct ShopTargets {
+    engine::Ref<engine::GameObject> openButton;
+    engine::Ref<UIShop> shop;
+    engine::Ref<engine::GameObject> backButton;
+  };
+  ShopTargets _shop;
+  float _shopChance = 0.3f;
+
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
   long long gesturesDone() const { return _gesturesDone; }
@@ -124,6 +136,9 @@ class AutoplayPlayer : public engine::Component {
   // just seen.
   bool PlanServices(Gesture& out);
   bool PlanExtraTime(Gesture& out);
+  // In the shop: one purchase it can pay for, then the back button. On the stage selection,
+  // now and then, the shop's button. False when there is nothing to do there now.
+  bool PlanShop(Gesture& out);
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
@@ -150,6 +165,8 @@ class AutoplayPlayer : public engine::Component {
   bool _extraTimeAsked = false;     // opened in this stage
   bool _extraTimeAdTapped = false;  // its ad taken since it was opened
   float _stageStartedAt = 0.0f;     // game time
+  bool _shopBought = false;         // the purchase of this visit is made
+  bool _shopLooked = false;         // this stay on the stage selection has been thought over
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

@@ -116,6 +116,7 @@ void BuildShop(engine::Engine& engine, StallScene& scene) {
               Vector3{-5.55f, ShopLayout::kTitleY, 0.0f}, Vector2{1.3f, 0.62f}, true);
   auto* back = backFace->gameObject().AddComponent<engine::Button>();
   back->onClick.AddListener([shop] { shop->BackButton(); });
+  scene.shopBackButton = &backFace->gameObject();
   TermLabel(s, "Label", &backFace->gameObject(), {}, Vector2{1.2f, 0.5f}, 20.0f, kLight,
             "Shop_Back");
 

@@ -149,6 +149,7 @@ struct StallScene {
   // the price lists before the first stage; shopPanel is what the router shows on SHOP.
   engine::Ref<UIShop> shop;
   engine::Ref<engine::GameObject> shopPanel;
+  engine::Ref<engine::GameObject> shopBackButton;
   std::shared_ptr<ShopTemplates> shopTemplates;
 
   // Services (BuildServices), above every screen and popup: the ad facade, the house ad
