@@ -361,6 +361,8 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.resumeButton = scene.resumeButton;
   player->_screens.languagePanel = scene.languagePanel;
   player->_screens.languageOk = scene.languageOkButton;
+  player->_screens.stagePath = scene.stagePath;
+  player->_screens.confirmStart = scene.confirmStartButton;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

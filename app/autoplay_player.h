@@ -35,7 +35,8 @@ struct StallScene;
 // A player that plays the game as a person with a mouse would: it looks at the scene's
 // objects and acts only through pointer gestures, one at a time, with a little thinking
 // time between them. On the screens (autoplay_screens.cpp) it closes popups, steps back
-// from the quit dialog and taps Play once the title lets it; in a stage it plays the stall
+// from the quit dialog, taps Play once the title lets it, the current stage on the stage
+// path and Start on its confirm; in a stage it plays the stall
 // (the order bubbles once they have popped up, the dishes on the desks, the pot, the coins
 // waiting): taps the coins and the empty pot, drags base food and toppings onto a desk's
 // dish, and dishes and drinks to the customers who want them. It can also mix in wrong
@@ -86,6 +87,8 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> resumeButton;  // the quit dialog's way back
     engine::Ref<engine::GameObject> languagePanel;
     engine::Ref<engine::GameObject> languageOk;
+    engine::Ref<engine::GameObject> stagePath;     // the stage buttons' parent
+    engine::Ref<engine::GameObject> confirmStart;  // Start on the stage confirm
     struct Popup {
       engine::Ref<engine::GameObject> panel;
       engine::Ref<engine::GameObject> close;

@@ -2,6 +2,7 @@
 // kitchen, one tap at a time.
 #include "app/autoplay_player.h"
 #include "core/game_controller.h"
+#include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "screens/ui_title_screen.h"
@@ -53,6 +54,25 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
   if (GameController::CurScene == GAME_SCENE::TITLE_SCREEN && Shown(_screens.titlePanel) &&
       title != nullptr && !title->_isPlay && Shown(_screens.playButton)) {
     Tap(_screens.playButton.Get(), out);
+    return true;
+  }
+  // The stage path: the one button that can be pressed, the current stage's.
+  if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION &&
+      GameController::CurPopupDialog == POPUP_DIALOG::NONE && Shown(_screens.stagePath)) {
+    const engine::Transform& path = _screens.stagePath->transform();
+    for (int i = 0; i < path.childCount(); ++i) {
+      engine::GameObject& child = path.GetChild(i)->gameObject();
+      const auto* button = child.GetComponent<engine::Button>();
+      if (child.destroyPending() || button == nullptr || !button->interactable) continue;
+      Tap(&child, out);
+      return true;
+    }
+    return false;
+  }
+  if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM) {
+    waiting = !Settled(_screens.confirmStart);
+    if (waiting) return false;
+    Tap(_screens.confirmStart.Get(), out);
     return true;
   }
   return false;

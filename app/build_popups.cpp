@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/build_screens.h"
+#include "app/build_stage_select.h"
 #include "app/menu_parts.h"
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
@@ -300,9 +301,8 @@ void BuildPopups(engine::Engine& engine, StallScene& scene, engine::GameObject* 
   BuildPromotion(s, popups, scene, menu, storeLink);
   menu._UIDoubleCoin = Node(s, "DoubleCoin", popups);
   BuildLeaveStage(s, popups, scene, menu);
-  menu._UIOutOfEnergy = Node(s, "OutOfEnergy", popups);
   menu._UIDailyRewards = Node(s, "DailyRewards", popups);
-  menu._UIFreeDiamonds = Node(s, "FreeDiamonds", popups);
+  BuildStageSelectPopups(s, popups, scene, menu);
   engine::GameObject* unlock = Node(s, "UnlockEpisode", popups);
   unlock->SetActive(false);
   menu._UIUnlockEpisode = unlock;

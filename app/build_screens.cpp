@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/build_stage_select.h"
 #include "app/menu_parts.h"
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
@@ -32,6 +33,8 @@
 #include "screens/ui_menu.h"
 #include "screens/ui_settings.h"
 #include "screens/ui_shop.h"
+#include "screens/ui_stage_confirm.h"
+#include "screens/ui_stage_select.h"
 #include "screens/ui_title_screen.h"
 #include "screens/ui_upgrade_notif.h"
 
@@ -378,6 +381,11 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   settings->buttonImageSprites = {"menu/lang_off", "menu/lang_on"};
   auto* notif = screens->AddComponent<UIUpgradeNotif>();
   auto* debug = screens->AddComponent<UIDebug>();
+  // The stage path and the confirm hear the change that shows their panels.
+  auto* select = screens->AddComponent<UIStageSelect>();
+  auto* confirm = screens->AddComponent<UIStageConfirm>();
+  scene.stageSelect = select;
+  scene.stageConfirm = confirm;
   scene.menu = menu;
   scene.settings = settings;
   scene.upgradeNotif = notif;
@@ -392,10 +400,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   // and the second episode's intro), the shop, the screens still to come, the title with
   // the language screen and the quit dialog over it, and the story panels.
   engine::GameObject* menus = Node(s, "MenuScreens", nullptr);
-  engine::GameObject* stageSelect = Node(s, "StageSelection", menus);
-  Picture(s, "Backdrop", stageSelect, "menu/stage_bg", Vector3{}, Vector2{12.8f, 7.2f});
-  menu->_stageSelect = stageSelect;
-  scene.stageSelectPanel = stageSelect;
+  BuildStageSelection(s, menus, scene, *menu, *select);
   if (UIShop* shop = scene.shop.Get()) shop->transform().SetParent(&menus->transform(), false);
   engine::GameObject* episodes = EmptyScreen(s, menus, "EpisodeSelection");
   episodes->AddComponent<UIEpisodeSelection>();
@@ -403,7 +408,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   menu->_achievement = EmptyScreen(s, menus, "Savings");
   menu->_achievement_ep2 = EmptyScreen(s, menus, "SavingsEpisode2");
   menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
-  menu->_stageConfirm = EmptyScreen(s, menus, "StageConfirm");
+  BuildStageConfirm(s, menus, scene, *menu, *confirm);
   menu->_review = EmptyScreen(s, menus, "Review");
   menu->_gameResult = EmptyScreen(s, menus, "Result");
   BuildTitle(s, menus, scene, *menu);

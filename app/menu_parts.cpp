@@ -41,8 +41,10 @@ PopupParts PopupCard(engine::Scene& scene, std::string name, engine::GameObject*
   const float top = cardSize.y * 0.5f;
   Picture(scene, "Header", parts.card, "menu/card_header", Vector3{0.0f, top, 0.0f},
           Vector2{cardSize.x * 0.62f, 0.72f});
-  TermLabel(scene, "Title", parts.card, Vector3{0.0f, top, 0.0f}, Vector2{cardSize.x * 0.6f, 0.6f},
-            30.0f, MenuColors::kLight, titleTerm);
+  if (titleTerm != nullptr) {
+    TermLabel(scene, "Title", parts.card, Vector3{0.0f, top, 0.0f},
+              Vector2{cardSize.x * 0.6f, 0.6f}, 30.0f, MenuColors::kLight, titleTerm);
+  }
   return parts;
 }
 

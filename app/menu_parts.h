@@ -30,7 +30,8 @@ engine::GameObject* CaptionButton(engine::Scene& scene, std::string name,
                                   float fontSize, engine::Action onClick);
 
 // A popup: a panel with a full-screen dim that swallows every tap outside the card, and
-// the card (popping in when shown) with its header. The card is what the caller fills.
+// the card (popping in when shown) with its header. The card is what the caller fills; a
+// header without a term is left for the caller's own text.
 struct PopupParts {
   engine::GameObject* panel = nullptr;
   engine::GameObject* dim = nullptr;

@@ -51,6 +51,9 @@ class UISettings;
 class UIShopIap;
 class UITitleScreen;
 class UIUpgradeNotif;
+class StagePage;
+class UIStageConfirm;
+class UIStageSelect;
 
 namespace engine {
 class Button;
@@ -63,6 +66,7 @@ namespace app {
 struct CustomerTemplates;
 struct KitchenTemplates;
 struct ShopTemplates;
+struct StageSelectTemplates;
 struct StageTemplates;
 class AutoplayPlayer;
 class EventPrinter;
@@ -193,7 +197,31 @@ struct StallScene {
   engine::Ref<engine::GameObject> languageOkButton;
   engine::Ref<engine::GameObject> introPanel;
   engine::Ref<engine::GameObject> intro2Panel;
+  // The stage path (build_stage_select.cpp): its component beside the router, the map, the
+  // path the stage buttons are spawned on, the gallery and the menu buttons.
+  engine::Ref<UIStageSelect> stageSelect;
   engine::Ref<engine::GameObject> stageSelectPanel;
+  std::shared_ptr<StageSelectTemplates> stageSelectTemplates;
+  engine::Ref<engine::GameObject> stagePath;
+  engine::Ref<StagePage> stagePage;
+  engine::Ref<engine::GameObject> previousPageButton;
+  engine::Ref<engine::GameObject> nextPageButton;
+  engine::Ref<engine::GameObject> galleryFacts;
+  engine::Ref<engine::GameObject> galleryPictures;
+  engine::Ref<engine::GameObject> shopButton;
+  engine::Ref<engine::GameObject> storyButton;
+  engine::Ref<engine::GameObject> selectSettingsButton;
+  engine::Ref<engine::GameObject> exchangeButton;
+  engine::Ref<engine::GameObject> promotionButton;
+  engine::Ref<engine::GameObject> freeDiamondsButton;
+  engine::Ref<engine::GameObject> freeDiamondsWatch;
+  engine::Ref<engine::GameObject> freeDiamondsBonus;
+  // The stage confirm, beside the router too, and the out-of-lives popup it serves.
+  engine::Ref<UIStageConfirm> stageConfirm;
+  engine::Ref<engine::GameObject> stageConfirmPanel;
+  engine::Ref<engine::GameObject> confirmStartButton;
+  engine::Ref<engine::GameObject> confirmBackButton;
+  engine::Ref<engine::GameObject> buyLifeButton;
   engine::Ref<UIExitScreen> exitScreen;
   engine::Ref<engine::GameObject> quitButton;
   engine::Ref<engine::GameObject> resumeButton;

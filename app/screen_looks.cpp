@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "screens/ui_extra_time.h"
 #include "screens/ui_title_screen.h"
+#include "services/ad_mob_controller.h"
 
 namespace app {
 
@@ -77,6 +78,52 @@ void DiamondPriceLook::LateUpdate() {
   const float price = extraTime != nullptr ? extraTime->_diamondReq : _price;
   const bool affordable = GameDataManager::GetTotalDiamondCollected() >= price;
   face->color = affordable ? engine::Color::white() : engine::Color{0.55f, 0.55f, 0.55f, 1.0f};
+}
+
+void StagePathLayout::LateUpdate() {
+  engine::Transform& t = transform();
+  std::size_t spot = 0;
+  for (int i = 0; i < t.childCount(); ++i) {
+    engine::Transform* child = t.GetChild(i);
+    if (child->gameObject().destroyPending()) continue;
+    if (spot >= _spots.size()) break;
+    const engine::Vector2 at = _spots[spot++];
+    child->SetLocalPosition(engine::Vector3{at.x, at.y, 0.0f});
+  }
+}
+
+void BobbingLook::Start() { _rest = transform().localPosition(); }
+
+void BobbingLook::LateUpdate() {
+  const float phase = std::sin(engine::Time::unscaledTime() * 2.0f * kPi * _perSecond);
+  transform().SetLocalPosition(
+      engine::Vector3{_rest.x, _rest.y + _height * (0.5f + 0.5f * phase), _rest.z});
+}
+
+void StageButtonLook::LateUpdate() {
+  const engine::Button* button = _button.Get();
+  auto* face = GetComponent<engine::Image>();
+  if (button == nullptr || face == nullptr) return;
+  face->color =
+      button->interactable ? engine::Color::white() : engine::Color{0.82f, 0.8f, 0.76f, 0.85f};
+}
+
+void PressBounceLook::LateUpdate() {
+  const engine::Animator* anim = _anim.Get();
+  float scale = 1.0f;
+  if (anim != nullptr && anim->IsInState("Play")) {
+    const float t = std::min(anim->normalizedTime(), 1.0f);
+    scale = 1.0f - 0.12f * std::sin(t * kPi);
+  }
+  ScaleTo(transform(), scale);
+}
+
+void RewardedAdReadyLook::LateUpdate() {
+  engine::Image* face = _face.Get();
+  if (face == nullptr) return;
+  const AdMobController* ads = AdMobController::Instance;
+  const bool ready = ads != nullptr && ads->isRewardedAdsReady();
+  face->color = ready ? engine::Color::white() : engine::Color{0.55f, 0.55f, 0.55f, 1.0f};
 }
 
 void DiamondCounterFill::OnEnable() {

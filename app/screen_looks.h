@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "engine/canvas_group.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -67,6 +68,57 @@ class DiamondPriceLook : public engine::Component {
   float _price = 0.0f;
   // The extra-time popup, whose price changes; when set, its price is read instead.
   engine::Ref<UIExtraTime> _extraTime;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// The stage path's buttons, placed along the path's spots in child order (buttons on
+// their way out at the end of the frame are skipped).
+class StagePathLayout : public engine::Component {
+ public:
+  std::vector<engine::Vector2> _spots;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Bobs up and down over where the scene put it (the arrow over the current stage).
+class BobbingLook : public engine::Component {
+ public:
+  float _height = 0.09f;
+  float _perSecond = 1.6f;
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Vector3 _rest{};
+};
+
+// A stage button that can't be pressed (any but the current one) is drawn a little faded.
+class StageButtonLook : public engine::Component {
+ public:
+  engine::Ref<engine::Button> _button;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// A button that dips while its animator plays "Play" (the confirm's Start).
+class PressBounceLook : public engine::Component {
+ public:
+  engine::Ref<engine::Animator> _anim;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// A rewarded-ad button greys out while no ad is ready to be shown.
+class RewardedAdReadyLook : public engine::Component {
+ public:
+  engine::Ref<engine::Image> _face;
 
  protected:
   void LateUpdate() override;

@@ -13,6 +13,9 @@ View_LocalizedText::~View_LocalizedText() {
 void View_LocalizedText::Awake() {
   if (!localizedText) localizedText = gameObject().GetComponent<engine::Text>();
   platform::LocalizationService::Instance().Subscribe(this, [this] { UpdateLocalization(); });
+  // A view first shown after a language change wakes only now: it shows the term in the
+  // language of now, not in the one it was made in.
+  if (!currentLocalizationWord.empty() && localizedText) UpdateLocalization();
 }
 
 void View_LocalizedText::OnDestroy() {

@@ -23,7 +23,8 @@ class View_LocalizedText : public engine::Component {
   void UpdateLocalization();
 
  protected:
-  // Creation step: finds the text and subscribes to language changes.
+  // Creation step: finds the text, subscribes to language changes and shows a term it
+  // already holds in the current language.
   void Awake() override;
   // Destruction step: unsubscribes.
   void OnDestroy() override;

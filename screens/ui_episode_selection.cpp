@@ -1,5 +1,6 @@
 #include "screens/ui_episode_selection.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -10,14 +11,27 @@
 #include "platform/preference_store.h"
 #include "screens/ui_in_game.h"
 #include "screens/ui_menu.h"
+#include "stage/stage_manager.h"
 
 void UIEpisodeSelection::Awake() { Instance.Register(this); }
 
 void UIEpisodeSelection::UpdateListEpisode() {}  // no cards yet
 
+// The path of the chosen episode starts at the stage after the last one unlocked, or at
+// its last stage once every one is.
+void UIEpisodeSelection::StartAtTheNextStage(GameDataManager& data) {
+  StageManager* stage = StageManager::Instance;
+  const int e = GameController::EpisodeSelectId;
+  if (stage == nullptr || e < 0 || e > 1) return;
+  const int first = e * GameDataManager::kStagesPerEpisode;
+  const int last = first + GameDataManager::kStagesPerEpisode;
+  const int unlocked = data.GetStageUnlockCount();
+  stage->_curStage = unlocked >= last ? last : std::max(unlocked - 1, first + 1);
+}
+
 void UIEpisodeSelection::SelectEpisode(int id) {
   GameController* controller = GameController::Instance;
-  const GameDataManager* data = GameDataManager::Instance;
+  GameDataManager* data = GameDataManager::Instance;
   if (controller == nullptr || data == nullptr) {
     engine::Log::Warning("UIEpisodeSelection: no screen state or saved progress");
     return;
@@ -32,6 +46,7 @@ void UIEpisodeSelection::SelectEpisode(int id) {
     return;
   }
   GameController::EpisodeSelectId = id;
+  StartAtTheNextStage(*data);
   if (UIInGame* hud = UIInGame::Instance) hud->SetupInGameSet(id);
   EventManager::UpdateTotalUICoinMethod();
   controller->ChangeScene(GAME_SCENE::STAGE_SELECTION);

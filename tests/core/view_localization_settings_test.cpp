@@ -128,6 +128,26 @@ TEST_F(LocalizationTest, SwitchingLanguageReshowsEveryViewAndSetsTheIndices) {
   EXPECT_EQ(texts[1]->text, "Tips dua");
 }
 
+// A view made hidden wakes only when first shown: it shows the language of then, not the
+// one it was made in.
+TEST_F(LocalizationTest, AViewFirstShownAfterASwitchShowsTheNewLanguage) {
+  auto* settings = MakeSettings("Indonesia");
+  engine.StepFrames(1);
+  engine::GameObject* go = engine.scene().CreateObject("hidden");
+  auto* label = go->AddComponent<engine::Text>();
+  {
+    engine::BuildScope scope(engine.scene());
+    auto* view = go->AddComponent<View_LocalizedText>();
+    view->currentLocalizationWord = "Greeting";
+    label->text = "Halo";  // as the scene made it
+    go->SetActive(false);
+  }
+  settings->SetLanguage("English");
+  EXPECT_EQ(label->text, "Halo");
+  go->SetActive(true);
+  EXPECT_EQ(label->text, "Hello");
+}
+
 TEST_F(LocalizationTest, TheSameLanguageAgainAppliesNothingButRecomputesTheIndices) {
   auto* settings = MakeSettings("English");
   engine.StepFrames(1);

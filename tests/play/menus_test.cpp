@@ -395,8 +395,7 @@ TEST_F(Menus, TheExtraTimePriceDoublesWithEachPurchaseAndStartsAgainAtFive) {
   // The next stage's extra time costs 5 again.
   stage->ExitIngame();
   controller().ChangeScene(GAME_SCENE::STAGE_SELECTION);
-  world().Step(3.0);  // the next stage starts
-  ASSERT_TRUE(stage->IsStageRunning());
+  ASSERT_TRUE(stall->StartNextStage());
   Open(POPUP_DIALOG::ADDTIME);
   EXPECT_EQ(scene().extraTimePopup->_tCost->text, "- 5");
 }

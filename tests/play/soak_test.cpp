@@ -59,7 +59,8 @@ class SoakChecker : public engine::Component {
 
   void LateUpdate() override {
     CheckVisits();
-    CheckRegistry();
+    // Customers are seen only while the stage view shows (between stages it is hidden).
+    if (scene->inGame->activeInHierarchy()) CheckRegistry();
     CheckPools();
     maxObjects = std::max(maxObjects, gameObject().scene().objectCount());
     _stageStartedThisFrame = false;

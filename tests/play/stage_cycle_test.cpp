@@ -77,10 +77,9 @@ TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage
   EXPECT_EQ(GameDataManager::TotalWins, wins + c.winStep);
   EXPECT_FALSE(Stage().IsStageRunning());
 
-  stall.Step(2.0);
-  ASSERT_TRUE(Stage().IsStageRunning()) << "the next stage has started";
+  ASSERT_TRUE(stall.StartNextStage()) << "the next stage starts from the stage path";
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::INGAME);
-  EXPECT_EQ(stall.scene().stageCycle->stagesStarted(), 2);
+  EXPECT_EQ(Stage()._curStage, stageNumber + c.stageStep);
   EXPECT_EQ(!Stage().progressStageComplete, c.nextIsReplay);
   if (c.nextIsReplay) {
     EXPECT_EQ(Stage()._maxGoal, goal);

@@ -1,6 +1,7 @@
 #include "tests/play/stall_world.h"
 
 #include "app/report.h"
+#include "core/game_controller.h"
 #include "engine/button.h"
 #include "engine/random.h"
 #include "platform/data_folder.h"
@@ -41,27 +42,51 @@ bool StallWorld::PlayFromTitle() {
     locked = locked || title->_isPlay;
   }
   _world->Tap(_scene.playButton.Get());
-  for (int frame = 0; frame < 64 * 5; ++frame) {
-    if (const StageManager* stage = StageManager::Instance; stage && stage->IsStageRunning()) {
-      // Play also raised the house ad; it is closed as a player closes it.
-      if (_scene.houseAdPanel && _scene.houseAdPanel->activeInHierarchy() &&
-          _scene.houseAdCloseButton) {
-        _world->Tap(&_scene.houseAdCloseButton->gameObject());
-      }
-      return true;
-    }
+  for (int frame = 0; frame < 64 * 5 && GameController::CurScene != GAME_SCENE::STAGE_SELECTION;
+       ++frame) {
     _world->StepFrames(1);
   }
-  ADD_FAILURE() << "Play on the title started no stage";
-  return false;
+  if (GameController::CurScene != GAME_SCENE::STAGE_SELECTION) {
+    ADD_FAILURE() << "Play on the title opened no stage path";
+    return false;
+  }
+  return StartNextStage();
+}
+
+engine::GameObject* StallWorld::CurrentStageButton() {
+  engine::GameObject* path = _scene.stagePath.Get();
+  if (path == nullptr) return nullptr;
+  for (int i = 0; i < path->transform().childCount(); ++i) {
+    engine::GameObject& child = path->transform().GetChild(i)->gameObject();
+    const auto* button = child.GetComponent<engine::Button>();
+    if (!child.destroyPending() && button != nullptr && button->interactable) return &child;
+  }
+  return nullptr;
 }
 
 bool StallWorld::StartNextStage(double seconds) {
-  for (int frame = 0; frame < static_cast<int>(seconds * 64.0); ++frame) {
+  const int frames = static_cast<int>(seconds * 64.0);
+  for (int frame = 0; frame < frames; ++frame) {
     if (const StageManager* stage = StageManager::Instance; stage && stage->IsStageRunning()) {
       return true;
     }
-    _world->StepFrames(1);
+    // What stands in the way is answered as a player would, then given a moment.
+    engine::GameObject* tap = nullptr;
+    if (_scene.houseAdPanel && _scene.houseAdPanel->activeInHierarchy() &&
+        _scene.houseAdCloseButton) {
+      tap = &_scene.houseAdCloseButton->gameObject();
+    } else if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION) {
+      tap = CurrentStageButton();
+    } else if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM) {
+      tap = _scene.confirmStartButton.Get();
+    }
+    if (tap != nullptr && tap->activeInHierarchy()) {
+      _world->Tap(tap);
+      _world->Step(0.3);
+      frame += 19;
+    } else {
+      _world->StepFrames(1);
+    }
   }
   ADD_FAILURE() << "no next stage started";
   return false;

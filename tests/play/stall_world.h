@@ -23,13 +23,16 @@ class StallWorld {
   const std::filesystem::path& dataFolder() const { return _folder; }
   void Step(double seconds) { _world->Step(seconds); }
 
-  // Leaves the title as a player does: waits until Play is free, taps it, steps on until
-  // the first stage has started and closes the house ad that Play raised (false, with a
-  // test failure, when no stage starts).
+  // Leaves the title as a player does: waits until Play is free, taps it, closes the house
+  // ad that Play raised and goes on to the first stage (false, with a test failure, when
+  // no stage starts).
   bool PlayFromTitle();
-  // From the screens after a stage, on to the next stage as a player goes (false, with a
-  // test failure, when none starts within the time given).
+  // From the screens after a stage (or the stage path), on to the next stage as a player
+  // goes: the current stage's button, Start on its confirm (false, with a test failure,
+  // when none starts within the time given).
   bool StartNextStage(double seconds = 10.0);
+  // The stage path's pressable button, or null when the path shows none.
+  engine::GameObject* CurrentStageButton();
 
   // Ends the game now, as a clean exit does (components disabled, stores flushed and closed).
   void Shutdown();

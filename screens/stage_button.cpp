@@ -1,0 +1,65 @@
+#include "screens/stage_button.h"
+
+#include <string>
+
+#include "core/audio_manager.h"
+#include "core/game_controller.h"
+#include "core/item_manager.h"
+#include "engine/button.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "screens/ui_stage_confirm.h"
+#include "screens/ui_stage_select.h"
+#include "stage/stage_manager.h"
+
+namespace {
+
+const std::string& FaceSprite(std::size_t index) {
+  static const std::string none;
+  const ItemManager* catalog = ItemManager::Instance;
+  if (catalog == nullptr || index >= catalog->_stageButtonSprites.size()) return none;
+  return catalog->_stageButtonSprites[index];
+}
+
+}  // namespace
+
+int StageButton::EpisodeFirstIndex() { return GameController::EpisodeSelectId == 1 ? 100 : 0; }
+
+void StageButton::Awake() { engine::SetShown(ArrowCurrentStage, false); }
+
+void StageButton::SetUp(int id, bool unlocked, int starCount, double highscore) {
+  (void)unlocked;
+  (void)starCount;
+  (void)highscore;
+  _id = id;
+  if (engine::Text* label = _tStage.Get()) {
+    label->text = std::to_string(id - EpisodeFirstIndex() + 1);
+  }
+  const StageManager* stage = StageManager::Instance;
+  const bool current = stage != nullptr && id == stage->_curStage - 1;
+  if (auto* button = GetComponent<engine::Button>()) button->interactable = current;
+  engine::Image* face = _buttonImage.Get();
+  if (current) {
+    UIStageSelect::totalStageUnlocked += 1;
+    if (face != nullptr) face->sprite = FaceSprite(1);
+  } else if (face != nullptr) {
+    face->sprite = FaceSprite(static_cast<std::size_t>(2 * GameController::EpisodeSelectId));
+  }
+  engine::SetShown(ArrowCurrentStage, current);
+}
+
+void StageButton::OnStageButtonPressed() {
+  if (StageManager* stage = StageManager::Instance) stage->_curStage = _id + 1;
+  if (GameController* controller = GameController::Instance) {
+    controller->_isEventStageSelected = _isEventButton;
+    controller->ChangeScene(GAME_SCENE::STAGE_CONFIRM);
+  }
+  AudioManager::Play("sfxButtonOK");
+}
+
+void StageButton::OnStageButtonPlayPressed() {
+  if (GameController* controller = GameController::Instance) {
+    controller->_isEventStageSelected = _isEventButton;
+  }
+  if (UIStageConfirm* confirm = UIStageConfirm::Instance) confirm->ButtonStart();
+}
