@@ -363,6 +363,9 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.languageOk = scene.languageOkButton;
   player->_screens.stagePath = scene.stagePath;
   player->_screens.confirmStart = scene.confirmStartButton;
+  player->_screens.resultNext = scene.resultNextButton;
+  player->_screens.reviewLater = scene.reviewLaterButton;
+  player->_shop.openButton = scene.shopButton;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

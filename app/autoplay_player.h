@@ -36,7 +36,8 @@ struct StallScene;
 // objects and acts only through pointer gestures, one at a time, with a little thinking
 // time between them. On the screens (autoplay_screens.cpp) it closes popups, steps back
 // from the quit dialog, taps Play once the title lets it, the current stage on the stage
-// path and Start on its confirm; in a stage it plays the stall
+// path and Start on its confirm, Next on the result (and again past the double-coin offer)
+// and Later on the review prompt; in a stage it plays the stall
 // (the order bubbles once they have popped up, the dishes on the desks, the pot, the coins
 // waiting): taps the coins and the empty pot, drags base food and toppings onto a desk's
 // dish, and dishes and drinks to the customers who want them. It can also mix in wrong
@@ -89,6 +90,8 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> languageOk;
     engine::Ref<engine::GameObject> stagePath;     // the stage buttons' parent
     engine::Ref<engine::GameObject> confirmStart;  // Start on the stage confirm
+    engine::Ref<engine::GameObject> resultNext;    // Next on the result (again past the offer)
+    engine::Ref<engine::GameObject> reviewLater;   // Later on the review prompt
     struct Popup {
       engine::Ref<engine::GameObject> panel;
       engine::Ref<engine::GameObject> close;

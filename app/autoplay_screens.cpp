@@ -56,9 +56,11 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     Tap(_screens.playButton.Get(), out);
     return true;
   }
-  // The stage path: the one button that can be pressed, the current stage's.
+  // The stage path: now and then the shop first; then the one button that can be pressed,
+  // the current stage's.
   if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION &&
       GameController::CurPopupDialog == POPUP_DIALOG::NONE && Shown(_screens.stagePath)) {
+    if (PlanShop(out)) return true;
     const engine::Transform& path = _screens.stagePath->transform();
     for (int i = 0; i < path.childCount(); ++i) {
       engine::GameObject& child = path.GetChild(i)->gameObject();
@@ -73,6 +75,18 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     waiting = !Settled(_screens.confirmStart);
     if (waiting) return false;
     Tap(_screens.confirmStart.Get(), out);
+    return true;
+  }
+  // The result's Next shows once its count-up has ended.
+  if (GameController::CurScene == GAME_SCENE::RESULT) {
+    if (!Settled(_screens.resultNext)) return false;
+    Tap(_screens.resultNext.Get(), out);
+    return true;
+  }
+  if (GameController::CurScene == GAME_SCENE::REVIEW) {
+    waiting = !Settled(_screens.reviewLater);
+    if (waiting) return false;
+    Tap(_screens.reviewLater.Get(), out);
     return true;
   }
   return false;

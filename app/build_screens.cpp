@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/build_result.h"
 #include "app/build_stage_select.h"
 #include "app/menu_parts.h"
 #include "app/scene_assembly.h"
@@ -52,6 +53,7 @@ using C = MenuColors;
 struct Links {
   std::string privacyPolicy;
   std::string promotionStore;
+  std::string storePage;
 };
 
 Links ReadLinks() {
@@ -68,6 +70,7 @@ Links ReadLinks() {
       platform::Json::Get<std::string>(*root, "privacy_policy", std::string(), place);
   links.promotionStore =
       platform::Json::Get<std::string>(*root, "promotion_store", std::string(), place);
+  links.storePage = platform::Json::Get<std::string>(*root, "store_page", std::string(), place);
   return links;
 }
 
@@ -409,8 +412,8 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   menu->_achievement_ep2 = EmptyScreen(s, menus, "SavingsEpisode2");
   menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
   BuildStageConfirm(s, menus, scene, *menu, *confirm);
-  menu->_review = EmptyScreen(s, menus, "Review");
-  menu->_gameResult = EmptyScreen(s, menus, "Result");
+  BuildResult(s, menus, scene, *menu);
+  BuildReview(s, menus, scene, *menu, links.storePage);
   BuildTitle(s, menus, scene, *menu);
   BuildLanguageSelection(s, menus, scene, *menu, *settings);
   BuildExitScreen(s, menus, scene, *menu);

@@ -9,8 +9,10 @@
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
 #include "engine/button.h"
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "platform/main_thread_dispatcher.h"
@@ -18,6 +20,7 @@
 #include "stage/customer_manager.h"
 #include "stage/customer_slot.h"
 #include "stage/customer_type.h"
+#include "stage/recycle_bin_slot.h"
 #include "stage/stage_manager.h"
 #include "stage/stage_rules.h"
 
@@ -75,6 +78,7 @@ void EventPrinter::OnEnable() {
   EventManager::onCustomerPayEvent.Add<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Add<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Add<&EventPrinter::OnAddCoin>(this);
+  EventManager::onServeItemDeskEvent.Add<&EventPrinter::OnServeItemDesk>(this);
   EventManager::onUpdateTotalUIDiamondEvent.Add<&EventPrinter::OnDiamonds>(this);
   _diamondsSeen = GameDataManager::GetTotalDiamondCollected();
   // The SDK may tell from its own thread: only the weak handle goes there.
@@ -99,6 +103,7 @@ void EventPrinter::OnDisable() {
   EventManager::onCustomerPayEvent.Remove<&EventPrinter::OnCustomerPay>(this);
   EventManager::onCustomerCoinCollectEvent.Remove<&EventPrinter::OnCustomerCoinCollect>(this);
   EventManager::onAddCoinEvent.Remove<&EventPrinter::OnAddCoin>(this);
+  EventManager::onServeItemDeskEvent.Remove<&EventPrinter::OnServeItemDesk>(this);
   EventManager::onUpdateTotalUIDiamondEvent.Remove<&EventPrinter::OnDiamonds>(this);
   platform::AdsSdk::Instance().SetListener({});
 }
@@ -284,6 +289,23 @@ void EventPrinter::OnDiamonds() {
   _diamondsSeen = total;
 }
 
+// A desk's dish leaves it by a serve or by the bin: the bin's when the pointer lets go over
+// the bin.
+void EventPrinter::OnServeItemDesk(int desk) {
+  const engine::GameObject* bin = _bin.Get();
+  if (bin == nullptr || !bin->hasRect()) return;
+  const engine::Vector2 at = engine::Camera::main().ScreenToWorld(engine::Input::pointerPosition());
+  const engine::Vector2 centre = bin->transform().position().xy();
+  const engine::Vector2 half = bin->worldRectSize() * 0.5f;
+  if (std::fabs(at.x - centre.x) > half.x || std::fabs(at.y - centre.y) > half.y) return;
+  const StageManager* stage = StageManager::Instance;
+  const bool penalty = stage != nullptr && stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN;
+  Begin("bin");
+  Append(",\"desk\":%d,\"penalty\":%s", desk, penalty ? "true" : "false");
+  Finish();
+  Report::Count("dishes binned");
+}
+
 void EventPrinter::OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format) {
   const char* what = AdStepName(kind);
   if (what == nullptr) return;
@@ -307,6 +329,7 @@ void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
   AddScreenEventLines(*go);
   AddServiceEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
+  if (RecycleBinSlot* bin = scene.recycleBin) printer->_bin = &bin->gameObject();
   if (engine::Button* link = scene.houseAdLinkButton) {
     const engine::Ref<EventPrinter> ref(printer);
     link->onClick.AddListener([ref] {

@@ -13,6 +13,8 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
+class UIGameResult;
+
 namespace app {
 
 struct StallScene;
@@ -34,6 +36,11 @@ struct StallScene;
 //   {"t":45.600,"event":"coin","value":143.00}      a coin lands in the collector
 //   {"t":44.000,"event":"customer_leave","slot":0,"mood":"happy"}
 //   {"t":90.000,"event":"stage_end","stage":1,"outcome":"win","coins":15210,...}
+//   {"t":90.700,"event":"result","stage":1,"outcome":"win","stars":2,"stored":2,"wins":1,...}
+//                 once the result has recorded the outcome (a loss at once, a win after
+//                 its count-up): the stage number stored, the wins, the difficulty counter
+//   {"t":52.500,"event":"bin","desk":1,"penalty":false}  a dish thrown away (it costs the
+//                 stage when the penalty is the bin)
 //   {"t":0.016,"event":"ad","what":"load_requested","format":"rewarded"}
 //                 what: load_requested, loaded, load_failed, shown, reward, closed
 //   {"t":14.200,"event":"house_ad","what":"shown"}   also closed, and link (its button)
@@ -46,6 +53,10 @@ class EventPrinter : public engine::Component {
   std::FILE* _out = nullptr;
   // The house ad's panel, watched for showing and hiding.
   engine::Ref<engine::GameObject> _houseAdPanel;
+  // The recycle bin (a dish dropped on it is a bin line) and the result screen, whose
+  // recorded outcome is a result line.
+  engine::Ref<engine::GameObject> _bin;
+  engine::Ref<UIGameResult> _result;
 
   // The house ad's link button was pressed.
   void OnHouseAdLink();
@@ -74,6 +85,7 @@ class EventPrinter : public engine::Component {
   void OnCustomerPay(int id);
   void OnCustomerCoinCollect(int id);
   void OnAddCoin(float value);
+  void OnServeItemDesk(int desk);
   void OnDiamonds();
   void OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format);
   void HouseAdLine(const char* what);
@@ -94,7 +106,7 @@ class EventLines : public engine::Component {
 };
 
 // The areas' lines, each added to the printer's object by its own file.
-void AddScreenEventLines(engine::GameObject& printer);   // screen, popup
+void AddScreenEventLines(engine::GameObject& printer);   // screen, popup, result
 void AddServiceEventLines(engine::GameObject& printer);  // sign_in, achievement, cloud_load,
                                                          // cloud_save, link, quit
 

@@ -6,7 +6,12 @@
 #include "app/report.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
+#include "core/game_data_manager.h"
 #include "engine/game_object.h"
+#include "platform/preference_store.h"
+#include "screens/ui_game_result.h"
+#include "stage/stage_manager.h"
+#include "stage/stage_rules.h"
 
 namespace app {
 
@@ -92,8 +97,52 @@ class ScreenEventLines : public EventLines {
   POPUP_DIALOG _shown = POPUP_DIALOG::NONE;
 };
 
+// Once a result has recorded its outcome: the stage, its outcome and stars, the stage
+// number now stored, the wins, the difficulty counter for the next stage and the coins of
+// the stage's reward.
+class ResultEventLines : public EventLines {
+ protected:
+  void OnEnable() override {
+    EventManager::onChangeGameSceneEvent.Add<&ResultEventLines::OnChangeGameScene>(this);
+  }
+  void OnDisable() override {
+    EventManager::onChangeGameSceneEvent.Remove<&ResultEventLines::OnChangeGameScene>(this);
+  }
+  // A win is recorded at the end of the count-up, or as the result is left before it.
+  void Update() override {
+    EventPrinter* out = printer();
+    const UIGameResult* result = out != nullptr ? out->_result.Get() : nullptr;
+    if (!_pending || result == nullptr || !result->outcomeRecorded()) return;
+    _pending = false;
+    const bool win = result->_stats == GAME_STATS::WIN;
+    const StageManager* stage = StageManager::Instance;
+    const std::string_view difficulty =
+        stage != nullptr ? StageRules::NameOf(stage->CurRandomVariety) : std::string_view();
+    out->Begin("result");
+    out->Append(",\"stage\":%d,\"outcome\":\"%s\",\"stars\":%d,\"stored\":%d,\"wins\":%d",
+                result->stagePlayed(), win ? "win" : "lose", win ? result->starsEarned() : 0,
+                platform::PreferenceStore::Instance().GetInt("StageProgress", 0),
+                GameDataManager::TotalWins);
+    out->Append(",\"difficulty\":\"%.*s\",\"progress\":%d,\"reward\":%d",
+                static_cast<int>(difficulty.size()), difficulty.data(),
+                stage != nullptr ? stage->progress : 0, win ? result->_goldReward : 0);
+    out->Finish();
+    Report::Count(win ? "results won" : "results lost");
+  }
+
+ private:
+  void OnChangeGameScene(GAME_SCENE scene) {
+    if (scene == GAME_SCENE::RESULT) _pending = true;
+  }
+
+  bool _pending = false;
+};
+
 }  // namespace
 
-void AddScreenEventLines(engine::GameObject& printer) { printer.AddComponent<ScreenEventLines>(); }
+void AddScreenEventLines(engine::GameObject& printer) {
+  printer.AddComponent<ScreenEventLines>();
+  printer.AddComponent<ResultEventLines>();
+}
 
 }  // namespace app

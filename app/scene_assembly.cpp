@@ -9,7 +9,6 @@
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
 #include "app/event_printer.h"
-#include "app/stage_cycle.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "platform/main_thread_dispatcher.h"
@@ -28,7 +27,6 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildKitchen(engine, scene);
   BuildShop(engine, scene);
   BuildServices(engine, scene);
-  BuildStageCycle(engine, scene);
   BuildEventPrinter(engine, scene);
   BuildScreens(engine, scene);
   BuildServicesOverScreens(engine, scene);

@@ -52,6 +52,7 @@ class UIShopIap;
 class UITitleScreen;
 class UIUpgradeNotif;
 class StagePage;
+class UIGameResult;
 class UIStageConfirm;
 class UIStageSelect;
 
@@ -70,7 +71,6 @@ struct StageSelectTemplates;
 struct StageTemplates;
 class AutoplayPlayer;
 class EventPrinter;
-class StageCycle;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
@@ -178,8 +178,6 @@ struct StallScene {
   engine::Ref<Text_GameVersion> versionLabel;
   engine::Ref<SupportManager> supportManager;
 
-  // Stage after stage until the screens exist (BuildStageCycle).
-  engine::Ref<StageCycle> stageCycle;
   engine::Ref<EventPrinter> eventPrinter;  // game events as JSON lines (BuildEventPrinter)
 
   // Screens (BuildScreens): the router and the small screen components on the always-active
@@ -222,6 +220,18 @@ struct StallScene {
   engine::Ref<engine::GameObject> confirmStartButton;
   engine::Ref<engine::GameObject> confirmBackButton;
   engine::Ref<engine::GameObject> buyLifeButton;
+  // The result (build_result.cpp), on its panel, with its buttons and double-coin offer, and
+  // the review prompt over the confirm.
+  engine::Ref<UIGameResult> gameResult;
+  engine::Ref<engine::GameObject> resultPanel;
+  engine::Ref<engine::GameObject> resultNextButton;
+  engine::Ref<engine::GameObject> resultBackButton;
+  engine::Ref<engine::GameObject> doubleCoinPanel;
+  engine::Ref<engine::GameObject> doubleCoinWatchButton;
+  engine::Ref<engine::GameObject> doubleCoinCloseButton;
+  engine::Ref<engine::GameObject> reviewPanel;
+  engine::Ref<engine::GameObject> reviewRateButton;
+  engine::Ref<engine::GameObject> reviewLaterButton;
   engine::Ref<UIExitScreen> exitScreen;
   engine::Ref<engine::GameObject> quitButton;
   engine::Ref<engine::GameObject> resumeButton;

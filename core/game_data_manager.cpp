@@ -285,9 +285,17 @@ void GameDataManager::OnDisable() {
   EndStageOutcome();  // quitting: what is held is written
 }
 
-// Leaving the result (to the next stage, the shop, the stage list) ends its outcome.
+// Leaving the result (to the next stage, the shop, the stage list) ends its outcome, once
+// every screen has heard the change: the result, turned off in it, still records a win it
+// was counting up, and that belongs to the same outcome.
 void GameDataManager::OnChangeGameScene(GAME_SCENE scene) {
-  if (scene != GAME_SCENE::RESULT) EndStageOutcome();
+  if (scene != GAME_SCENE::RESULT && StageOutcomeOpen()) _outcomeEndsAfterChange = true;
+}
+
+void GameDataManager::LateUpdate() {
+  if (!_outcomeEndsAfterChange) return;
+  _outcomeEndsAfterChange = false;
+  EndStageOutcome();
 }
 
 void GameDataManager::OnGameStart() { EndStageOutcome(); }

@@ -87,11 +87,13 @@ class GameDataManager : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   void SaveLevel(const std::vector<int>& levels, const char* prefix, int id);
   void OnChangeGameScene(GAME_SCENE scene);
   void OnGameStart();
+  bool _outcomeEndsAfterChange = false;
   // A kill between the two stores' writes of the last outcome: the preferences are
   // finished from the record.
   static void FinishLastStageOutcome();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/scene_assembly.h"
-#include "app/stage_cycle.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "core/view_localization_settings.h"
@@ -174,7 +173,6 @@ TEST_F(Menus, MusicSwitchedOnRestartsTheMusicOfTheScreen) {
                {GAME_SCENE::PAUSE, "mskIngameLoop"},
                {GAME_SCENE::SHOP, ""}};
   Start();
-  scene().stageCycle->SetEnabled(false);  // no stage follows the stage selection here
   for (const auto& c : cases) {
     controller().ChangeScene(c.scene);
     Open(POPUP_DIALOG::MENU_SETTINGS);

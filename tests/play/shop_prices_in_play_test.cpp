@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/scene_assembly.h"
-#include "app/stage_cycle.h"
 #include "core/event_manager.h"
 #include "core/game_content_manager.h"
 #include "core/game_controller.h"
@@ -48,8 +47,6 @@ class ShopPricesInPlayTest : public test::WorldTest {
     engine::Random::Seed(8);
     test::ResetGameStatics();
     app::BuildScene(world.engine(), scene);
-    // This test starts its own stages.
-    if (scene.stageCycle) scene.stageCycle->SetEnabled(false);
     world.StepFrames(1);
     content = scene.gameContentManager.Get();
   }

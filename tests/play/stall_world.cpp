@@ -79,6 +79,16 @@ bool StallWorld::StartNextStage(double seconds) {
       tap = CurrentStageButton();
     } else if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM) {
       tap = _scene.confirmStartButton.Get();
+    } else if (GameController::CurScene == GAME_SCENE::RESULT) {
+      tap = _scene.resultNextButton.Get();  // shown once the count-up has ended
+    } else if (GameController::CurScene == GAME_SCENE::REVIEW) {
+      tap = _scene.reviewLaterButton.Get();
+    } else if (GameController::CurScene == GAME_SCENE::SHOP) {
+      tap = _scene.shopBackButton.Get();
+    }
+    // A popup in the way (the promotion, a reward) is closed the way it offers.
+    for (const app::StallScene::PopupClose& popup : _scene.popupCloses) {
+      if (popup.panel && popup.panel->activeInHierarchy() && popup.close) tap = popup.close.Get();
     }
     if (tap != nullptr && tap->activeInHierarchy()) {
       _world->Tap(tap);

@@ -28,8 +28,9 @@ class StallWorld {
   // no stage starts).
   bool PlayFromTitle();
   // From the screens after a stage (or the stage path), on to the next stage as a player
-  // goes: the current stage's button, Start on its confirm (false, with a test failure,
-  // when none starts within the time given).
+  // goes: Next on the result, Later on the review, back from the shop, the current stage's
+  // button, Start on its confirm, closing any popup on the way (false, with a test
+  // failure, when none starts within the time given).
   bool StartNextStage(double seconds = 10.0);
   // The stage path's pressable button, or null when the path shows none.
   engine::GameObject* CurrentStageButton();

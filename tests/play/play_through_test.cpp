@@ -1,7 +1,5 @@
-// The stall played end to end: stage after stage, outcomes recorded as the result screen
-// records them, the events a script reads, and the autoplay player winning stages.
-#include "app/stage_cycle.h"
-
+// The stall played end to end through the screens: each way a stage ends and what its
+// result records, the events a script reads, and the autoplay player winning stages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,9 +50,9 @@ void WinThenBackOutOfResult() {
   GameController::Instance->BackButtonPressed();  // RESULT → stage selection, before the count-up
 }
 
-class StageCycleEnds : public ::testing::TestWithParam<EndCase> {};
+class StageEnds : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage) {
+TEST_P(StageEnds, TheResultRecordsTheOutcomeAndTheNextStageStarts) {
   const EndCase& c = GetParam();
   play::StallWorld stall(3);
   ASSERT_TRUE(stall.PlayFromTitle());
@@ -70,7 +68,7 @@ TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage
   c.end();
   stall.Step(0.25);
   EXPECT_EQ(platform::PreferenceStore::Instance().GetInt("Progress", 1), progress + c.progressStep);
-  stall.Step(1.0);  // the count-up has ended
+  stall.Step(1.0);  // the result's show and count-up have ended
   EXPECT_EQ(Stage()._curStage, stageNumber + c.stageStep);
   EXPECT_EQ(platform::PreferenceStore::Instance().GetInt("StageProgress", -1),
             c.stageStep != 0 ? stageNumber + c.stageStep : -1);
@@ -88,11 +86,12 @@ TEST_P(StageCycleEnds, RecordTheOutcomeAsTheResultScreenDoesAndStartTheNextStage
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Endings, StageCycleEnds,
+    Endings, StageEnds,
     ::testing::Values(EndCase{"Win", Win, 1, 1, 1, false},
                       EndCase{"Loss", LoseOnTime, 0, 0, 0, true},
                       EndCase{"LeftThroughThePauseMenu", LeaveThroughPause, 0, 0, 0, false},
-                      EndCase{"WinLeftBeforeTheCountUp", WinThenBackOutOfResult, 1, 0, 0, false}),
+                      // Leaving before the count-up's end still records the win.
+                      EndCase{"WinLeftBeforeTheCountUp", WinThenBackOutOfResult, 1, 1, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Events printed while the autoplay player plays, parsed back as a script would.
@@ -103,7 +102,8 @@ std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed) {
   {
     play::StallWorld stall(seed);
     stall.scene().eventPrinter->_out = out;
-    app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed);
+    // It keeps its coins: the wallet is only what the stages bank and their results pay.
+    app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed)->_shopChance = 0.0f;
     stall.Step(seconds);
     stall.scene().eventPrinter->_out = nullptr;
   }
@@ -200,11 +200,22 @@ TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
       EXPECT_LE(left[slot], arrived[slot]) << "slot " << slot << " left more often than it came";
     } else if (kind == "stage_end") {
       EXPECT_EQ(e["outcome"], "win") << e.dump();
-      wins += e["outcome"] == "win";
       // Every coin that landed in the stage is banked, once.
       EXPECT_NEAR(e["banked"].get<double>(), landed, 1.0) << e.dump();
       wallet += e["banked"].get<double>();
       EXPECT_NEAR(e["wallet"].get<double>(), wallet, 1.0) << e.dump();
+    } else if (kind == "result") {
+      // Each win is recorded once: the next stage's number stored, one more win, the
+      // stage's reward paid on top of its coins.
+      EXPECT_EQ(e["outcome"], "win") << e.dump();
+      EXPECT_EQ(e["stage"], lastStage) << e.dump();
+      EXPECT_EQ(e["stored"], lastStage + 1) << e.dump();
+      EXPECT_EQ(e["wins"], wins + 1) << e.dump();
+      EXPECT_GE(e["stars"].get<int>(), 1);
+      EXPECT_LE(e["stars"].get<int>(), 3);
+      EXPECT_GT(e["reward"].get<int>(), 0);
+      wins = e["wins"];
+      wallet += e["reward"].get<double>();
     }
   }
   EXPECT_GE(wins, 3);
