@@ -91,13 +91,16 @@ void AutoplayPlayer::Update() {
     if (!planned && !waiting) planned = PlanShop(next);
   }
   // The kitchen is played only in a running stage with nothing over it.
-  if (!planned && !waiting && GameController::CurScene == GAME_SCENE::INGAME) {
+  if (!planned && !waiting && !_idle && GameController::CurScene == GAME_SCENE::INGAME &&
+      !PopupShown()) {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
+      // Wrong on purpose; when no wrong move can be made, nothing is done (not a right one).
+      ++_wrongMovesDone;
       planned = WrongMove(next);
-      if (planned) ++_wrongMovesDone;
+    } else {
+      planned = Decide(next);
     }
-    if (!planned) planned = Decide(next);
   }
   _wait = _thinkSeconds;
   if (!planned) return;
@@ -290,43 +293,61 @@ bool AutoplayPlayer::PlanDish(int slot, int desk, Gesture& out) {
 }
 
 bool AutoplayPlayer::WrongMove(Gesture& out) {
-  std::uniform_int_distribution<int> pick(0, 5);
-  std::uniform_int_distribution<int> slotPick(0, 2);
-  std::uniform_int_distribution<int> stationPick(0, 6);
-  std::uniform_real_distribution<float> x(-6.2f, 6.2f);
-  std::uniform_real_distribution<float> y(-3.4f, 2.6f);  // below the HUD
-  engine::GameObject* drop = _dropAreas[static_cast<std::size_t>(slotPick(_rng))].Get();
+  std::uniform_int_distribution<int> pick(0, 3);
   const ServeDesk* desks = _desks.Get();
-  const ServeItem* dish = desks != nullptr ? desks->DishOn(slotPick(_rng) % 2) : nullptr;
-  const auto& topping = _toppingStations[static_cast<std::size_t>(stationPick(_rng))];
-  const auto& drink = _drinkStations[static_cast<std::size_t>(stationPick(_rng))];
-  const engine::Vector2 anywhere{x(_rng), y(_rng)};
+  // The customers whose orders are known, and the drop areas they stand at.
+  std::array<int, 3> known{};
+  int count = 0;
+  for (int s = 0; s < 3; ++s) {
+    if (OrderKnown(s) && Usable(_dropAreas[static_cast<std::size_t>(s)].Get())) known[count++] = s;
+  }
+  std::uniform_int_distribution<int> whom(0, std::max(count - 1, 0));
   switch (pick(_rng)) {
-    case 0:  // a topping handed to a customer
-      if (!Usable(topping) || !Usable(drop)) return false;
-      Drag(WorldOf(&topping->gameObject()), WorldOf(drop), out);
-      return true;
-    case 1:  // a drink nobody may have asked for
-      if (!Usable(drink) || !Usable(drop)) return false;
-      Drag(WorldOf(&drink->gameObject()), WorldOf(drop), out);
-      return true;
-    case 2:  // a topping that may not belong on this dish
-      if (!Usable(topping) || dish == nullptr) return false;
-      Drag(WorldOf(&topping->gameObject()), WorldOf(&dish->gameObject()), out);
-      return true;
-    case 3:  // a dish to whoever stands there
-      if (dish == nullptr || !Usable(drop)) return false;
-      Drag(WorldOf(&dish->gameObject()), WorldOf(drop), out);
-      return true;
-    case 4:  // base food let go anywhere
-      if (!Usable(_pot)) return false;
-      Drag(WorldOf(&_pot->gameObject()), anywhere, out);
-      return true;
-    default: {  // a tap anywhere: the pot while it has food, a coin not ready, the street
-      const engine::Vector2 p = engine::Camera::main().WorldToScreen(anywhere);
-      out = Gesture{p, p, 0};
-      return true;
+    case 0: {  // a drink the customer did not ask for
+      if (count == 0) return false;
+      const int slot = known[static_cast<std::size_t>(whom(_rng))];
+      const FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(slot)].Get();
+      for (std::size_t d = 0; d < _drinkStations.size(); ++d) {
+        if (!Usable(_drinkStations[d])) continue;
+        const auto type = static_cast<FOOD_TYPE>(static_cast<int>(FOOD_TYPE::TEMPE_MENDOAN) +
+                                                 static_cast<int>(d));
+        if (type == bubble->_drinkItem || type == bubble->_drinkItem2 ||
+            type == bubble->_drinkItem3) {
+          continue;
+        }
+        Drag(WorldOf(&_drinkStations[d]->gameObject()),
+             WorldOf(_dropAreas[static_cast<std::size_t>(slot)].Get()), out);
+        return true;
+      }
+      return false;
     }
+    case 1: {  // a dish the customer's order does not match
+      if (count == 0 || desks == nullptr) return false;
+      const int slot = known[static_cast<std::size_t>(whom(_rng))];
+      const FoodItemRequest* bubble = _bubbles[static_cast<std::size_t>(slot)].Get();
+      for (int p = 0; p < ServeDesk::kDeskCount; ++p) {
+        const ServeItem* dish = desks->DishOn(p);
+        if (dish == nullptr || (bubble->_base != FOOD_TYPE::NONE && DishComplete(*dish, *bubble))) {
+          continue;
+        }
+        Drag(WorldOf(&dish->gameObject()),
+             WorldOf(_dropAreas[static_cast<std::size_t>(slot)].Get()), out);
+        return true;
+      }
+      return false;
+    }
+    case 2: {  // a dish thrown away
+      if (desks == nullptr || !Usable(_bin)) return false;
+      for (int p = 0; p < ServeDesk::kDeskCount; ++p) {
+        if (const ServeItem* dish = desks->DishOn(p)) {
+          Drag(WorldOf(&dish->gameObject()), WorldOf(&_bin->gameObject()), out);
+          return true;
+        }
+      }
+      return false;
+    }
+    default:  // the customers are left waiting, the coins untapped
+      return false;
   }
 }
 
@@ -365,6 +386,10 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.confirmStart = scene.confirmStartButton;
   player->_screens.resultNext = scene.resultNextButton;
   player->_screens.reviewLater = scene.reviewLaterButton;
+  player->_screens.pauseButton = scene.pauseButton;
+  player->_screens.leaveButton = scene.leaveButton;
+  player->_screens.leaveConfirm = scene.leaveConfirmButton;
+  player->_screens.pauseResume = scene.pauseResumeButton;
   player->_shop.openButton = scene.shopButton;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});

@@ -41,7 +41,8 @@ struct StallScene;
 // (the order bubbles once they have popped up, the dishes on the desks, the pot, the coins
 // waiting): taps the coins and the empty pot, drags base food and toppings onto a desk's
 // dish, and dishes and drinks to the customers who want them. It can also mix in wrong
-// moves in the kitchen, for tests that need them.
+// moves in the kitchen (a wrong dish or drink to a customer, a dish to the bin, a customer
+// left waiting, a coin left untapped), or leave the kitchen alone.
 class AutoplayPlayer : public engine::Component {
  public:
   // Pace: pause before each decision, and how long a drag takes from press to release.
@@ -49,8 +50,13 @@ class AutoplayPlayer : public engine::Component {
   float _dragSeconds = 0.2f;
   // Pointer moves of one drag (spread over its time; each move is a hit test).
   int _dragMoves = 4;
-  // Chance that a decision is a random wrong move instead.
+  // Share of its kitchen decisions that are wrong on purpose (0 to 1). At 1 it never serves
+  // right; a stage it then can't lose (no time limit, no penalty) it leaves through the
+  // pause panel after _giveUpSeconds of play.
   float _wrongMoveChance = 0.0f;
+  float _giveUpSeconds = 60.0f;
+  // Walks the screens and starts every stage, but never touches the kitchen.
+  bool _idle = false;
   // A dish that holds a topping no order wants goes to the bin, unless binning loses the stage.
   bool _binUnwantedDishes = true;
 
@@ -92,6 +98,11 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> confirmStart;  // Start on the stage confirm
     engine::Ref<engine::GameObject> resultNext;    // Next on the result (again past the offer)
     engine::Ref<engine::GameObject> reviewLater;   // Later on the review prompt
+    // The way out of a stage: pause, leave on the pause panel, leave on its confirmation.
+    engine::Ref<engine::GameObject> pauseButton;
+    engine::Ref<engine::GameObject> leaveButton;
+    engine::Ref<engine::GameObject> leaveConfirm;
+    engine::Ref<engine::GameObject> pauseResume;
     struct Popup {
       engine::Ref<engine::GameObject> panel;
       engine::Ref<engine::GameObject> close;
@@ -148,7 +159,12 @@ class AutoplayPlayer : public engine::Component {
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
+  // Whether a popup shows (what the screen shows; the recorded popup can outlive its panel).
+  bool PopupShown() const;
+  // A wrong move on purpose: false when none can be made now (then nothing is done).
   bool WrongMove(Gesture& out);
+  // Leaving a stage through the pause panel when it is given up.
+  bool PlanLeave(Gesture& out, bool& waiting);
   // Whether the bubble of a slot shows an order this player has read.
   bool OrderKnown(int slot);
   bool DishFits(const ServeItem& dish, const FoodItemRequest& order) const;
@@ -171,6 +187,7 @@ class AutoplayPlayer : public engine::Component {
   bool _extraTimeAsked = false;     // opened in this stage
   bool _extraTimeAdTapped = false;  // its ad taken since it was opened
   float _stageStartedAt = 0.0f;     // game time
+  bool _leaving = false;            // this stage is given up: out through the pause panel
   bool _shopBought = false;         // the purchase of this visit is made
   bool _shopLooked = false;         // this stay on the stage selection has been thought over
   // The customer whose order each slot's bubble was last seen showing.

@@ -5,7 +5,10 @@
 #include "engine/button.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "engine/time.h"
 #include "screens/ui_title_screen.h"
+#include "stage/stage_manager.h"
+#include "stage/stage_rules.h"
 
 namespace app {
 
@@ -26,8 +29,49 @@ bool Settled(const engine::Ref<engine::GameObject>& ref) {
 
 }  // namespace
 
+bool AutoplayPlayer::PopupShown() const {
+  for (const ScreenTargets::Popup& popup : _screens.popups) {
+    if (Shown(popup.panel)) return true;
+  }
+  return false;
+}
+
+bool AutoplayPlayer::PlanLeave(Gesture& out, bool& waiting) {
+  const StageManager* stage = StageManager::Instance;
+  const GAME_SCENE scene = GameController::CurScene;
+  const bool popup = PopupShown();
+  if (!_leaving && stage != nullptr && scene == GAME_SCENE::INGAME && !popup && !_idle &&
+      _wrongMoveChance >= 1.0f && StageManager::GamePlayStart &&
+      !StageRules::IsTimed(stage->CurRandomGameModeVariety) &&
+      stage->CurRandomGamePenalty == GAME_PENALTY::NONE &&
+      engine::Time::time() - _stageStartedAt > _giveUpSeconds) {
+    // Never served right, this stage can't end: given up.
+    _leaving = true;
+  }
+  if (scene == GAME_SCENE::INGAME && _leaving && !popup) {
+    if (!Shown(_screens.pauseButton)) return false;
+    Tap(_screens.pauseButton.Get(), out);
+    return true;
+  }
+  if (scene != GAME_SCENE::PAUSE) {
+    if (scene != GAME_SCENE::INGAME) _leaving = false;
+    return false;
+  }
+  // Paused: on the way out, leave and confirm; else play on (a popup over the panel is
+  // closed the way it offers first).
+  if (!_leaving && popup) return false;
+  const engine::Ref<engine::GameObject>& button =
+      !_leaving ? _screens.pauseResume : (popup ? _screens.leaveConfirm : _screens.leaveButton);
+  waiting = !Settled(button);
+  if (waiting) return false;
+  Tap(button.Get(), out);
+  return true;
+}
+
 bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
   waiting = false;
+  if (PlanLeave(out, waiting)) return true;
+  if (waiting) return false;
   // An open popup is closed the way it offers (its close or OK button).
   for (const ScreenTargets::Popup& popup : _screens.popups) {
     if (!Shown(popup.panel)) continue;
@@ -58,8 +102,8 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
   }
   // The stage path: now and then the shop first; then the one button that can be pressed,
   // the current stage's.
-  if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION &&
-      GameController::CurPopupDialog == POPUP_DIALOG::NONE && Shown(_screens.stagePath)) {
+  if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION && !PopupShown() &&
+      Shown(_screens.stagePath)) {
     if (PlanShop(out)) return true;
     const engine::Transform& path = _screens.stagePath->transform();
     for (int i = 0; i < path.childCount(); ++i) {

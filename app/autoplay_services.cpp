@@ -51,6 +51,7 @@ void AutoplayPlayer::OnDisable() {
 void AutoplayPlayer::OnGameStart() {
   _extraTimeAsked = false;
   _extraTimeAdTapped = false;
+  _leaving = false;
   _stageStartedAt = engine::Time::time();
 }
 

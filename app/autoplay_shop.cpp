@@ -40,10 +40,7 @@ bool AutoplayPlayer::PlanShop(Gesture& out) {
     return true;
   }
   _shopLooked = false;
-  if (GameController::CurScene != GAME_SCENE::SHOP ||
-      GameController::CurPopupDialog != POPUP_DIALOG::NONE) {
-    return false;
-  }
+  if (GameController::CurScene != GAME_SCENE::SHOP || PopupShown()) return false;
   const UIShop* shop = _shop.shop.Get();
   if (shop != nullptr && !_shopBought) {
     _shopBought = true;

@@ -25,7 +25,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
     }
     const bool wantsValue = flag == "--seconds" || flag == "--seed" || flag == "--screenshot" ||
                             flag == "--data-dir" || flag == "--settings-dir" ||
-                            flag == "--cloud-dir";
+                            flag == "--cloud-dir" || flag == "--autoplay-errors";
     if (wantsValue && !inlineValue) {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
@@ -40,6 +40,20 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       o.headless = true;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--autoplay-idle") {
+      o.autoplay = true;
+      o.autoplayIdle = true;
+    } else if (flag == "--autoplay-errors") {
+      double r = 0.0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), r);
+      if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(r) || r < 0.0 ||
+          r > 1.0) {
+        error = "--autoplay-errors wants a share of wrong moves from 0 to 1, not \"" +
+                std::string(value) + "\"";
+        return false;
+      }
+      o.autoplay = true;
+      o.autoplayErrors = r;
     } else if (flag == "--events") {
       o.events = true;
     } else if (flag == "--verbose") {
@@ -87,13 +101,19 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
 
 std::string RunOptions::Usage() {
   return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
+         "                    [--autoplay-errors R] [--autoplay-idle]\n"
          "                    [--screenshot FILE.png] [--data-dir DIR] [--settings-dir DIR]\n"
          "                    [--cloud-dir DIR] [--verbose] [--help]\n"
          "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
          "  --headless          run without a window for N game seconds, then print a summary\n"
          "  --seconds N         game seconds of a headless run (default 10)\n"
          "  --seed S            seed of the game's random source (headless default 1)\n"
-         "  --autoplay          let a scripted player play\n"
+         "  --autoplay          let a scripted player play: through the screens, stage after\n"
+         "                      stage (headless without it, the game waits on the title)\n"
+         "  --autoplay-errors R the player's share of wrong kitchen moves, 0 to 1 (default 0);\n"
+         "                      at 1 it never serves right\n"
+         "  --autoplay-idle     the player walks the screens and starts each stage, then\n"
+         "                      leaves the kitchen alone\n"
          "  --events            print the game's events as they happen\n"
          "  --screenshot F.png  headless: save the last frame as a PNG\n"
          "  --data-dir DIR      the player's data folder (default $XDG_DATA_HOME/pulzen-stall)\n"

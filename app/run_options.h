@@ -11,12 +11,14 @@ struct RunOptions {
   double seconds = 10.0;  // game seconds of a headless run
   std::uint64_t seed = 1;
   bool seedGiven = false;
-  bool autoplay = false;    // a scripted player takes the turns
-  bool events = false;      // print the game's events as they happen
-  std::string screenshot;   // PNG of the last frame
-  std::string dataDir;      // the player's data folder
-  std::string settingsDir;  // settings files here replace the shipped ones of the same name
-  bool verbose = false;     // every log line on stderr, not only warnings and errors
+  bool autoplay = false;      // a scripted player takes the turns
+  double autoplayErrors = 0;  // share of its kitchen moves that are wrong on purpose, 0 to 1
+  bool autoplayIdle = false;  // it walks the screens and starts stages, never cooks
+  bool events = false;        // print the game's events as they happen
+  std::string screenshot;     // PNG of the last frame
+  std::string dataDir;        // the player's data folder
+  std::string settingsDir;    // settings files here replace the shipped ones of the same name
+  bool verbose = false;       // every log line on stderr, not only warnings and errors
   std::string cloudDir;  // the games service's cloud folder (default: "cloud" in the data folder)
   bool help = false;
 

@@ -95,7 +95,11 @@ void Runner::Start() {
   Report::SetEcho(false);
   BuildScene(*_engine, _scene);
   if (_options.events && _scene.eventPrinter) _scene.eventPrinter->_out = stdout;
-  if (_options.autoplay) BuildAutoplayPlayer(*_engine, _scene, _options.seed);
+  if (_options.autoplay) {
+    AutoplayPlayer* player = BuildAutoplayPlayer(*_engine, _scene, _options.seed).Get();
+    player->_wrongMoveChance = static_cast<float>(_options.autoplayErrors);
+    player->_idle = _options.autoplayIdle;
+  }
 }
 
 int Runner::Run() {

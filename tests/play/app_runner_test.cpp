@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/audio_synth.h"
+#include "app/autoplay_player.h"
 #include "app/letterbox.h"
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
@@ -21,6 +22,7 @@
 #include "app/run_options.h"
 #include "app/runner.h"
 #include "app/sprite_catalog.h"
+#include "core/game_controller.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -87,6 +89,37 @@ TEST(AppRunner, HeadlessRunOfThreeSecondsSavesAPictureOfTheStall) {
 }
 
 // A screenshot that can't be written whole fails the run (exit status 1) with an error.
+// Headless, only the player (--autoplay) moves on from the title; the options' player
+// settings reach it.
+TEST(AppRunner, WithoutThePlayerAHeadlessRunWaitsOnTheTitle) {
+  const struct {
+    bool autoplay;
+    double errors;
+    bool idle;
+  } cases[] = {{false, 0.0, false}, {true, 0.75, false}, {true, 0.0, true}};
+  for (const auto& c : cases) {
+    app::RunOptions options;
+    options.headless = true;
+    options.seconds = 8.0;
+    options.autoplay = c.autoplay;
+    options.autoplayErrors = c.errors;
+    options.autoplayIdle = c.idle;
+    options.dataDir = TempPath("pulzen_runner_wait").string();
+    {
+      app::Runner runner(options);
+      ASSERT_EQ(runner.Run(), 0);
+      EXPECT_EQ(GameController::CurScene,
+                c.autoplay ? GAME_SCENE::INGAME : GAME_SCENE::TITLE_SCREEN);
+      EXPECT_EQ(runner.scene().autoplay.Get() != nullptr, c.autoplay);
+      if (const app::AutoplayPlayer* player = runner.scene().autoplay.Get()) {
+        EXPECT_FLOAT_EQ(player->_wrongMoveChance, static_cast<float>(c.errors));
+        EXPECT_EQ(player->_idle, c.idle);
+      }
+    }
+    std::filesystem::remove_all(options.dataDir);
+  }
+}
+
 TEST(AppRunner, ScreenshotThatCantBeWrittenFailsTheRun) {
   for (const char* path : {"/nonexistent-folder/for/sure/out.png", "/dev/full"}) {
     app::RunOptions options;
@@ -197,6 +230,37 @@ TEST(RunOptions, ParsesTheCommandLine) {
     EXPECT_DOUBLE_EQ(o.seconds, c.seconds) << joined;
     EXPECT_EQ(o.seed, c.seed) << joined;
     EXPECT_EQ(o.screenshot, c.screenshot) << joined;
+  }
+}
+
+TEST(RunOptions, ThePlayersWrongMovesAndIdlenessEachBringThePlayer) {
+  const struct {
+    std::vector<const char*> args;
+    bool ok;
+    double errors;
+    bool idle;
+  } cases[] = {
+      {{"--autoplay-errors", "0.25"}, true, 0.25, false},
+      {{"--autoplay-errors=1"}, true, 1.0, false},
+      {{"--autoplay-errors", "0"}, true, 0.0, false},
+      {{"--autoplay-idle", "--headless"}, true, 0.0, true},
+      {{"--autoplay-errors", "1.5"}, false, 0, false},
+      {{"--autoplay-errors", "-0.1"}, false, 0, false},
+      {{"--autoplay-errors", "some"}, false, 0, false},
+      {{"--autoplay-errors"}, false, 0, false},
+      {{"--autoplay-idle=yes"}, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv{"pulzen-stall"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    app::RunOptions o;
+    std::string error;
+    const bool ok = app::RunOptions::Parse(static_cast<int>(argv.size()), argv.data(), o, error);
+    ASSERT_EQ(ok, c.ok) << c.args.front() << " " << error;
+    if (!ok) continue;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_DOUBLE_EQ(o.autoplayErrors, c.errors);
+    EXPECT_EQ(o.autoplayIdle, c.idle);
   }
 }
 

@@ -95,15 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Events printed while the autoplay player plays, parsed back as a script would.
-std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed) {
+std::vector<nlohmann::json> PlayAndRead(double seconds, std::uint64_t seed,
+                                        void (*setUp)(app::AutoplayPlayer&) = nullptr) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
   {
     play::StallWorld stall(seed);
     stall.scene().eventPrinter->_out = out;
+    app::AutoplayPlayer* player =
+        app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed).Get();
     // It keeps its coins: the wallet is only what the stages bank and their results pay.
-    app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed)->_shopChance = 0.0f;
+    player->_shopChance = 0.0f;
+    if (setUp != nullptr) setUp(*player);
     stall.Step(seconds);
     stall.scene().eventPrinter->_out = nullptr;
   }
@@ -219,6 +223,47 @@ TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
     }
   }
   EXPECT_GE(wins, 3);
+}
+
+// A player who only ever errs still walks every screen and starts every stage: it serves
+// nothing right (wrong items, dishes binned, customers left waiting), and a stage it can't
+// lose it leaves through the pause panel. An idle one starts the stage and never touches
+// the kitchen.
+TEST(AutoplayPlayer, AWrongOrIdlePlayerWalksTheScreensAndNeverServesRight) {
+  const struct {
+    const char* name;
+    void (*setUp)(app::AutoplayPlayer&);
+    bool leaves;  // it leaves stages it can't end
+    bool binsAndErrs;
+  } cases[] = {
+      {"always wrong", [](app::AutoplayPlayer& p) { p._wrongMoveChance = 1.0f; }, true, true},
+      {"idle", [](app::AutoplayPlayer& p) { p._idle = true; }, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<nlohmann::json> events = PlayAndRead(150.0, 7, c.setUp);
+    int starts = 0;
+    int left = 0;
+    int serves = 0;
+    int wrong = 0;
+    int bins = 0;
+    int arrived = 0;
+    for (const auto& e : events) {
+      const std::string kind = e["event"];
+      starts += kind == "stage_start";
+      left += kind == "stage_end" && e["outcome"] == "left";
+      serves += kind == "serve" || kind == "coin_tap";
+      wrong += kind == "wrong_item";
+      bins += kind == "bin";
+      arrived += kind == "customer_arrive";
+      EXPECT_FALSE(kind == "stage_end" && e["outcome"] == "win") << e.dump();
+    }
+    EXPECT_EQ(serves, 0);
+    EXPECT_GT(arrived, 0) << "customers come and are left waiting";
+    EXPECT_EQ(left > 0, c.leaves);
+    EXPECT_GE(starts, c.leaves ? 2 : 1);
+    EXPECT_EQ(wrong + bins > 0, c.binsAndErrs);
+  }
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ StallWorld::StallWorld(std::uint64_t seed, std::filesystem::path dataFolder) {
 
 StallWorld::~StallWorld() { Shutdown(); }
 
-bool StallWorld::PlayFromTitle() {
+bool StallWorld::PlayFromTitle() { return OpenStagePath() && StartNextStage(); }
+
+bool StallWorld::OpenStagePath() {
   const UITitleScreen* title = _scene.titleScreen.Get();
   if (title == nullptr || !_scene.playButton) {
     ADD_FAILURE() << "the scene has no title with a Play button";
@@ -50,7 +52,8 @@ bool StallWorld::PlayFromTitle() {
     ADD_FAILURE() << "Play on the title opened no stage path";
     return false;
   }
-  return StartNextStage();
+  _world->StepFrames(2);  // the path's old buttons go at the end of the frame
+  return true;
 }
 
 engine::GameObject* StallWorld::CurrentStageButton() {

@@ -27,6 +27,9 @@ class StallWorld {
   // ad that Play raised and goes on to the first stage (false, with a test failure, when
   // no stage starts).
   bool PlayFromTitle();
+  // The same up to the first episode's stage path (false, with a test failure, when Play
+  // opens none).
+  bool OpenStagePath();
   // From the screens after a stage (or the stage path), on to the next stage as a player
   // goes: Next on the result, Later on the review, back from the shop, the current stage's
   // button, Start on its confirm, closing any popup on the way (false, with a test

@@ -25,6 +25,7 @@
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
+#include "screens/stage_button.h"
 #include "stage/stage_manager.h"
 #include "tests/play/stall_world.h"
 #include "tests/support/temp_folder.h"
@@ -324,8 +325,14 @@ TEST_P(KilledAtAnOutcomeWrite, LeavesAllOfTheOutcomeOrNone) {
     restart.world().StepFrames(1);  // the stage manager reads the stage number in Start
     const Progress found{static_cast<double>(GameDataManager::GetTotalGoldCollected()),
                          StageManager::Instance->_curStage, GameDataManager::TotalWins};
-    EXPECT_EQ(found, GetParam().visible ? after : before);
+    const Progress& expected = GetParam().visible ? after : before;
+    EXPECT_EQ(found, expected);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
+    // The stage path opens at the stage after the last win that reached the stores.
+    ASSERT_TRUE(restart.OpenStagePath());
+    const engine::GameObject* current = restart.CurrentStageButton();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetComponent<StageButton>()->_id + 1, expected.stage);
   }
 }
 
