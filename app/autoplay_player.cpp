@@ -87,8 +87,8 @@ void AutoplayPlayer::Update() {
     _wait = _thinkSeconds;
     return;
   } else {
-    planned = WalkScreens(next, waiting);
-    if (!planned && !waiting) planned = PlanShop(next);
+    // Shopping comes before the stage path, which always has a stage to press.
+    planned = PlanShop(next) || WalkScreens(next, waiting);
   }
   // The kitchen is played only in a running stage with nothing over it.
   if (!planned && !waiting && !_idle && GameController::CurScene == GAME_SCENE::INGAME &&
@@ -365,6 +365,7 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_pot = scene.pot;
   player->_desks = scene.serveDesk;
   player->_bin = scene.recycleBin;
+  player->_shop.openButton = scene.shopButton;
   player->_shop.shop = scene.shop;
   player->_shop.backButton = scene.shopBackButton;
   player->_houseAdPanel = scene.houseAdPanel;

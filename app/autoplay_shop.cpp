@@ -1,6 +1,6 @@
 // The autoplay player in the shop: now and then it goes shopping from the stage selection,
 // buys the cheapest upgrade its coins pay for, and leaves by the shop's back button (which
-// also saves to the cloud).
+// also saves to the cloud). Sent to the shop by anything else, it only leaves.
 #include <random>
 
 #include "app/autoplay_player.h"
@@ -30,19 +30,27 @@ bool Affordable(const UpgradeItem& row) {
 
 bool AutoplayPlayer::PlanShop(Gesture& out) {
   if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION) {
+    _shopping = false;
     _shopBought = false;
     engine::GameObject* open = _shop.openButton.Get();
-    if (_shopLooked || !Shown(open)) return false;
+    if (_shopLooked || !Shown(open) || PopupShown()) {
+      return false;
+    }
     _shopLooked = true;
+    if (_shopChance <= 0.0f) return false;
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     if (chance(_rng) >= _shopChance) return false;
+    _shopping = true;
     Tap(open, out);
     return true;
   }
-  _shopLooked = false;
-  if (GameController::CurScene != GAME_SCENE::SHOP || PopupShown()) return false;
+  if (GameController::CurScene != GAME_SCENE::SHOP) {
+    _shopLooked = false;  // the next stay on the stage selection is thought over again
+    return false;
+  }
+  if (PopupShown()) return false;
   const UIShop* shop = _shop.shop.Get();
-  if (shop != nullptr && !_shopBought) {
+  if (shop != nullptr && _shopping && !_shopBought) {
     _shopBought = true;
     const UpgradeItem* cheapest = nullptr;
     for (const auto* rows :

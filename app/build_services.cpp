@@ -3,7 +3,6 @@
 #include <array>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "app/achievements_overlay.h"
 #include "app/cloud_load_trigger.h"
@@ -28,6 +27,7 @@
 #include "services/custom_ads.h"
 #include "services/google_play_service_controller.h"
 #include "services/play_cloud_data_manager.h"
+#include "services/support_manager.h"
 #include "services/text_game_version.h"
 
 namespace app {
@@ -63,9 +63,9 @@ struct ToastLayout {
 struct AchievementsLayout {
   static constexpr Vector2 kCard{7.4f, 5.6f};
   static constexpr float kTitleY = 2.3f;
-  static constexpr float kFirstRowY = 1.45f;
-  static constexpr float kRowStep = 0.58f;
-  static constexpr float kHintY = -2.4f;
+  static constexpr float kFirstRowY = 1.5f;
+  static constexpr float kRowStep = 0.55f;
+  static constexpr float kHintY = -2.45f;
 };
 
 // The title's games-service buttons, on the ground under Play, and the version label.
@@ -83,33 +83,33 @@ class DrawAboveScreens : public engine::Component {
   void Start() override { transform().SetAsLastSibling(); }
 };
 
-// Panels that wake with the scene (their labels then follow the language switch from the
-// start) and are hidden before the first frame is drawn.
-class HiddenFromStart : public engine::Component {
- public:
-  std::vector<engine::Ref<engine::GameObject>> _objects;
-
- protected:
-  void Start() override {
-    for (const auto& ref : _objects) {
-      if (engine::GameObject* go = ref.Get()) go->SetActive(false);
-    }
-  }
-};
-
 AdsSetting IdsOf(const platform::AdUnitIds& ids) {
   return AdsSetting(ids.appId, ids.bannerId, ids.interstitialId, ids.rewardedId);
 }
 
-// The house ad's link from the links settings file; empty (the link is then refused when
-// pressed) when the file or the key is missing or bad, which the reader has logged.
-std::string HouseAdUrl() {
+// The services' links from the links settings file; a link is empty (and then refused when
+// pressed) when the file or its key is missing or bad, which the reader has logged.
+struct ServiceLinks {
+  std::string houseAd;
+  std::string storePage;
+  std::string feedbackForm;
+  std::string supportEmail;
+};
+
+ServiceLinks ReadServiceLinks() {
+  ServiceLinks links;
   const std::filesystem::path file = platform::DataFolder::SettingsFile("links.json");
   const std::optional<nlohmann::json> root = platform::Json::ParseFile(file);
-  if (!root) return {};
+  if (!root) return links;
   const std::string source = file.string();
-  return platform::Json::Get<std::string>(*root, "house_ad_url", std::string(),
-                                          platform::Json::Place{source, "links"});
+  const platform::Json::Place place{source, "links"};
+  links.houseAd = platform::Json::Get<std::string>(*root, "house_ad_url", std::string(), place);
+  links.storePage = platform::Json::Get<std::string>(*root, "store_page", std::string(), place);
+  links.feedbackForm =
+      platform::Json::Get<std::string>(*root, "feedback_form", std::string(), place);
+  links.supportEmail =
+      platform::Json::Get<std::string>(*root, "support_email", std::string(), place);
+  return links;
 }
 
 engine::Button* ButtonWithLabel(engine::Scene& s, const char* name, engine::GameObject* parent,
@@ -122,9 +122,10 @@ engine::Button* ButtonWithLabel(engine::Scene& s, const char* name, engine::Game
   return button;
 }
 
-void BuildHouseAd(engine::Scene& s, engine::GameObject* root, StallScene& scene) {
+void BuildHouseAd(engine::Scene& s, engine::GameObject* root, const std::string& url,
+                  StallScene& scene) {
   auto* houseAd = Node(s, "HouseAd", root)->AddComponent<CustomAds>();
-  houseAd->url = HouseAdUrl();
+  houseAd->url = url;
   engine::GameObject* panel = Node(s, "ads", &houseAd->gameObject());
   houseAd->ads = panel;
   // The dim catches every tap that misses the card: nothing under the panel answers.
@@ -176,12 +177,11 @@ void BuildGamesService(engine::Scene& s, engine::GameObject* root,
 // the states the lines on them. None catches a tap.
 void BuildCloudToasts(engine::Scene& s, engine::GameObject* root, StallScene& scene) {
   engine::GameObject* toasts = Node(s, "CloudToasts", root);
-  auto* hidden = toasts->AddComponent<HiddenFromStart>();
   auto dialog = [&](const char* name) {
     engine::GameObject* strip =
         &Picture(s, name, toasts, "services/cloud_toast", ToastLayout::kAt, ToastLayout::kSize)
              ->gameObject();
-    hidden->_objects.emplace_back(strip);
+    strip->SetActive(false);
     return strip;
   };
   auto line = [&](engine::GameObject* strip, const char* name, const char* icon, const char* term) {
@@ -191,7 +191,7 @@ void BuildCloudToasts(engine::Scene& s, engine::GameObject* root, StallScene& sc
     TermLabel(s, "Text", go, Vector3{0.25f, 0.0f, 0.0f},
               Vector2{ToastLayout::kSize.x - 0.9f, ToastLayout::kSize.y - 0.1f}, 24.0f, kLight,
               term);
-    hidden->_objects.emplace_back(go);
+    go->SetActive(false);
     return go;
   };
   engine::GameObject* save = dialog("SaveDialog");
@@ -249,7 +249,7 @@ void BuildAchievementsList(engine::Scene& s, engine::GameObject* root, StallScen
   }
   TermLabel(s, "Hint", card, Vector3{0.0f, AchievementsLayout::kHintY, 0.0f}, Vector2{6.8f, 0.5f},
             22.0f, kSoftInk, "GPG_TapToClose");
-  panel->AddComponent<HiddenFromStart>()->_objects.emplace_back(panel);
+  panel->SetActive(false);
   list->_panel = panel;
   // The service shows its screens on the caller's thread, the main thread here.
   const engine::Ref<AchievementsOverlay> ref(list);
@@ -359,10 +359,16 @@ void BuildServices(engine::Engine& engine, StallScene& scene) {
   facade->_tDebug = Label(s, "DebugText", &facade->gameObject(), Vector3{-4.4f, -3.35f, 0.0f},
                           Vector2{4.0f, 0.4f}, 16.0f, kLight, TextAlignment::Left);
 
-  BuildHouseAd(s, root, scene);
+  const ServiceLinks links = ReadServiceLinks();
+  BuildHouseAd(s, root, links.houseAd, scene);
   BuildGamesService(s, root, games, scene);
   BuildCloudToasts(s, root, scene);
   BuildAchievementsList(s, root, scene);
+  auto* support = Node(s, "SupportManager", root)->AddComponent<SupportManager>();
+  support->_storePageUrl = links.storePage;
+  support->_feedbackFormUrl = links.feedbackForm;
+  support->_supportEmail = links.supportEmail;
+  scene.supportManager = support;
 #if PULZEN_DEV_BUILD
   BuildAdsTesting(s, root, android, ios, scene);
 #endif

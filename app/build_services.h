@@ -13,8 +13,9 @@ struct StallScene;
 // to that file too), the house ad ("HouseAd", always active) with its hidden panel and
 // the link from the links settings file, and in a development build the ads test panel,
 // hidden, shown and hidden again by F2; the games service (its settings file read once
-// for the run), its controller, the cloud save's toasts, the service's achievements list
-// and what starts the run's cloud load.
+// for the run), its controller, the cloud save's toasts, the service's achievements list,
+// what starts the run's cloud load, and the support links' handlers with the store page,
+// feedback form and support address from the links settings file.
 void BuildServices(engine::Engine& engine, StallScene& scene);
 
 // What the services put on the screens, once those are built: on the title the sign-in

@@ -22,6 +22,7 @@
 #include "platform/clipboard.h"
 #include "platform/games_service.h"
 #include "platform/main_thread_dispatcher.h"
+#include "platform/save_store.h"
 #include "screens/ui_episode_selection.h"
 #include "screens/ui_menu.h"
 #include "screens/ui_pop_up_reward.h"
@@ -406,6 +407,12 @@ CloudLoadOutcome PlayCloudDataManager::SetupLoadedData() {
   // An empty copy (never written): nothing to merge; the next save writes the local progress.
   if (sdata.form == ProgressForm::Empty) return CloudLoadOutcome::Empty;
   const ProgressRecord& r = sdata.record;
+  // Every row is saved: one transaction for them all, not hundreds.
+  struct StoreGroup {
+    StoreGroup() { platform::SaveStore::Instance().BeginGroup(); }
+    ~StoreGroup() { platform::SaveStore::Instance().EndGroup(); }
+  };
+  std::optional<StoreGroup> group(std::in_place);
 
   // Episodes bought: the count travels as the larger; every episode up to it opens.
   if (sdata.HasField(9) && r.episodesBoughtCount) {
@@ -509,6 +516,7 @@ CloudLoadOutcome PlayCloudDataManager::SetupLoadedData() {
     }
   }
 
+  group.reset();
   // Diamonds given back: the cloud now takes the merged progress as a whole.
   if (gaveBack) GameDataManager::UpdateDiamond(0.0f, true);
   return CloudLoadOutcome::Merged;

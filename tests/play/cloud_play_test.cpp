@@ -139,7 +139,8 @@ class Device {
     _out = open_memstream(&_buffer, &_size);
     _stall = std::make_unique<play::StallWorld>(seed, data);
     _stall->scene().eventPrinter->_out = _out;
-    app::BuildAutoplayPlayer(_stall->world().engine(), _stall->scene(), seed);
+    _player = app::BuildAutoplayPlayer(_stall->world().engine(), _stall->scene(), seed);
+    _player->_shopChance = 0.0f;  // it goes shopping when the test says
   }
   ~Device() {
     _stall.reset();
@@ -164,16 +165,21 @@ class Device {
     ADD_FAILURE() << "no stage ended";
     return false;
   }
-  // Between stages the player goes shopping: the shop is opened as the stage selection's
-  // button opens it, and the autoplay player buys what its coins pay for and leaves by the
-  // shop's back button, which saves to the cloud.
+  // At the next stage selection the player goes shopping: it opens the shop with the stage
+  // selection's button, buys what its coins pay for and leaves by the shop's back button,
+  // which saves to the cloud.
   void GoShopping() {
-    GameController::Instance->ChangeScene(GAME_SCENE::SHOP);
-    for (int i = 0; i < 64 * 10 && GameController::CurScene == GAME_SCENE::SHOP; ++i) {
+    _player->_shopChance = 1.0f;
+    bool inShop = false;
+    for (int i = 0; i < 64 * 30; ++i) {
       _stall->world().StepFrames(1);
+      inShop = inShop || GameController::CurScene == GAME_SCENE::SHOP;
+      if (inShop && GameController::CurScene == GAME_SCENE::STAGE_SELECTION) break;
     }
-    EXPECT_NE(GameController::CurScene, GAME_SCENE::SHOP) << "the player stayed in the shop";
-    Play(0.5);  // the save comes back
+    _player->_shopChance = 0.0f;
+    EXPECT_TRUE(inShop) << "the player never went shopping";
+    EXPECT_EQ(GameController::CurScene, GAME_SCENE::STAGE_SELECTION) << "it stayed in the shop";
+    Play(0.2);  // the save comes back
   }
 
   std::vector<nlohmann::json> Events(const char* kind) {
@@ -192,6 +198,7 @@ class Device {
   char* _buffer = nullptr;
   std::size_t _size = 0;
   std::unique_ptr<play::StallWorld> _stall;
+  engine::Ref<app::AutoplayPlayer> _player;
 };
 
 TEST(CloudPlay, TwoDevicesSharingACloudFolderCarryProgressAcrossAndLoseNothing) {
@@ -236,7 +243,7 @@ TEST(CloudPlay, TwoDevicesSharingACloudFolderCarryProgressAcrossAndLoseNothing) 
     ExpectNothingLost(afterFirst, loaded, "the second device after its load");
     EXPECT_EQ(loaded.ingredients[0], afterFirst.ingredients[0]);
     EXPECT_EQ(loaded.stars[1], 2);
-    EXPECT_FLOAT_EQ(loaded.wallet1, std::floor(afterFirst.wallet1));
+    EXPECT_FLOAT_EQ(loaded.wallet1, std::round(afterFirst.wallet1));  // written whole
     EXPECT_FLOAT_EQ(loaded.diamonds, afterFirst.diamonds + 25.0f);
     ASSERT_TRUE(b.PlayUntilResult());
     b.GoShopping();

@@ -330,6 +330,8 @@ TEST_P(Soak, TwentyStagesWithWrongMovesKeepEveryRule) {
       app::BuildAutoplayPlayer(stall.world().engine(), stall.scene(), seed ^ 0x5eedu).Get();
   // From an occasional slip to a clumsy player who loses stages and replays them.
   player->_wrongMoveChance = 0.04f * static_cast<float>(1 + GetParam() % 4);
+  // The checks follow the wallet from stage to stage: no shopping in between.
+  player->_shopChance = 0.0f;
 
   double played = 0.0;
   while (checker->stagesEnded < kStages && played < kStages * kStageCapSeconds &&

@@ -1,0 +1,153 @@
+// Cost of the cloud save's work on the main thread: the whole merge of a loaded copy into
+// the saved progress (once per run, on a store in a real data folder) and the served-dish
+// achievement check of every happy customer once its achievements are unlocked (it must
+// write nothing again, and its reports must not hold up play).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/game_content_manager.h"
+#include "core/game_data_manager.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/data_folder.h"
+#include "platform/games_service_settings.h"
+#include "platform/local_games_service.h"
+#include "platform/main_thread_dispatcher.h"
+#include "platform/preference_store.h"
+#include "platform/save_store.h"
+#include "services/google_play_service_controller.h"
+#include "services/play_cloud_data_manager.h"
+#include "services/progress_string_codec.h"
+
+namespace {
+
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pulzen-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A run of the game's managers on a data folder of its own, the games service on a cloud
+// folder inside it, signed in.
+class Run {
+ public:
+  Run() {
+    engine::Log::SetQuiet(true);
+    platform::SaveStore::CloseInstance();
+    platform::PreferenceStore::CloseInstance();
+    platform::DataFolder::SetCurrent(folder_.path());
+    platform::LocalGamesService::UseCloudFolder(folder_.path() / "cloud");
+    platform::LocalGamesService::Shared().StartRun(platform::GamesServiceSettings::FromFile(
+        platform::DataFolder::Content() / "settings" / "games_service.json"));
+    platform::MainThreadDispatcher::Instance().Clear();
+    platform::MainThreadDispatcher::Instance().Attach(engine_);
+    engine::GameObject* managers = engine_.scene().CreateObject("Managers");
+    managers->SetActive(false);
+    managers->AddComponent<GameContentManager>();
+    data = managers->AddComponent<GameDataManager>();
+    data->_episodesUnlock = {1, 1, 0};
+    cloud = managers->AddComponent<PlayCloudDataManager>();
+    managers->SetActive(true);
+    platform::LocalGamesService::Shared().Authenticate({});
+    Settle();
+  }
+  ~Run() {
+    engine_.scene().Clear();
+    platform::MainThreadDispatcher::Instance().Clear();
+    platform::SaveStore::CloseInstance();
+    platform::PreferenceStore::CloseInstance();
+    platform::LocalGamesService::UseCloudFolder({});
+    platform::DataFolder::SetMemoryOnly();
+  }
+  void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      platform::LocalGamesService::Shared().WaitIdle();
+      engine_.StepFrames(1);
+    }
+  }
+  engine::Engine& engine() { return engine_; }
+
+  GameDataManager* data = nullptr;
+  PlayCloudDataManager* cloud = nullptr;
+
+ private:
+  BenchFolder folder_;
+  engine::Engine engine_;
+};
+
+// A copy from a player well into the game.
+std::string WellIntoTheGame() {
+  ProgressRecord r;
+  r.coinWalletEpisode1 = 1234567.0f;
+  r.coinWalletEpisode2 = 98765.0f;
+  r.diamondTotal = 420.0f;
+  for (int i = 0; i < 33; ++i) r.ingredientLevels.push_back(1 + i % 9);
+  for (int i = 0; i < 9; ++i) r.drinkLevels.push_back(2 + i);
+  for (int i = 0; i < 5; ++i) r.toolLevels.push_back(3 + i);
+  for (int i = 0; i < 200; ++i) r.starCounts.push_back(i < 120 ? 1 + i % 3 : 0);
+  r.savingsProgress = {125000.0f, 4000.0f};
+  r.freeDiamondClaimCount = 2;
+  r.episodesBoughtCount = 1;
+  return ProgressStringCodec::Encode(r);
+}
+
+void BM_MergeALoadedCopy(benchmark::State& state) {
+  Run run;
+  const std::string copy = WellIntoTheGame();
+  for (auto _ : state) {
+    run.cloud->_stringSaveData = copy;
+    benchmark::DoNotOptimize(run.cloud->SetupLoadedData());
+  }
+}
+BENCHMARK(BM_MergeALoadedCopy)->Unit(benchmark::kMicrosecond);
+
+// The check of a happy customer and the delivery of its six reports in the next frame,
+// with every served-dish achievement already unlocked.
+void BM_CheckAchievementAllUnlocked(benchmark::State& state) {
+  Run run;
+  engine::GameObject* go = run.engine().scene().CreateObject("GooglePlayServiceController");
+  auto* controller = go->AddComponent<GooglePlayServiceController>();
+  const platform::GamesServiceSettings settings = platform::LocalGamesService::Shared().settings();
+  static constexpr const char* kServed[] = {"served_dish_2000", "served_dish_1000",
+                                            "served_dish_500",  "served_dish_100",
+                                            "served_dish_50",   "served_dish_10"};
+  for (std::size_t i = 0; i < controller->_servedDishIds.size(); ++i) {
+    controller->_servedDishIds[i] = settings.Id(kServed[i]);
+  }
+  run.data->_porridgeServe = 2500.0f;
+  controller->CheckAchievement();
+  run.Settle();
+  const auto achievements =
+      settings.usable ? platform::LocalGamesService::Shared().folder() / "achievements.json"
+                      : std::filesystem::path();
+  std::error_code ec;
+  const auto writtenBefore = std::filesystem::last_write_time(achievements, ec);
+  for (auto _ : state) {
+    controller->CheckAchievement();
+    platform::MainThreadDispatcher::Instance().Drain();
+  }
+  const bool rewritten = std::filesystem::last_write_time(achievements, ec) != writtenBefore;
+  state.counters["achievement_file_rewritten"] = rewritten ? 1 : 0;
+  if (rewritten) state.SkipWithError("an unlocked achievement was written again");
+}
+BENCHMARK(BM_CheckAchievementAllUnlocked)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
