@@ -30,7 +30,6 @@ using C = MenuColors;
 using L = HudLayout;
 
 constexpr float kIntroSeconds = 2.0f;  // the card's whole show, within the start's 2 s
-constexpr float kIconTravelSeconds = 0.9f;
 
 // An icon that a flying icon lands on: it bounces on each landing.
 engine::Image* Target(engine::Scene& s, engine::GameObject* parent, const char* name,
