@@ -23,14 +23,17 @@
 #include "engine/button.h"
 #include "engine/text.h"
 #include "platform/data_folder.h"
+#include "platform/device_info.h"
 #include "platform/games_service_settings.h"
 #include "platform/local_games_service.h"
+#include "screens/ui_exit_screen.h"
 #include "screens/ui_menu.h"
 #include "screens/ui_shop.h"
 #include "screens/upgrade_item.h"
 #include "services/google_play_service_controller.h"
 #include "services/play_cloud_data_manager.h"
 #include "services/progress_string_codec.h"
+#include "services/support_manager.h"
 #include "services/text_game_version.h"
 #include "stage/stage_manager.h"
 #include "tests/play/stall_world.h"
@@ -419,6 +422,40 @@ TEST(CloudPlay, TheTitleShowsTheServicesButtonsTheirListAndTheVersion) {
   stall.world().TapAt(engine::Vector2{5.0f, -3.0f});
   stall.Step(0.1);
   EXPECT_FALSE(scene.achievementsPanel->activeInHierarchy());
+}
+
+TEST(CloudPlay, TheEventLinesTellTheSupportLinksAndTheQuitButNeverTheMailLink) {
+  TempFolder cloud;
+  TempFolder data;
+  Device d(data.path(), cloud.path(), 3);
+  d.Play(1.5);
+  platform::DeviceInfo info = platform::DeviceInfo::Current();
+  info.deviceUniqueIdentifier = "uid-that-stays-private";
+  platform::DeviceInfo::Override(info);
+  d.scene().supportManager->KirimEmail();
+  d.scene().supportManager->LinkToRatePage();
+  d.scene().supportManager->_supportEmail = "two@example.com,three@example.com";
+  d.scene().supportManager->KirimEmail();
+  d.scene().exitScreen->Quit();
+  d.Play(0.1);
+  platform::DeviceInfo::ResetOverride();
+  const auto links = d.Events("link");
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0]["kind"], "mail");
+  EXPECT_EQ(links[0]["scheme"], "mailto");
+  EXPECT_EQ(links[1]["kind"], "store_page");
+  EXPECT_EQ(links[1]["scheme"], "https");
+  EXPECT_EQ(links[2]["scheme"], "");  // refused
+  EXPECT_EQ(d.Events("quit").size(), 1u);
+  for (const char* kind : {"link", "quit", "screen", "cloud_load", "sign_in"}) {
+    for (const auto& e : d.Events(kind)) {
+      EXPECT_EQ(e.dump().find("uid-that-stays-private"), std::string::npos) << e.dump();
+      EXPECT_EQ(e.dump().find("mailto:"), std::string::npos) << e.dump();
+    }
+  }
+  for (const engine::LogLine& line : d.stall().world().log().lines()) {
+    EXPECT_EQ(line.text.find("uid-that-stays-private"), std::string::npos) << line.text;
+  }
 }
 
 }  // namespace

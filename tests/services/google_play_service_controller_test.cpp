@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct SignInCase {
   int authentications;  // sign-ins the press asked for
 };
 
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
+
 class GamesSignInButton : public GamesControllerTest,
                           public ::testing::WithParamInterface<SignInCase> {};
 
@@ -158,6 +161,8 @@ struct AchievementsScreenCase {
   int signIns;
   bool shown;
 };
+
+void PrintTo(const AchievementsScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class GamesAchievementsButton : public GamesControllerTest,
                                 public ::testing::WithParamInterface<AchievementsScreenCase> {};
@@ -214,6 +219,8 @@ struct LaunchCase {
   const char* script;
   bool signedIn;
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
 
 class GamesLaunchSignIn : public GamesControllerTest,
                           public ::testing::WithParamInterface<LaunchCase> {};

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct DiamondCase {
   const char* popup;  // "" when none shows
   bool saves;         // the merge asks for a cloud save
 };
+
+void PrintTo(const DiamondCase& c, std::ostream* os) { *os << c.name; }
 
 class CloudDiamonds : public CloudSaveTest, public ::testing::WithParamInterface<DiamondCase> {};
 
@@ -230,6 +233,8 @@ struct EpisodeCase {
   std::vector<int> unlocked;  // flags after
   int boughtAfter;
 };
+
+void PrintTo(const EpisodeCase& c, std::ostream* os) { *os << c.name; }
 
 class CloudEpisodes : public CloudSaveTest, public ::testing::WithParamInterface<EpisodeCase> {};
 
@@ -416,6 +421,8 @@ struct FailureCase {
   const char* panels;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class CloudFailures : public CloudSaveTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CloudFailures, ShowTheErrorWarnApplyNothingAndEndTheBusySpell) {
@@ -493,6 +500,8 @@ struct PanelCase {
   bool closes;  // all off a second later
 };
 
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
 class CloudPanels : public CloudSaveTest, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(CloudPanels, EachStateSwitchesItsPanelsAndFinishedOnesCloseASecondLater) {
@@ -559,6 +568,8 @@ struct DiamondCopyCase {
   float after;
   CloudLoadOutcome outcome;
 };
+
+void PrintTo(const DiamondCopyCase& c, std::ostream* os) { *os << c.name; }
 
 class CloudDiamondCopy : public CloudSaveTest,
                          public ::testing::WithParamInterface<DiamondCopyCase> {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct HandlerCase {
   std::vector<std::string> steps;
   const char* opens;  // the start of the link opened
 };
+
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
 
 class SupportHandlers : public SupportManagerTest,
                         public ::testing::WithParamInterface<HandlerCase> {};
