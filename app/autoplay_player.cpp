@@ -365,6 +365,7 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_pot = scene.pot;
   player->_desks = scene.serveDesk;
   player->_bin = scene.recycleBin;
+  player->_shop.confirmBackButton = scene.confirmBackButton;
   player->_shop.openButton = scene.shopButton;
   player->_shop.shop = scene.shop;
   player->_shop.backButton = scene.shopBackButton;
@@ -391,7 +392,6 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.leaveButton = scene.leaveButton;
   player->_screens.leaveConfirm = scene.leaveConfirmButton;
   player->_screens.pauseResume = scene.pauseResumeButton;
-  player->_shop.openButton = scene.shopButton;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

@@ -112,10 +112,12 @@ class AutoplayPlayer : public engine::Component {
   ScreenTargets _screens;
 
   // The shop (autoplay_shop.cpp): the button that opens it from the stage selection (none
-  // in a scene without one), the shop and its back button; on the stage selection it goes
-  // shopping with this chance (once per stay), buys the cheapest upgrade its coins pay for
-  // and leaves.
+  // in a scene without one), the shop and its back button. Between two stages (on the
+  // stage confirm or the stage selection) it goes shopping with this chance, stepping back
+  // from the confirm to the stage selection first; it buys the cheapest upgrade its coins
+  // pay for and leaves.
   struct ShopTargets {
+    engine::Ref<engine::GameObject> confirmBackButton;  // the stage confirm's way back
     engine::Ref<engine::GameObject> openButton;
     engine::Ref<UIShop> shop;
     engine::Ref<engine::GameObject> backButton;
@@ -189,9 +191,10 @@ class AutoplayPlayer : public engine::Component {
   bool _extraTimeAdTapped = false;  // its ad taken since it was opened
   float _stageStartedAt = 0.0f;     // game time
   bool _leaving = false;            // this stage is given up: out through the pause panel
+  bool _shopWanted = false;         // this stay between stages goes to the shop
   bool _shopping = false;           // this visit to the shop is its own choice
   bool _shopBought = false;         // the purchase of this visit is made
-  bool _shopLooked = false;         // this stay on the stage selection (and its shop) thought over
+  bool _shopLooked = false;         // this stay between stages has been thought over
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

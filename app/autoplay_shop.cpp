@@ -17,6 +17,13 @@ namespace {
 
 bool Shown(const engine::GameObject* go) { return go != nullptr && go->activeInHierarchy(); }
 
+// At its full size: a panel still popping in is waited for, as its button still moves.
+bool Settled(const engine::GameObject* go) {
+  if (!Shown(go)) return false;
+  const engine::Vector3 scale = go->transform().lossyScale();
+  return scale.x > 0.95f && scale.y > 0.95f;
+}
+
 // A row a person can buy now with coins: shown, open, its button live, the price covered.
 bool Affordable(const UpgradeItem& row) {
   const engine::Button* buy = row._UpgradeButton.Get();
@@ -29,26 +36,37 @@ bool Affordable(const UpgradeItem& row) {
 }  // namespace
 
 bool AutoplayPlayer::PlanShop(Gesture& out) {
-  if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION) {
+  const GAME_SCENE scene = GameController::CurScene;
+  if (scene != GAME_SCENE::STAGE_SELECTION && scene != GAME_SCENE::STAGE_CONFIRM &&
+      scene != GAME_SCENE::SHOP) {
+    _shopLooked = false;  // the next stay between stages is thought over again
+    _shopWanted = false;
+    return false;
+  }
+  if (PopupShown()) return false;
+  if (!_shopLooked && scene != GAME_SCENE::SHOP) {
+    // Once per stay between stages: shopping this time?
+    _shopLooked = true;
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    _shopWanted = _shopChance > 0.0f && chance(_rng) < _shopChance;
+  }
+  if (scene == GAME_SCENE::STAGE_CONFIRM) {
+    // Next after a win opens the confirm: back to the stage selection for its shop button.
+    engine::GameObject* back = _shop.confirmBackButton.Get();
+    if (!_shopWanted || !Settled(back)) return false;
+    Tap(back, out);
+    return true;
+  }
+  if (scene == GAME_SCENE::STAGE_SELECTION) {
     _shopping = false;
     _shopBought = false;
     engine::GameObject* open = _shop.openButton.Get();
-    if (_shopLooked || !Shown(open) || PopupShown()) {
-      return false;
-    }
-    _shopLooked = true;
-    if (_shopChance <= 0.0f) return false;
-    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
-    if (chance(_rng) >= _shopChance) return false;
+    if (!_shopWanted || !Shown(open)) return false;
+    _shopWanted = false;
     _shopping = true;
     Tap(open, out);
     return true;
   }
-  if (GameController::CurScene != GAME_SCENE::SHOP) {
-    _shopLooked = false;  // the next stay on the stage selection is thought over again
-    return false;
-  }
-  if (PopupShown()) return false;
   const UIShop* shop = _shop.shop.Get();
   if (shop != nullptr && _shopping && !_shopBought) {
     _shopBought = true;

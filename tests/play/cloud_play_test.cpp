@@ -168,20 +168,20 @@ class Device {
     ADD_FAILURE() << "no stage ended";
     return false;
   }
-  // At the next stage selection the player goes shopping: it opens the shop with the stage
-  // selection's button, buys what its coins pay for and leaves by the shop's back button,
-  // which saves to the cloud.
+  // Before the next stage the player goes shopping: from the stage confirm back to the stage
+  // selection, its shop button, the cheapest upgrade its coins pay for, and the shop's back
+  // button, which saves to the cloud.
   void GoShopping() {
     _player->_shopChance = 1.0f;
     bool inShop = false;
-    for (int i = 0; i < 64 * 30; ++i) {
+    for (int i = 0; i < 64 * 60; ++i) {
       _stall->world().StepFrames(1);
       inShop = inShop || GameController::CurScene == GAME_SCENE::SHOP;
-      if (inShop && GameController::CurScene == GAME_SCENE::STAGE_SELECTION) break;
+      if (inShop && GameController::CurScene != GAME_SCENE::SHOP) break;
     }
     _player->_shopChance = 0.0f;
     EXPECT_TRUE(inShop) << "the player never went shopping";
-    EXPECT_EQ(GameController::CurScene, GAME_SCENE::STAGE_SELECTION) << "it stayed in the shop";
+    EXPECT_NE(GameController::CurScene, GAME_SCENE::SHOP) << "it stayed in the shop";
     Play(0.2);  // the save comes back
   }
 
@@ -215,15 +215,13 @@ TEST(CloudPlay, TwoDevicesSharingACloudFolderCarryProgressAcrossAndLoseNothing) 
     ASSERT_EQ(a.Events("cloud_load").size(), 1u);
     EXPECT_EQ(a.Events("cloud_load")[0]["what"], "empty");
     ASSERT_TRUE(a.PlayUntilResult());
-    // A won stage's record, as the result screen stores one.
-    GameDataManager* data = GameDataManager::Instance;
-    data->_stageSaveDataList[1]._isUnlocked = true;
-    data->_stageSaveDataList[1]._starCount = 2;
-    data->SaveStageGameData(1);
     const Progress beforeShopping = Read();
     a.GoShopping();
     afterFirst = Read();
     EXPECT_NE(afterFirst.ingredients, beforeShopping.ingredients) << "the player bought nothing";
+    // The first stage was won: its record holds its stars and the second stage is open.
+    EXPECT_GE(afterFirst.stars[0], 1);
+    EXPECT_TRUE(afterFirst.unlocked[1]);
     const auto saves = a.Events("cloud_save");
     ASSERT_FALSE(saves.empty());
     EXPECT_EQ(saves.back()["what"], "complete");
@@ -245,7 +243,8 @@ TEST(CloudPlay, TwoDevicesSharingACloudFolderCarryProgressAcrossAndLoseNothing) 
     const Progress loaded = Read();
     ExpectNothingLost(afterFirst, loaded, "the second device after its load");
     EXPECT_EQ(loaded.ingredients[0], afterFirst.ingredients[0]);
-    EXPECT_EQ(loaded.stars[1], 2);
+    EXPECT_EQ(loaded.stars[0], afterFirst.stars[0]);
+    EXPECT_TRUE(loaded.unlocked[0]);
     EXPECT_FLOAT_EQ(loaded.wallet1, std::round(afterFirst.wallet1));  // written whole
     EXPECT_FLOAT_EQ(loaded.diamonds, afterFirst.diamonds + 25.0f);
     ASSERT_TRUE(b.PlayUntilResult());
