@@ -1,8 +1,6 @@
 #include "app/build_screens.h"
 
 #include <array>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,8 +19,6 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "platform/data_folder.h"
-#include "platform/json.h"
 #include "screens/disclaimer_class.h"
 #include "screens/title_image.h"
 #include "screens/ui_achievement.h"
@@ -47,32 +43,6 @@ using engine::TextAlignment;
 using engine::Vector2;
 using engine::Vector3;
 using C = MenuColors;
-
-// The links the screens open, from data/settings/links.json; a missing one stays empty
-// (its button then says so in the log).
-struct Links {
-  std::string privacyPolicy;
-  std::string promotionStore;
-  std::string storePage;
-};
-
-Links ReadLinks() {
-  Links links;
-  const std::filesystem::path file = platform::DataFolder::SettingsFile("links.json");
-  const std::optional<nlohmann::json> root = platform::Json::ParseFile(file);
-  if (!root || !root->is_object()) {
-    engine::Log::Warning("menus: no links in " + file.string());
-    return links;
-  }
-  const std::string source = file.string();
-  const platform::Json::Place place{source, "links"};
-  links.privacyPolicy =
-      platform::Json::Get<std::string>(*root, "privacy_policy", std::string(), place);
-  links.promotionStore =
-      platform::Json::Get<std::string>(*root, "promotion_store", std::string(), place);
-  links.storePage = platform::Json::Get<std::string>(*root, "store_page", std::string(), place);
-  return links;
-}
 
 // The title's dusk sky over the town, the sun setting behind the houses, and the stall's
 // steaming bowl in front.
@@ -256,7 +226,7 @@ engine::GameObject* BuildStory(engine::Scene& s, engine::GameObject* menus, cons
 
 // The start-up disclaimer, a root of its own that wakes after the router; its panel never
 // reaches the screen, as the component's start step opens the title in the first frame.
-void BuildDisclaimer(engine::Scene& s, StallScene& scene, UIMenu& menu, const Links& links) {
+void BuildDisclaimer(engine::Scene& s, StallScene& scene, UIMenu& menu, const LinkSettings& links) {
   engine::GameObject* root = Node(s, "Disclaimer", nullptr);
   auto* disclaimer = root->AddComponent<DisclaimerClass>();
   disclaimer->_privacyPolicyUrl = links.privacyPolicy;
@@ -374,7 +344,7 @@ void BuildSettingsSet(engine::Scene& s, engine::GameObject* card, StallScene& sc
 
 void BuildScreens(engine::Engine& engine, StallScene& scene) {
   engine::Scene& s = engine.scene();
-  const Links links = ReadLinks();
+  const LinkSettings& links = scene.links;
 
   // Made first so the builders can wire the router; moved behind every panel at the end.
   engine::GameObject* screens = Node(s, "Screens", nullptr);

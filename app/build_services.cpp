@@ -17,7 +17,6 @@
 #include "platform/ads_settings.h"
 #include "platform/data_folder.h"
 #include "platform/games_service_settings.h"
-#include "platform/json.h"
 #include "platform/local_games_service.h"
 #include "services/ad_mob_controller.h"
 #include "services/ads_setting.h"
@@ -85,31 +84,6 @@ class DrawAboveScreens : public engine::Component {
 
 AdsSetting IdsOf(const platform::AdUnitIds& ids) {
   return AdsSetting(ids.appId, ids.bannerId, ids.interstitialId, ids.rewardedId);
-}
-
-// The services' links from the links settings file; a link is empty (and then refused when
-// pressed) when the file or its key is missing or bad, which the reader has logged.
-struct ServiceLinks {
-  std::string houseAd;
-  std::string storePage;
-  std::string feedbackForm;
-  std::string supportEmail;
-};
-
-ServiceLinks ReadServiceLinks() {
-  ServiceLinks links;
-  const std::filesystem::path file = platform::DataFolder::SettingsFile("links.json");
-  const std::optional<nlohmann::json> root = platform::Json::ParseFile(file);
-  if (!root) return links;
-  const std::string source = file.string();
-  const platform::Json::Place place{source, "links"};
-  links.houseAd = platform::Json::Get<std::string>(*root, "house_ad_url", std::string(), place);
-  links.storePage = platform::Json::Get<std::string>(*root, "store_page", std::string(), place);
-  links.feedbackForm =
-      platform::Json::Get<std::string>(*root, "feedback_form", std::string(), place);
-  links.supportEmail =
-      platform::Json::Get<std::string>(*root, "support_email", std::string(), place);
-  return links;
 }
 
 engine::Button* ButtonWithLabel(engine::Scene& s, const char* name, engine::GameObject* parent,
@@ -359,7 +333,7 @@ void BuildServices(engine::Engine& engine, StallScene& scene) {
   facade->_tDebug = Label(s, "DebugText", &facade->gameObject(), Vector3{-4.4f, -3.35f, 0.0f},
                           Vector2{4.0f, 0.4f}, 16.0f, kLight, TextAlignment::Left);
 
-  const ServiceLinks links = ReadServiceLinks();
+  const LinkSettings& links = scene.links;
   BuildHouseAd(s, root, links.houseAd, scene);
   BuildGamesService(s, root, games, scene);
   BuildCloudToasts(s, root, scene);

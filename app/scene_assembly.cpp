@@ -19,6 +19,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   // What the services' SDKs hand to the main thread runs at the start of this engine's frames.
   platform::MainThreadDispatcher::Instance().Attach(engine);
   engine::BuildScope scope(engine.scene());
+  scene.links = LinkSettings::Read();
   // One call per area, back to front.
   BuildCore(engine, scene);
   BuildStallBackground(engine, scene);

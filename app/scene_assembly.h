@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/link_settings.h"
 #include "core/game_enums.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -74,6 +75,9 @@ class EventPrinter;
 
 // Everything the scene assembly built, by area. Each area's builder fills its own block.
 struct StallScene {
+  // The links settings file, read once before anything is built.
+  LinkSettings links;
+
   // Managers (BuildCore).
   engine::Ref<engine::GameObject> managers;
   engine::Ref<GameContentManager> gameContentManager;
