@@ -15,9 +15,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "platform/link_opener.h"
 #include "screens/ui_game_result.h"
 #include "screens/ui_menu.h"
+#include "services/support_manager.h"
 #include "stage/stage_manager.h"
 
 namespace app {
@@ -203,38 +203,48 @@ void BuildResult(engine::Scene& s, engine::GameObject* menus, StallScene& scene,
   scene.doubleCoinCloseButton = noThanks;
 }
 
-void BuildReview(engine::Scene& s, engine::GameObject* menus, StallScene& scene, UIMenu& menu,
-                 const std::string& storePage) {
-  constexpr Vector2 kCard{6.6f, 4.0f};
+void BuildReview(engine::Scene& s, engine::GameObject* menus, StallScene& scene, UIMenu& menu) {
+  constexpr Vector2 kCard{6.6f, 4.6f};
   PopupParts parts = PopupCard(s, "Review", menus, kCard, "Review_Title");
-  Picture(s, "Stars", parts.card, "review/stars", Vector3{0.0f, 1.0f, 0.0f}, Vector2{2.2f, 0.7f});
-  TermLabel(s, "Note", parts.card, Vector3{0.0f, 0.05f, 0.0f}, Vector2{6.0f, 1.0f}, 26.0f, C::kInk,
+  Picture(s, "Stars", parts.card, "review/stars", Vector3{0.0f, 1.35f, 0.0f}, Vector2{2.2f, 0.7f});
+  TermLabel(s, "Note", parts.card, Vector3{0.0f, 0.45f, 0.0f}, Vector2{6.0f, 1.0f}, 26.0f, C::kInk,
             "Review_Note");
+  // The support component's handlers: each changes the screen itself.
+  const engine::Ref<SupportManager> support = scene.supportManager;
+  auto press = [support](const char* sound, void (SupportManager::*handler)()) {
+    return [support, sound, handler] {
+      AudioManager::Play(sound);
+      if (SupportManager* manager = support.Get()) {
+        (manager->*handler)();
+      } else {
+        engine::Log::Warning("Review: no support component for its buttons");
+      }
+    };
+  };
+  engine::GameObject* rate = CaptionButton(
+      s, "RateButton", parts.card, "menu/button_gold", Vector3{1.5f, -0.55f, 0.0f},
+      Vector2{2.6f, 0.8f}, "Review_Rate", 26.0f, press("sfxButtonOK", &SupportManager::OnRateUs));
   const engine::Ref<UIGameResult> result = scene.gameResult;
-  auto warned = std::make_shared<bool>(false);  // a missing link is told once
-  engine::GameObject* rate =
-      CaptionButton(s, "RateButton", parts.card, "menu/button_gold", Vector3{1.5f, -1.15f, 0.0f},
-                    Vector2{2.6f, 0.8f}, "Review_Rate", 26.0f, [result, storePage, warned] {
-                      AudioManager::Play("sfxButtonOK");
-                      if (storePage.empty()) {
-                        if (!*warned)
-                          engine::Log::Warning("Review: no store page in the links settings");
-                        *warned = true;
-                      } else {
-                        platform::LinkOpener::Instance().Open(storePage);
-                      }
-                      if (UIGameResult* r = result.Get()) r->BackToResultScreen();
-                    });
   engine::GameObject* later =
-      CaptionButton(s, "LaterButton", parts.card, "menu/button_off", Vector3{-1.5f, -1.15f, 0.0f},
+      CaptionButton(s, "LaterButton", parts.card, "menu/button_off", Vector3{-1.5f, -0.55f, 0.0f},
                     Vector2{2.6f, 0.8f}, "Review_Later", 26.0f, [result] {
                       AudioManager::Play("sfxButtonBack");
                       if (UIGameResult* r = result.Get()) r->BackToResultScreen();
                     });
+  engine::GameObject* feedback =
+      CaptionButton(s, "FeedbackButton", parts.card, "menu/button_blue",
+                    Vector3{-1.5f, -1.6f, 0.0f}, Vector2{2.6f, 0.66f}, "Review_Feedback", 22.0f,
+                    press("sfxButtonOK", &SupportManager::SendEmail));
+  engine::GameObject* mail =
+      CaptionButton(s, "MailButton", parts.card, "menu/button_blue", Vector3{1.5f, -1.6f, 0.0f},
+                    Vector2{2.6f, 0.66f}, "Review_Mail", 22.0f,
+                    press("sfxButtonOK", &SupportManager::KirimEmail));
   menu._review = parts.panel;
   scene.reviewPanel = parts.panel;
   scene.reviewRateButton = rate;
   scene.reviewLaterButton = later;
+  scene.reviewFeedbackButton = feedback;
+  scene.reviewMailButton = mail;
 }
 
 }  // namespace app

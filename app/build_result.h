@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace engine {
 class GameObject;
 class Scene;
@@ -18,9 +16,10 @@ struct StallScene;
 // the double-coin offer clear of Next, and the back and Next buttons.
 void BuildResult(engine::Scene& scene, engine::GameObject* menus, StallScene& stall, UIMenu& menu);
 
-// The review prompt (the router's `_review`, over the stage confirm): Rate opens the store
-// page, Later goes on; both then show the next stage's confirm.
-void BuildReview(engine::Scene& scene, engine::GameObject* menus, StallScene& stall, UIMenu& menu,
-                 const std::string& storePage);
+// The review prompt (the router's `_review`, over the stage confirm), on the support
+// component: Rate shows the stage selection and opens the store page, Feedback opens the
+// feedback form and shows the next stage's confirm, Mail writes to the support address and
+// shows the stage selection; Later goes on to the next stage's confirm.
+void BuildReview(engine::Scene& scene, engine::GameObject* menus, StallScene& stall, UIMenu& menu);
 
 }  // namespace app

@@ -383,7 +383,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
   BuildStageConfirm(s, menus, scene, *menu, *confirm);
   BuildResult(s, menus, scene, *menu);
-  BuildReview(s, menus, scene, *menu, links.storePage);
+  BuildReview(s, menus, scene, *menu);
   BuildTitle(s, menus, scene, *menu);
   BuildLanguageSelection(s, menus, scene, *menu, *settings);
   BuildExitScreen(s, menus, scene, *menu);

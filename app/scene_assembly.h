@@ -236,6 +236,8 @@ struct StallScene {
   engine::Ref<engine::GameObject> reviewPanel;
   engine::Ref<engine::GameObject> reviewRateButton;
   engine::Ref<engine::GameObject> reviewLaterButton;
+  engine::Ref<engine::GameObject> reviewFeedbackButton;
+  engine::Ref<engine::GameObject> reviewMailButton;
   engine::Ref<UIExitScreen> exitScreen;
   engine::Ref<engine::GameObject> quitButton;
   engine::Ref<engine::GameObject> resumeButton;

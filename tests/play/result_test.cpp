@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/scene_assembly.h"
 #include "core/game_content_manager.h"
@@ -14,6 +16,7 @@
 #include "engine/text.h"
 #include "platform/ads_sdk.h"
 #include "platform/audio_toolkit.h"
+#include "platform/link_opener.h"
 #include "platform/lives_service.h"
 #include "platform/preference_store.h"
 #include "screens/stage_button.h"
@@ -254,5 +257,52 @@ TEST(StarAnimation, EachStarPlaysItsSoundAndAFourthIsSilent) {
   }
   world.Shutdown();
 }
+
+// The review prompt's buttons, each pressed as the player would: where it leads and the
+// link it opens (none for Later).
+struct ReviewCase {
+  const char* name;
+  engine::Ref<engine::GameObject> app::StallScene::*button;
+  GAME_SCENE screen;
+  const char* opens;
+};
+
+void PrintTo(const ReviewCase& c, std::ostream* os) { *os << c.name; }
+
+class ReviewButtons : public Result, public ::testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(ReviewButtons, LeadWhereTheySayAndOpenTheirLink) {
+  const ReviewCase& c = GetParam();
+  GameDataManager::TotalWins = 4;
+  EndStage(100.0f, 100.0f);
+  PressNext();
+  ASSERT_EQ(GameController::CurScene, GAME_SCENE::REVIEW);
+  stall->Step(0.5);
+  platform::LinkOpener::Instance().ClearRecorded();
+  stall->world().Tap((scene().*c.button).Get());
+  stall->world().StepFrames(2);
+  EXPECT_EQ(GameController::CurScene, c.screen);
+  EXPECT_FALSE(scene().reviewPanel->activeInHierarchy());
+  const std::vector<std::string>& opened = platform::LinkOpener::Instance().opened();
+  if (c.opens == nullptr) {
+    EXPECT_TRUE(opened.empty());
+  } else {
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind(c.opens, 0), 0u) << opened[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReviewButtons,
+    ::testing::Values(
+        ReviewCase{"Rate", &app::StallScene::reviewRateButton, GAME_SCENE::STAGE_SELECTION,
+                   "https://www.example.com/pulzen-stall/store"},
+        ReviewCase{"Feedback", &app::StallScene::reviewFeedbackButton, GAME_SCENE::STAGE_CONFIRM,
+                   "https://www.example.com/pulzen-stall/feedback"},
+        ReviewCase{"Mail", &app::StallScene::reviewMailButton, GAME_SCENE::STAGE_SELECTION,
+                   "mailto:support@example.com?subject="},
+        ReviewCase{"Later", &app::StallScene::reviewLaterButton, GAME_SCENE::STAGE_CONFIRM,
+                   nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
