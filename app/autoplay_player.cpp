@@ -387,7 +387,8 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.stagePath = scene.stagePath;
   player->_screens.confirmStart = scene.confirmStartButton;
   player->_screens.resultNext = scene.resultNextButton;
-  player->_screens.reviewLater = scene.reviewLaterButton;
+  player->_screens.review = {scene.reviewRateButton, scene.reviewFeedbackButton,
+                             scene.reviewMailButton, scene.reviewLaterButton};
   player->_screens.pauseButton = scene.pauseButton;
   player->_screens.leaveButton = scene.leaveButton;
   player->_screens.leaveConfirm = scene.leaveConfirmButton;

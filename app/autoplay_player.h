@@ -37,12 +37,12 @@ struct StallScene;
 // time between them. On the screens (autoplay_screens.cpp) it closes popups, steps back
 // from the quit dialog, taps Play once the title lets it, the current stage on the stage
 // path and Start on its confirm, Next on the result (and again past the double-coin offer)
-// and Later on the review prompt; in a stage it plays the stall
-// (the order bubbles once they have popped up, the dishes on the desks, the pot, the coins
-// waiting): taps the coins and the empty pot, drags base food and toppings onto a desk's
-// dish, and dishes and drinks to the customers who want them. It can also mix in wrong
-// moves in the kitchen (a wrong dish or drink to a customer, a dish to the bin, a customer
-// left waiting, a coin left untapped), or leave the kitchen alone.
+// and on the review prompt its buttons in turn (Rate, Send feedback, E-mail us, Later); in
+// a stage it plays the stall (the order bubbles once they have popped up, the dishes on the
+// desks, the pot, the coins waiting): taps the coins and the empty pot, drags base food and
+// toppings onto a desk's dish, and dishes and drinks to the customers who want them. It can
+// also mix in wrong moves in the kitchen (a wrong dish or drink to a customer, a dish to the
+// bin, a customer left waiting, a coin left untapped), or leave the kitchen alone.
 class AutoplayPlayer : public engine::Component {
  public:
   // Pace: pause before each decision, and how long a drag takes from press to release.
@@ -97,7 +97,9 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> stagePath;     // the stage buttons' parent
     engine::Ref<engine::GameObject> confirmStart;  // Start on the stage confirm
     engine::Ref<engine::GameObject> resultNext;    // Next on the result (again past the offer)
-    engine::Ref<engine::GameObject> reviewLater;   // Later on the review prompt
+    // The review prompt's buttons, taken in turn, one per visit: Rate, Send feedback,
+    // E-mail us, Later.
+    std::array<engine::Ref<engine::GameObject>, 4> review;
     // The way out of a stage: pause, leave on the pause panel, leave on its confirmation.
     engine::Ref<engine::GameObject> pauseButton;
     engine::Ref<engine::GameObject> leaveButton;
@@ -195,6 +197,7 @@ class AutoplayPlayer : public engine::Component {
   bool _shopping = false;           // this visit to the shop is its own choice
   bool _shopBought = false;         // the purchase of this visit is made
   bool _shopLooked = false;         // this stay between stages has been thought over
+  int _reviewVisits = 0;            // review prompts answered in this run
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

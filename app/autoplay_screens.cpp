@@ -128,9 +128,12 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     return true;
   }
   if (GameController::CurScene == GAME_SCENE::REVIEW) {
-    waiting = !Settled(_screens.reviewLater);
+    const engine::Ref<engine::GameObject>& button =
+        _screens.review[static_cast<std::size_t>(_reviewVisits) % _screens.review.size()];
+    waiting = !Settled(button);
     if (waiting) return false;
-    Tap(_screens.reviewLater.Get(), out);
+    Tap(button.Get(), out);
+    ++_reviewVisits;
     return true;
   }
   return false;

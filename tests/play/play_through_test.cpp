@@ -14,6 +14,8 @@
 #include "core/event_manager.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
 #include "platform/preference_store.h"
 #include "stage/drink_slot.h"
 #include "stage/stage_manager.h"
@@ -223,6 +225,50 @@ TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
     }
   }
   EXPECT_GE(wins, 3);
+}
+
+// Every stage played is the fifth win's, so each win leads to the review prompt.
+class EveryWinIsTheFifth : public engine::Component {
+ protected:
+  void OnEnable() override {
+    EventManager::onChangeGameSceneEvent.Add<&EveryWinIsTheFifth::OnScene>(this);
+  }
+  void OnDisable() override {
+    EventManager::onChangeGameSceneEvent.Remove<&EveryWinIsTheFifth::OnScene>(this);
+  }
+
+ private:
+  void OnScene(GAME_SCENE scene) {
+    if (scene == GAME_SCENE::INGAME) GameDataManager::TotalWins = 4;
+  }
+};
+
+// At the review prompt the player takes its buttons in turn, each leads where it says, and
+// it goes on playing from there.
+TEST(AutoplayPlayer, AnswersTheReviewPromptWithEachButtonInTurnAndPlaysOn) {
+  const std::vector<nlohmann::json> events = PlayAndRead(
+      480.0, 7, [](app::AutoplayPlayer& p) { p.gameObject().AddComponent<EveryWinIsTheFifth>(); });
+  std::vector<std::string> afterReview;
+  std::vector<std::string> links;
+  int startsAfterReview = 0;
+  for (const auto& e : events) {
+    if (e["event"] == "screen" && e["from"] == "REVIEW") {
+      afterReview.push_back(e["to"]);
+      startsAfterReview = 0;
+    }
+    if (e["event"] == "link")
+      links.push_back(e["kind"].get<std::string>() + " " + e["scheme"].get<std::string>());
+    startsAfterReview += e["event"] == "stage_start";
+  }
+  ASSERT_GE(afterReview.size(), 4u);
+  afterReview.resize(4);
+  EXPECT_EQ(afterReview, (std::vector<std::string>{"STAGE_SELECTION", "STAGE_CONFIRM",
+                                                   "STAGE_SELECTION", "STAGE_CONFIRM"}));
+  ASSERT_GE(links.size(), 3u);
+  links.resize(3);
+  EXPECT_EQ(links,
+            (std::vector<std::string>{"store_page https", "feedback_form https", "mail mailto"}));
+  EXPECT_GT(startsAfterReview, 0) << "it plays on after its last review";
 }
 
 // A player who only ever errs still walks every screen and starts every stage: it serves
