@@ -100,7 +100,12 @@ TEST_P(CloudDiamonds, PreLoadEarningsCountOnceAndSpendingIsNeverRefunded) {
   GameDataManager::Diamond = c.local;
   GameDataManager::UpdateDiamond(c.change, false);
   ASSERT_FLOAT_EQ(cloudSave->_diamondRedeem, c.change);
-  PutInCloud(Copy([&](ProgressRecord& r) { r.diamondTotal = c.cloud; }));
+  // The cloud also holds a savings goal's progress and claims this device hasn't got.
+  PutInCloud(Copy([&](ProgressRecord& r) {
+    r.diamondTotal = c.cloud;
+    r.savingsProgress = {321.0f};
+    r.freeDiamondClaimCount = 6;
+  }));
   const std::size_t before = CloudSaves();
   Load();
   EXPECT_FLOAT_EQ(GameDataManager::Diamond, c.merged);
@@ -112,8 +117,13 @@ TEST_P(CloudDiamonds, PreLoadEarningsCountOnceAndSpendingIsNeverRefunded) {
   EXPECT_EQ(platform::AudioToolkit::Instance().PlayCount("sfxBonusReward"), c.popup[0] ? 1u : 0u);
   EXPECT_EQ(CloudSaves() - before, c.saves ? 1u : 0u);
   if (c.saves) {
-    // The save follows the whole merge: the cloud holds the merged total.
-    EXPECT_FLOAT_EQ(*ProgressStringCodec::Decode(CloudText()).record.diamondTotal, c.merged);
+    // The save follows the whole merge: the cloud holds the merged total, and keeps the
+    // savings progress and claims it gave.
+    const ProgressRecord saved = ProgressStringCodec::Decode(CloudText()).record;
+    EXPECT_FLOAT_EQ(*saved.diamondTotal, c.merged);
+    ASSERT_FALSE(saved.savingsProgress.empty());
+    EXPECT_EQ(saved.savingsProgress[0], std::optional<float>(321.0f));
+    EXPECT_EQ(saved.freeDiamondClaimCount, std::optional<int>(6));
   }
   if (c.change > 0.0f) {
     EXPECT_FLOAT_EQ(cloudSave->_diamondRedeem, 0.0f);
