@@ -136,12 +136,13 @@ std::string CloudText(const fs::path& cloud) {
 class Device {
  public:
   Device(const fs::path& data, const fs::path& cloud, std::uint64_t seed,
-         const fs::path& settings = {}) {
+         const fs::path& settings = {}, bool autoplay = true) {
     platform::LocalGamesService::UseCloudFolder(cloud);
     if (!settings.empty()) platform::DataFolder::SetSettingsFolder(settings);
     _out = open_memstream(&_buffer, &_size);
     _stall = std::make_unique<play::StallWorld>(seed, data);
     _stall->scene().eventPrinter->_out = _out;
+    if (!autoplay) return;
     _player = app::BuildAutoplayPlayer(_stall->world().engine(), _stall->scene(), seed);
     _player->_shopChance = 0.0f;  // it goes shopping when the test says
   }
@@ -284,6 +285,44 @@ TEST(CloudPlay, WithSignInFailingNothingReachesTheCloudFolder) {
   EXPECT_TRUE(!fs::exists(cloud.path()) || fs::is_empty(cloud.path()) ||
               (!fs::exists(cloud.path() / "saved_games") &&
                !fs::exists(cloud.path() / "achievements.json")));
+}
+
+// The run's load comes when the player becomes signed in and at each stage selection until
+// one has worked; after that neither asks again.
+TEST(CloudPlay, TheRunsLoadComesAtSignInAndAtTheStageSelectionUntilOneWorked) {
+  TempFolder cloud;
+  TempFolder data;
+  TempFolder settings;
+  WriteGamesSettings(settings.path(),
+                     {{"sign_in", {"failure", "success"}}, {"open", {"timeout", "success"}}});
+  Device d(data.path(), cloud.path(), 7, settings.path(), false);
+  app::StallScene& scene = d.scene();
+  d.Play(1.5);  // the launch sign-in fails: nothing to load yet
+  EXPECT_EQ(d.Events("sign_in").size(), 1u);
+  EXPECT_TRUE(d.Events("cloud_load").empty());
+
+  d.stall().world().Tap(scene.signInButton.Get());
+  d.Play(0.2);
+  ASSERT_TRUE(platform::LocalGamesService::Shared().IsAuthenticated());
+  auto loads = d.Events("cloud_load");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0]["what"], "error");
+  EXPECT_EQ(loads[0]["status"], "Timeout");
+  EXPECT_EQ(scene.menu->loadOnce, 0);
+
+  ASSERT_TRUE(d.stall().OpenStagePath());  // on to the stage selection: the load again
+  d.Play(0.2);
+  loads = d.Events("cloud_load");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1]["what"], "empty");
+  EXPECT_EQ(scene.menu->loadOnce, 1);
+
+  GameController::Instance->ChangeScene(GAME_SCENE::STAGE_CONFIRM);
+  d.Play(0.2);
+  GameController::Instance->ChangeScene(GAME_SCENE::STAGE_SELECTION);
+  d.Play(0.2);
+  EXPECT_EQ(d.Events("cloud_load").size(), 2u);
+  EXPECT_EQ(scene.menu->loadOnce, 1);
 }
 
 TEST(CloudPlay, AForcedConflictKeepsTheNewestCopy) {
