@@ -1,6 +1,8 @@
 #include "app/build_customers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,27 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
+// An order bubble's parts, in world units from its centre: the dish at the left, the wanted
+// toppings in two rows of four beside it, up to three drinks at the right. Toppings are
+// 42 px icons 45 px apart, drinks about as large (a little more once upgraded) 50 px apart:
+// the largest order (seven toppings, three drinks) fits without overlap.
+struct BubbleLayout {
+  static constexpr float kW = 3.56f;
+  static constexpr float kH = 1.45f;
+  static constexpr float kIcon = 0.42f;
+  static constexpr float kCell = 0.45f;
+  static constexpr float kDishPlaceX = -0.7f;  // the entry's place; the dish and the
+  static constexpr float kDishX = -0.67f;      // toppings stand from it
+  static constexpr float kDishSize = 0.7f;
+  static constexpr float kToppingsX = -0.08f;
+  static constexpr float kDrinksX = 1.03f;
+  static constexpr float kDrinkCell = 0.5f;
+  // Drink pictures take their size from the picture (0.7, larger once upgraded); their
+  // places draw them a little over half of it.
+  static constexpr float kDrinkPicture = 0.7f;
+  static constexpr float kDrinkScale = 0.58f;
+};
+
 // --- looks that the scene gives its animators ---------------------------------
 
 // The bubble's animator states drawn as a pop-in, a shrink-out, or nothing.
@@ -62,6 +85,45 @@ class OrderBubbleLook : public engine::Component {
     g->alpha = scale > 0.0f ? 1.0f : 0.0f;
     transform().SetLocalScale(Vector3{scale, scale, 1.0f});
   }
+};
+
+// Packs the icons an order shows (those whose picture is on) in rows, from the top left, so
+// the wanted toppings stand side by side whichever they are. It moves them only when the
+// shown set changes: a new order, not every frame.
+class ShownIconsLayout : public engine::Component {
+ public:
+  int _columns = 4;
+  float _cell = 0.42f;
+
+ protected:
+  void LateUpdate() override {
+    engine::Transform& t = transform();
+    const int count = std::min(t.childCount(), 32);
+    std::uint32_t shown = 0;
+    for (int i = 0; i < count; ++i) {
+      if (Shown(*t.GetChild(i))) shown |= 1u << static_cast<unsigned>(i);
+    }
+    if (shown == _laidOut && _valid) return;
+    _laidOut = shown;
+    _valid = true;
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+      if ((shown & (1u << static_cast<unsigned>(i))) == 0) continue;
+      const float x = static_cast<float>(placed % _columns) * _cell;
+      const float y = -static_cast<float>(placed / _columns) * _cell;
+      t.GetChild(i)->SetLocalPosition(Vector3{x, y, 0.0f});
+      ++placed;
+    }
+  }
+
+ private:
+  static bool Shown(engine::Transform& child) {
+    const auto* icon = child.gameObject().GetComponent<engine::Image>();
+    return icon != nullptr && icon->enabled() && child.gameObject().activeSelf();
+  }
+
+  std::uint32_t _laidOut = 0;
+  bool _valid = false;
 };
 
 // The customer's mood as a tint, and a little bob while walking.
@@ -213,7 +275,9 @@ ItemRequest* BuildEntry(engine::Scene& scene, const ItemManager* catalog, ITEM_R
   entry->tween = served;
 
   if (kind == ITEM_REQUEST_TYPE::SNACK) {
-    engine::Image* drink = Picture(scene, "Drink", root, "order/drink", {}, Vector2{0.5f, 0.5f});
+    engine::Image* drink =
+        Picture(scene, "Drink", root, "order/drink", {},
+                Vector2{BubbleLayout::kDrinkPicture, BubbleLayout::kDrinkPicture});
     entry->_itemImageList.emplace_back(drink);
     auto* pop = drink->gameObject().AddComponent<engine::TweenAnimation>();
     pop->kind = engine::TweenAnimation::Kind::PunchScale;
@@ -228,16 +292,20 @@ ItemRequest* BuildEntry(engine::Scene& scene, const ItemManager* catalog, ITEM_R
   entry->baseImage =
       Picture(scene, "Dish", root,
               CatalogPicture(catalog, dish, episode, bowl ? "order/bowl" : "order/pack"),
-              Vector3{0.0f, -0.18f, 0.0f}, Vector2{0.7f, 0.7f});
-  // Seven topping places in two rows over the dish; only the wanted ones show.
+              Vector3{BubbleLayout::kDishX, 0.0f, 0.0f},
+              Vector2{BubbleLayout::kDishSize, BubbleLayout::kDishSize});
+  // The wanted toppings beside the dish, packed four to a row: room for all seven, each as
+  // large as a drink, none over another.
+  engine::GameObject* grid = Node(
+      scene, "Toppings", root, Vector3{BubbleLayout::kToppingsX, BubbleLayout::kCell * 0.5f, 0.0f});
+  auto* layout = grid->AddComponent<ShownIconsLayout>();
+  layout->_columns = 4;
+  layout->_cell = BubbleLayout::kCell;
   for (int k = 0; k < FoodItemRequest::kToppingFlags; ++k) {
-    const float x =
-        k < 4 ? -0.42f + 0.28f * static_cast<float>(k) : -0.28f + 0.28f * static_cast<float>(k - 4);
-    const float y = k < 4 ? 0.42f : 0.18f;
     engine::Image* topping = Picture(
-        scene, "Topping", root,
+        scene, "Topping", grid,
         CatalogPicture(catalog, ItemIndexRules::ToppingFoodType(k), episode, "order/topping"),
-        Vector3{x, y, 0.0f}, Vector2{0.27f, 0.27f});
+        Vector3{}, Vector2{BubbleLayout::kIcon, BubbleLayout::kIcon});
     entry->_itemImageList.emplace_back(topping);
     auto* pop = topping->gameObject().AddComponent<engine::TweenAnimation>();
     pop->kind = engine::TweenAnimation::Kind::PunchScale;
@@ -277,27 +345,36 @@ FoodItemRequest* BuildBubble(engine::Scene& scene, engine::GameObject* slot, int
   auto* bubble = root->AddComponent<FoodItemRequest>();
   bubble->_slotId = slotId;
   bubble->_anim = anim;
-  Picture(scene, "Tail", root, "bubble/tail", Vector3{0.0f, -0.7f, 0.0f}, Vector2{0.3f, 0.3f});
-  bubble->_baloon = Picture(scene, "Balloon", root, "bubble/balloon", {}, Vector2{2.5f, 1.25f});
+  Picture(scene, "Tail", root, "bubble/tail", Vector3{0.0f, -BubbleLayout::kH * 0.5f - 0.08f, 0.0f},
+          Vector2{0.3f, 0.3f});
+  bubble->_baloon = Picture(scene, "Balloon", root, "bubble/balloon", {},
+                            Vector2{BubbleLayout::kW, BubbleLayout::kH});
   engine::GameObject* forget =
       &Picture(scene, "Forget", root, "bubble/forget", {}, Vector2{0.9f, 0.9f})->gameObject();
   forget->SetActive(false);
   bubble->_forgetBaloon = forget;
-  bubble->_primaryItemContainer = Node(scene, "Dish", root, Vector3{-0.6f, 0.0f, 0.0f});
-  bubble->_primaryItemContainer2 = Node(scene, "Dish2", root, Vector3{-0.6f, 0.0f, 0.0f});
-  bubble->_primaryItemContainer3 = Node(scene, "Dish3", root, Vector3{-0.6f, 0.0f, 0.0f});
-  // Drink pictures take their native size; the places shrink them to fit three.
-  bubble->_secondaryItemContainer = Node(scene, "Drink1", root, Vector3{0.28f, 0.2f, 0.0f});
-  bubble->_secondaryItemContainer2 = Node(scene, "Drink2", root, Vector3{0.86f, 0.2f, 0.0f});
-  bubble->_thirdItemContainer = Node(scene, "Drink3", root, Vector3{0.57f, -0.24f, 0.0f});
+  const Vector3 dishAt{BubbleLayout::kDishPlaceX, 0.08f, 0.0f};
+  bubble->_primaryItemContainer = Node(scene, "Dish", root, dishAt);
+  bubble->_primaryItemContainer2 = Node(scene, "Dish2", root, dishAt);
+  bubble->_primaryItemContainer3 = Node(scene, "Dish3", root, dishAt);
+  // Up to three drinks in a column pair at the right, as large as the toppings.
+  const float dx = BubbleLayout::kDrinksX;
+  const float c = BubbleLayout::kDrinkCell;
+  bubble->_secondaryItemContainer =
+      Node(scene, "Drink1", root, Vector3{dx, 0.08f + c * 0.5f, 0.0f});
+  bubble->_secondaryItemContainer2 =
+      Node(scene, "Drink2", root, Vector3{dx, 0.08f - c * 0.5f, 0.0f});
+  bubble->_thirdItemContainer = Node(scene, "Drink3", root, Vector3{dx + c, 0.08f, 0.0f});
   for (const auto* place : {&bubble->_secondaryItemContainer, &bubble->_secondaryItemContainer2,
                             &bubble->_thirdItemContainer}) {
-    (*place)->transform().SetLocalScale(Vector3{0.62f, 0.62f, 1.0f});
+    (*place)->transform().SetLocalScale(
+        Vector3{BubbleLayout::kDrinkScale, BubbleLayout::kDrinkScale, 1.0f});
   }
-  Picture(scene, "GaugeBack", root, "bubble/gauge_back", Vector3{0.0f, -0.52f, 0.0f},
-          Vector2{2.1f, 0.13f});
-  engine::Image* gauge = Picture(scene, "Gauge", root, "bubble/gauge", Vector3{0.0f, -0.52f, 0.0f},
-                                 Vector2{2.1f, 0.13f});
+  const float gaugeY = -BubbleLayout::kH * 0.5f + 0.14f;
+  const Vector2 gaugeSize{BubbleLayout::kW - 0.4f, 0.12f};
+  Picture(scene, "GaugeBack", root, "bubble/gauge_back", Vector3{0.0f, gaugeY, 0.0f}, gaugeSize);
+  engine::Image* gauge =
+      Picture(scene, "Gauge", root, "bubble/gauge", Vector3{0.0f, gaugeY, 0.0f}, gaugeSize);
   gauge->fillMethod = engine::FillMethod::Horizontal;
   bubble->_gauge = gauge;
   bubble->ParticleIconAngryCustomerSpawnPos = &Node(scene, "AngryIconFrom", root)->transform();

@@ -91,18 +91,22 @@ ServeItem* BuildDish(engine::Scene& scene, const ItemManager* catalog, int desk,
       Picture(scene, "BaseFood", root, "", Vector3{0.0f, 0.05f, 0.0f}, Vector2{0.95f, 0.95f});
   mie->gameObject().SetActive(false);
   dish->_mieImage = mie;
-  // Place 0 is the broth, spread over the base; the others sit around the rim.
+  // Place 0 is the broth, spread over the base; every topping, the broth too, shows around
+  // the rim as the icon its order bubble shows, seven places evenly spaced.
+  auto rim = [](int k) {
+    const float angle = 6.2831853f * static_cast<float>(k) / 7.0f + 1.5707963f;
+    return Vector3{0.42f * std::cos(angle), 0.34f * std::sin(angle), 0.0f};
+  };
   for (int k = 0; k < ServeItem::kToppingPlaces; ++k) {
     const std::string& sprite = CatalogFood(catalog, ItemIndexRules::ToppingFoodType(k), episode);
     engine::Image* topping = nullptr;
     if (k == 0) {
-      topping =
-          Picture(scene, "Broth", root, sprite, Vector3{0.0f, 0.02f, 0.0f}, Vector2{0.9f, 0.5f});
+      const Vector3 at{0.0f, 0.02f, 0.0f};
+      topping = Picture(scene, "Broth", root, sprite, at, Vector2{0.9f, 0.5f});
+      Picture(scene, "BrothIcon", &topping->gameObject(), sprite, rim(0) - at,
+              Vector2{L::kRimIcon, L::kRimIcon});
     } else {
-      const float angle = 6.2831853f * static_cast<float>(k - 1) / 9.0f + 1.5707963f;
-      topping = Picture(scene, "Topping", root, sprite,
-                        Vector3{0.36f * std::cos(angle), 0.3f * std::sin(angle), 0.0f},
-                        Vector2{0.34f, 0.34f});
+      topping = Picture(scene, "Topping", root, sprite, rim(k), Vector2{L::kRimIcon, L::kRimIcon});
     }
     topping->gameObject().SetActive(false);
     dish->_toppingImage[static_cast<std::size_t>(k)] = topping;

@@ -33,6 +33,7 @@ struct KitchenLayout {
   static constexpr float kDeskY = -2.35f;
   static constexpr float kDeskSize = 1.45f;
   static constexpr float kDishSize = 1.2f;
+  static constexpr float kRimIcon = 0.36f;  // a topping on a dish, as its bubble shows it
   static constexpr float kBinX = -0.1f;
   static constexpr float kBinY = -3.0f;
   static constexpr float kBinSize = 0.85f;

@@ -94,9 +94,12 @@ void BuildExtraTime(engine::Scene& s, engine::GameObject* popups, StallScene& sc
   scene.buyTimeButton = buy;
   scene.adTimeButton = ad;
 
-  // The diamond counter: the coin bar's diamond pill again, above the dim.
+  // The diamond counter: the coin bar's diamond pill again, above the dim, at the bar's
+  // height. It stays up after the popup until the screen changes, so it stands in the
+  // middle, on a board that covers the stall's sign, clear of the HUD's buttons.
   engine::GameObject* counter =
-      Node(s, "DiamondCounter", popups, diamondPill.transform().position());
+      Node(s, "DiamondCounter", popups, Vector3{0.0f, diamondPill.transform().position().y, 0.0f});
+  Picture(s, "Board", counter, "menu/diamond_board", Vector3{}, Vector2{2.7f, 0.6f});
   Picture(s, "Pill", counter, "menu/pill", Vector3{},
           Vector2{MenuLayout::kDiamondPillW, MenuLayout::kPillH});
   Picture(s, "Icon", counter, "menu/diamond",

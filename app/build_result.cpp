@@ -80,6 +80,18 @@ void BuildResult(engine::Scene& s, engine::GameObject* menus, StallScene& scene,
   auto* result = panel->AddComponent<UIGameResult>();
   result->_anim = anim;
 
+  // Confetti around the card after a win.
+  engine::GameObject* confetti = Node(s, "Confetti", panel);
+  auto* fall = confetti->AddComponent<ConfettiLook>();
+  constexpr const char* kPieces[] = {"result/confetti_a", "result/confetti_b", "result/confetti_c"};
+  for (int i = 0; i < 27; ++i) {
+    fall->_pieces.emplace_back(
+        &Picture(s, "Piece", confetti, kPieces[i % 3], Vector3{}, Vector2{0.32f, 0.32f})
+             ->gameObject());
+  }
+  confetti->SetActive(false);
+  result->_confeti = confetti;
+
   constexpr Vector2 kCard{7.4f, 5.4f};
   engine::GameObject* card = Node(s, "Card", panel, Vector3{0.0f, -0.1f, 0.0f});
   Picture(s, "Edge", card, "menu/card_edge", Vector3{}, Vector2{kCard.x + 0.1f, kCard.y + 0.1f},
@@ -173,18 +185,6 @@ void BuildResult(engine::Scene& s, engine::GameObject* menus, StallScene& scene,
   result->spriteRetry = "result/retry";
   result->_buttonBackResult = back;
   result->_buttonNextResult = next;
-
-  // Confetti over everything after a win.
-  engine::GameObject* confetti = Node(s, "Confetti", panel);
-  auto* fall = confetti->AddComponent<ConfettiLook>();
-  constexpr const char* kPieces[] = {"result/confetti_a", "result/confetti_b", "result/confetti_c"};
-  for (int i = 0; i < 27; ++i) {
-    fall->_pieces.emplace_back(
-        &Picture(s, "Piece", confetti, kPieces[i % 3], Vector3{}, Vector2{0.32f, 0.32f})
-             ->gameObject());
-  }
-  confetti->SetActive(false);
-  result->_confeti = confetti;
 
   if (StageManager* stage = scene.stageManager.Get()) {
     stage->resultGoalIcon = goalIcon;
