@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "screens/ui_achievement.h"
 #include "screens/ui_menu.h"
 #include "stage/customer_class.h"
 #include "stage/customer_manager.h"
@@ -393,6 +394,19 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_screens.leaveButton = scene.leaveButton;
   player->_screens.leaveConfirm = scene.leaveConfirmButton;
   player->_screens.pauseResume = scene.pauseResumeButton;
+  player->_savings.openBoard = scene.savingsButton;
+  player->_savings.confirmBack = scene.confirmBackButton;
+  player->_savings.board = scene.savingsPanel;
+  player->_savings.openConfirm = scene.savingsOpenButton;
+  player->_savings.back = scene.savingsBackButton;
+  player->_savings.confirm = scene.savingsConfirm;
+  player->_savings.multiplier = scene.savingsMultiplierButton;
+  if (UIAchievement* savings = scene.savings.Get()) {
+    player->_savings.multiplierLabel = savings->_textMultiplier;
+  }
+  player->_savings.deposit = scene.savingsDepositButton;
+  player->_savings.close = scene.savingsCloseButton;
+  player->_savings.endings = scene.endingPanels;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

@@ -25,6 +25,7 @@ class UITitleScreen;
 namespace engine {
 class Button;
 class Engine;
+class Text;
 class GameObject;
 }  // namespace engine
 
@@ -127,6 +128,25 @@ class AutoplayPlayer : public engine::Component {
   ShopTargets _shop;
   float _shopChance = 0.3f;
 
+  // The savings board (autoplay_savings.cpp): with at least a thousand coins and the goal
+  // not yet full, once per stage number, it opens the board from the stage selection (back
+  // from a stage's confirm to get there), sets the step to MAX,
+  // deposits once, closes the confirmation and goes back (an ending plays out first).
+  struct SavingsTargets {
+    engine::Ref<engine::GameObject> openBoard;    // on the stage selection
+    engine::Ref<engine::GameObject> confirmBack;  // the stage confirm's way to it
+    engine::Ref<engine::GameObject> board;
+    engine::Ref<engine::GameObject> openConfirm;
+    engine::Ref<engine::GameObject> back;
+    engine::Ref<engine::GameObject> confirm;
+    engine::Ref<engine::GameObject> multiplier;
+    engine::Ref<engine::Text> multiplierLabel;
+    engine::Ref<engine::GameObject> deposit;
+    engine::Ref<engine::GameObject> close;
+    std::array<engine::Ref<engine::GameObject>, 2> endings;
+  };
+  SavingsTargets _savings;
+
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
   long long gesturesDone() const { return _gesturesDone; }
@@ -161,6 +181,7 @@ class AutoplayPlayer : public engine::Component {
   // In the shop: one purchase it can pay for, then the back button. On the stage selection,
   // now and then, the shop's button. False when there is nothing to do there now.
   bool PlanShop(Gesture& out);
+  bool PlanSavings(Gesture& out, bool& waiting);
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
@@ -198,6 +219,8 @@ class AutoplayPlayer : public engine::Component {
   bool _shopBought = false;         // the purchase of this visit is made
   bool _shopLooked = false;         // this stay between stages has been thought over
   int _reviewVisits = 0;            // review prompts answered in this run
+  bool _savingsDeposited = false;   // this visit of the savings board has deposited
+  int _savingsVisitedAt = -1;       // the stage number of the last visit (one per stage)
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

@@ -105,6 +105,7 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
   if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION && !PopupShown() &&
       Shown(_screens.stagePath)) {
     if (PlanShop(out)) return true;
+    if (PlanSavings(out, waiting) || waiting) return !waiting;
     const engine::Transform& path = _screens.stagePath->transform();
     for (int i = 0; i < path.childCount(); ++i) {
       engine::GameObject& child = path.GetChild(i)->gameObject();
@@ -115,7 +116,9 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     }
     return false;
   }
+  if (GameController::CurScene == GAME_SCENE::ACHIEVEMENT) return PlanSavings(out, waiting);
   if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM) {
+    if (PlanSavings(out, waiting)) return true;
     waiting = !Settled(_screens.confirmStart);
     if (waiting) return false;
     Tap(_screens.confirmStart.Get(), out);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/build_result.h"
+#include "app/build_savings.h"
 #include "app/build_stage_select.h"
 #include "app/menu_parts.h"
 #include "app/scene_assembly.h"
@@ -349,7 +350,8 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   // Made first so the builders can wire the router; moved behind every panel at the end.
   engine::GameObject* screens = Node(s, "Screens", nullptr);
   auto* menu = screens->AddComponent<UIMenu>();
-  screens->AddComponent<UIAchievement>();
+  auto* savings = screens->AddComponent<UIAchievement>();
+  scene.savings = savings;
   auto* settings = screens->AddComponent<UISettings>();
   settings->buttonImageSprites = {"menu/lang_off", "menu/lang_on"};
   auto* notif = screens->AddComponent<UIUpgradeNotif>();
@@ -378,8 +380,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   engine::GameObject* episodes = EmptyScreen(s, menus, "EpisodeSelection");
   episodes->AddComponent<UIEpisodeSelection>();
   menu->_UIEpisodeSelect = episodes;
-  menu->_achievement = EmptyScreen(s, menus, "Savings");
-  menu->_achievement_ep2 = EmptyScreen(s, menus, "SavingsEpisode2");
+  BuildSavings(s, menus, scene, *menu, *savings);
   menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
   BuildStageConfirm(s, menus, scene, *menu, *confirm);
   BuildResult(s, menus, scene, *menu);
@@ -397,6 +398,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   menu->_intro_Episode_2 =
       BuildStory(s, menus, "IntroEpisode2", kIntro2, 2, "EndIntroEpisode2Animation",
                  &UIIntro::EndIntroEpisode2Animation);
+  BuildEndings(s, menus, scene, *savings);
   scene.introPanel = menu->_intro;
   scene.intro2Panel = menu->_intro_Episode_2;
 

@@ -69,7 +69,8 @@ StageButton* BuildStageButton(engine::Scene& s) {
   auto* button = root->AddComponent<StageButton>();
   press->onClick.AddListener([button] { button->OnStageButtonPressed(); });
   button->_buttonImage = face;
-  Picture(s, "Rim", root, "map/button_rim", Vector3{}, Vector2{kButtonSize * 0.84f, kButtonSize * 0.84f});
+  Picture(s, "Rim", root, "map/button_rim", Vector3{},
+          Vector2{kButtonSize * 0.84f, kButtonSize * 0.84f});
   button->_tStage =
       Label(s, "Number", root, Vector3{0.0f, 0.02f, 0.0f}, Vector2{0.9f, 0.6f}, 38.0f, C::kLight);
   engine::GameObject* arrow =
@@ -90,6 +91,18 @@ engine::GameObject* MenuButton(engine::Scene& s, engine::GameObject* parent, con
                std::move(onClick));
   Picture(s, "Picture", button, picture, Vector3{}, Vector2{0.52f, 0.52f});
   TermLabel(s, "Caption", button, Vector3{0.0f, -0.6f, 0.0f}, Vector2{1.1f, 0.3f}, 17.0f, C::kCream,
+            term);
+  return button;
+}
+
+// A wide button of the top row, between the title and the coin bar: a picture and a caption.
+engine::GameObject* TopButton(engine::Scene& s, engine::GameObject* parent, const char* name,
+                              float x, const char* picture, const char* term,
+                              engine::Action onClick) {
+  engine::GameObject* button = Tappable(s, name, parent, "map/top_button", Vector3{x, 3.15f, 0.0f},
+                                        Vector2{1.9f, 0.62f}, std::move(onClick));
+  Picture(s, "Picture", button, picture, Vector3{-0.62f, 0.0f, 0.0f}, Vector2{0.46f, 0.46f});
+  TermLabel(s, "Caption", button, Vector3{0.25f, 0.0f, 0.0f}, Vector2{1.3f, 0.4f}, 20.0f, C::kCream,
             term);
   return button;
 }
@@ -204,7 +217,7 @@ void BuildStageSelection(engine::Scene& s, engine::GameObject* menus, StallScene
             "Select_Title");
   BuildGallery(s, panel, scene, select);
 
-  // The menu row; the savings, medal and episode buttons come with their screens.
+  // The menu row; the medal and episode buttons come with their screens.
   UIStageSelect* sel = &select;
   UIMenu* router = &menu;
   scene.shopButton = MenuButton(s, panel, "ShopButton", -5.8f, "map/icon_shop", "Select_Shop",
@@ -220,6 +233,8 @@ void BuildStageSelection(engine::Scene& s, engine::GameObject* menus, StallScene
   scene.freeDiamondsButton =
       MenuButton(s, panel, "FreeDiamondsButton", -0.3f, "menu/diamond", "Select_FreeDiamonds",
                  [sel] { sel->ButtonFreeDiamonds(); });
+  scene.savingsButton = TopButton(s, panel, "SavingsButton", -1.45f, "savings/jar_1",
+                                  "Select_Savings", [sel] { sel->ButtonAchievement(); });
 
   menu._stageSelect = panel;
   scene.stageSelectPanel = panel;

@@ -328,6 +328,7 @@ void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
   auto* printer = go->AddComponent<EventPrinter>();
   AddScreenEventLines(*go);
   AddServiceEventLines(*go);
+  AddSavingsEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
   if (RecycleBinSlot* bin = scene.recycleBin) printer->_bin = &bin->gameObject();
   if (engine::Button* link = scene.houseAdLinkButton) {

@@ -109,6 +109,8 @@ class EventLines : public engine::Component {
 void AddScreenEventLines(engine::GameObject& printer);   // screen, popup, result
 void AddServiceEventLines(engine::GameObject& printer);  // sign_in, achievement, cloud_load,
                                                          // cloud_save, link, quit
+void AddSavingsEventLines(engine::GameObject& printer);  // deposit, rung, savings_complete,
+                                                         // ending
 
 // Puts the printer in the scene (it prints nothing until given an output).
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene);

@@ -48,6 +48,9 @@ class UICoin;
 class UIDebug;
 class UIExitScreen;
 class UIMenu;
+class UIAchievement;
+class UIEpisodeSelection;
+class UIStageEvent;
 class UISettings;
 class UIShopIap;
 class UITitleScreen;
@@ -241,6 +244,20 @@ struct StallScene {
   engine::Ref<UIExitScreen> exitScreen;
   engine::Ref<engine::GameObject> quitButton;
   engine::Ref<engine::GameObject> resumeButton;
+  // The savings board (build_savings.cpp): its component beside the router, the board with
+  // its buttons, the deposit confirmation and the two episodes' ending panels.
+  engine::Ref<UIAchievement> savings;
+  engine::Ref<engine::GameObject> savingsPanel;
+  engine::Ref<engine::GameObject> savingsButton;  // on the stage selection
+  engine::Ref<engine::GameObject> savingsOpenButton;
+  engine::Ref<engine::GameObject> savingsBackButton;
+  engine::Ref<engine::GameObject> savingsLadder;
+  engine::Ref<engine::GameObject> savingsConfirm;
+  engine::Ref<engine::GameObject> savingsMultiplierButton;
+  engine::Ref<engine::GameObject> savingsDepositButton;
+  engine::Ref<engine::GameObject> savingsBonusButton;
+  engine::Ref<engine::GameObject> savingsCloseButton;
+  std::array<engine::Ref<engine::GameObject>, 2> endingPanels;
   engine::Ref<UICoin> coinBar;
   engine::Ref<engine::GameObject> coinBarPanel;
   engine::Ref<engine::GameObject> diamondCounter;  // shown with the extra-time popup

@@ -51,6 +51,8 @@ struct Progress {
   std::vector<bool> unlocked;
   float wallet1 = 0.0f;
   float wallet2 = 0.0f;
+  float saved1 = 0.0f;  // the savings goals' progress
+  float saved2 = 0.0f;
   float diamonds = 0.0f;
 };
 
@@ -66,6 +68,8 @@ Progress Read() {
   }
   p.wallet1 = GameDataManager::CoinCollected[0];
   p.wallet2 = GameDataManager::CoinCollected[1];
+  p.saved1 = data->_achievementSaveDataList[0];
+  p.saved2 = data->_achievementSaveDataList[1];
   p.diamonds = GameDataManager::Diamond;
   return p;
 }
@@ -88,9 +92,12 @@ void ExpectNothingLost(const Progress& before, const Progress& after, const char
     EXPECT_GE(after.stars[i], before.stars[i]) << "stage " << i;
     EXPECT_TRUE(after.unlocked[i] || !before.unlocked[i] || before.stars[i] == 0) << "stage " << i;
   }
-  // The cloud copy carries whole coins: a fraction of a coin may stay behind.
-  EXPECT_GE(after.wallet1, std::floor(before.wallet1));
-  EXPECT_GE(after.wallet2, std::floor(before.wallet2));
+  // The cloud copy carries whole coins: a fraction of a coin may stay behind. Coins put
+  // into savings are not lost, and savings never shrink.
+  EXPECT_GE(after.saved1, before.saved1);
+  EXPECT_GE(after.saved2, before.saved2);
+  EXPECT_GE(after.wallet1 + after.saved1, std::floor(before.wallet1 + before.saved1));
+  EXPECT_GE(after.wallet2 + after.saved2, std::floor(before.wallet2 + before.saved2));
 }
 
 // A settings folder whose games_service.json is the shipped one with `simulation` merged in.

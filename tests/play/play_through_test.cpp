@@ -198,6 +198,12 @@ TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
       lastStage = e["stage"].get<int>();
     } else if (kind == "coin") {
       landed += e["value"].get<double>();
+    } else if (kind == "deposit") {
+      // Coins put into savings leave the wallet, never more than it held.
+      EXPECT_LE(e["amount"].get<double>(), wallet + 1.0) << e.dump();
+      EXPECT_LE(e["progress"].get<double>(), e["goal"].get<double>()) << e.dump();
+      wallet -= e["amount"].get<double>();
+      EXPECT_NEAR(e["wallet"].get<double>(), wallet, 1.0) << e.dump();
     } else if (kind == "customer_arrive") {
       ++arrived[e["slot"].get<int>()];
     } else if (kind == "customer_leave") {

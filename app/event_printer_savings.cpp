@@ -1,0 +1,108 @@
+// The savings lines, read from what the savings screen and the stores show, compared once
+// a frame: a deposit (the stored progress grew), a rung of the ladder reached, a goal
+// filled, an ending panel shown.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "app/event_printer.h"
+#include "app/report.h"
+#include "core/game_content_manager.h"
+#include "core/game_data_manager.h"
+#include "engine/game_object.h"
+#include "screens/ui_achievement.h"
+
+namespace app {
+
+namespace {
+
+class SavingsEventLines : public EventLines {
+ protected:
+  void Update() override {
+    const GameDataManager* data = GameDataManager::Instance;
+    const GameContentManager* content = GameContentManager::Instance;
+    if (data == nullptr || content == nullptr) return;
+    for (int e = 0; e < 2; ++e) {
+      const auto i = static_cast<std::size_t>(e);
+      const float progress = i < data->_achievementSaveDataList.size()
+                                 ? UIAchievement::SaneProgress(data->_achievementSaveDataList[i])
+                                 : 0.0f;
+      if (_seen && progress == _progress[i]) continue;
+      const float goal = UIAchievement::GoalOf(e);
+      const int rung =
+          UIAchievement::FindRungs(content->_microAchievementDataItems, e, progress).reached;
+      if (!_seen) {
+        _progress[i] = progress;
+        _rung[i] = rung;
+        continue;
+      }
+      if (progress > _progress[i]) Deposit(e, progress - _progress[i], progress, goal);
+      if (rung > _rung[i] && rung >= 0) Rung(e, rung);
+      if (goal > 0.0f && progress >= goal && _progress[i] < goal) Complete(e, goal);
+      _progress[i] = progress;
+      _rung[i] = rung;
+    }
+    const UIAchievement* savings = UIAchievement::Instance;
+    for (std::size_t e = 0; e < 2; ++e) {
+      const engine::GameObject* panel = savings != nullptr ? savings->_ending[e].Get() : nullptr;
+      const bool shown = panel != nullptr && panel->activeInHierarchy();
+      if (shown && !_endingShown[e]) Ending(static_cast<int>(e));
+      _endingShown[e] = shown;
+    }
+    _seen = true;
+  }
+
+ private:
+  void Deposit(int e, float amount, float progress, float goal) {
+    if (EventPrinter* out = printer()) {
+      out->Begin("deposit");
+      out->Append(",\"episode\":%d", e);
+      out->AppendNumber("amount", amount, 0);
+      out->AppendNumber("progress", progress, 0);
+      out->AppendNumber("goal", goal, 0);
+      out->AppendNumber("wallet", GameDataManager::GetTotalGoldCollected(e), 0);
+      out->Finish();
+    }
+    Report::Count("deposits");
+  }
+  void Rung(int e, int row) {
+    const GameContentManager* content = GameContentManager::Instance;
+    const auto& rungs = content->_microAchievementDataItems;
+    if (EventPrinter* out = printer()) {
+      out->Begin("rung");
+      out->Append(",\"episode\":%d,\"rung\":%d", e, row - e * UIAchievement::kRungsPerEpisode + 1);
+      out->AppendNumber("goal", rungs[static_cast<std::size_t>(row)]._goal, 0);
+      out->Finish();
+    }
+  }
+  void Complete(int e, float goal) {
+    if (EventPrinter* out = printer()) {
+      out->Begin("savings_complete");
+      out->Append(",\"episode\":%d", e);
+      out->AppendNumber("goal", goal, 0);
+      out->Finish();
+    }
+    Report::Line("savings goal of episode " + std::to_string(e + 1) + " full");
+  }
+  void Ending(int e) {
+    if (EventPrinter* out = printer()) {
+      out->Begin("ending");
+      out->Append(",\"episode\":%d", e);
+      out->Finish();
+    }
+    Report::Count("endings shown");
+  }
+
+  bool _seen = false;
+  std::array<float, 2> _progress{};
+  std::array<int, 2> _rung{-1, -1};
+  std::array<bool, 2> _endingShown{};
+};
+
+}  // namespace
+
+void AddSavingsEventLines(engine::GameObject& printer) {
+  printer.AddComponent<SavingsEventLines>();
+}
+
+}  // namespace app
