@@ -1,23 +1,26 @@
-// Window render time per frame at 1280x720 with SDL's software renderer, offscreen.
+// Window render time per frame at 1280x720 with SDL's software renderer, offscreen: a
+// synthetic busy frame, and the whole game on each of its main screens.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/autoplay_player.h"
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
 #include "app/scene_assembly.h"
 #include "app/sprite_catalog.h"
 #include "bench/support/allocation_counter.h"
-#include "core/event_manager.h"
+#include "bench/support/bench_stall.h"
+#include "core/game_controller.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
-#include "platform/data_folder.h"
-#include "stage/stage_manager.h"
 
 namespace {
 
@@ -89,35 +92,80 @@ void BM_RenderBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_RenderStallScene(benchmark::State& state) {
+// The whole game on one screen, drawn every frame as the window draws it while the game
+// runs on: the autoplay player walks there from the title (buying in the shop when the
+// shop is the screen), then, off the stage, leaves the screen to its own animations; on
+// the stage it plays on. The draw of every frame is timed, SDL's flush included.
+void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
   app::OffscreenCanvas canvas;
   if (!canvas.Open()) {
     state.SkipWithError("no software renderer");
     return;
   }
-  app::SpriteCatalog catalog;
-  catalog.LoadDirectory(std::string(PULZEN_DATA_DIR) + "/sprites");
-  // The scene's stores stay in memory: a benchmark never touches the player's data folder.
-  platform::DataFolder::SetMemoryOnly();
-  engine::Engine eng;
-  app::StallScene scene;
-  app::BuildScene(eng, scene);
-  eng.Frame(1.0f / 64.0f);
-  // The stall in play, as the stage confirm's start button asks for it.
-  EventManager::PlayStageMethod(StageManager::Instance->_curStage);
-  eng.Frame(1.0f / 64.0f);
-  app::Renderer renderer(canvas.renderer(), catalog);
-  renderer.Init();
-  renderer.Draw(eng.scene());
-  const long long before = bench::AllocationCount();
-  for (auto _ : state) {
-    renderer.Draw(eng.scene());
-    SDL_RenderFlush(canvas.renderer());
+  bench::Stall stall;
+  app::AutoplayPlayer* player = app::BuildAutoplayPlayer(*stall.engine, stall.scene, 5).Get();
+  player->_shopChance = screen == GAME_SCENE::SHOP ? 1.0f : 0.0f;
+  // The title shows from the first frame; the others are reached within a few minutes.
+  int reached = 0;
+  for (int i = 0; i < 64 * 600; ++i) {
+    stall.Frames(1);
+    if (GameController::CurScene != screen) {
+      reached = 0;
+    } else if (++reached >= (screen == GAME_SCENE::INGAME ? 64 * 20 : 1)) {
+      break;
+    }
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
-                                       static_cast<double>(state.iterations());
+  if (GameController::CurScene != screen) {
+    state.SkipWithError("the screen was never reached");
+    return;
+  }
+  if (screen != GAME_SCENE::INGAME) player->SetEnabled(false);
+  app::Renderer renderer(canvas.renderer(), stall.catalog);
+  renderer.Init();
+  std::vector<double> drawMicros;
+  drawMicros.reserve(1 << 16);
+  long long allocations = 0;
+  for (auto _ : state) {
+    stall.engine->Frame(bench::kFrame);
+    const long long a0 = bench::AllocationCount();
+    const bench::Clock::time_point t0 = bench::Clock::now();
+    renderer.Draw(stall.engine->scene());
+    SDL_RenderFlush(canvas.renderer());
+    const double micros = bench::Micros(bench::Clock::now() - t0);
+    allocations += bench::AllocationCount() - a0;
+    state.SetIterationTime(micros / 1e6);
+    if (drawMicros.size() < drawMicros.capacity()) drawMicros.push_back(micros);
+  }
+  const bench::Summary s = bench::Summarize(std::move(drawMicros));
+  state.counters["draw_ms_median"] = s.median / 1000.0;
+  state.counters["draw_ms_mean"] = s.mean / 1000.0;
+  state.counters["draw_ms_p99"] = s.p99 / 1000.0;
+  state.counters["draw_ms_max"] = s.max / 1000.0;
+  state.counters["still_on_screen"] = GameController::CurScene == screen;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) /
+      static_cast<double>(std::max<long long>(1, state.iterations()));
 }
-BENCHMARK(BM_RenderStallScene)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderScreen, title, GAME_SCENE::TITLE_SCREEN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderScreen, stage_selection, GAME_SCENE::STAGE_SELECTION)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderScreen, shop, GAME_SCENE::SHOP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_RenderScreen, stage, GAME_SCENE::INGAME)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_RenderScreen, result, GAME_SCENE::RESULT)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
 
 }  // namespace
 

@@ -1,9 +1,8 @@
 // The stall in play: frame cost of a busy stage (three customers, the pot cooking, coins
-// flying) as median and p99, heap allocations in frames where nothing is spawned, game
-// seconds per wall second over whole stages played by the autoplay player, start-up to
-// the first frame, in which the title shows (in the process, and a whole one-frame
-// process), and the window's render time of a busy stage at 1280x720.
-#include <SDL.h>
+// flying); an hour of autoplay through every screen with the stores on disk (allocations
+// over every frame and over quiet frames, frames in which the stores touched their files,
+// game seconds per wall second); start-up to the first frame, in which the title shows (in
+// the process, and a whole one-frame process).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,13 +18,14 @@
 #include <vector>
 
 #include "app/autoplay_player.h"
-#include "app/offscreen_canvas.h"
-#include "app/renderer.h"
 #include "app/scene_assembly.h"
 #include "app/sprite_catalog.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/bench_stall.h"
+#include "bench/support/store_io_meter.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
+#include "core/object_pool.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -43,52 +43,10 @@ extern "C" char** environ;
 
 namespace {
 
-constexpr float kFrame = static_cast<float>(engine::Time::kHeadlessFrame);
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-// The game as the headless runner starts it: sprite sizes, one seed, the whole scene.
-// An empty folder keeps the stores in memory.
-struct Stall {
-  explicit Stall(const std::filesystem::path& folder = {}, std::uint64_t seed = 7) {
-    engine::Log::SetQuiet(true);
-    // Each copy starts as a new run of the game does: on the title, nothing open.
-    GameController::CurScene = GAME_SCENE::TITLE_SCREEN;
-    GameController::CurPopupDialog = POPUP_DIALOG::NONE;
-    GameController::EpisodeSelectId = 0;
-    StageManager::GamePlayStart = false;
-    StageManager::_storeClose = false;
-    if (folder.empty()) {
-      platform::DataFolder::SetMemoryOnly();
-    } else {
-      platform::DataFolder::SetCurrent(folder);
-    }
-    engine = std::make_unique<engine::Engine>();
-    engine::Random::Seed(seed);
-    catalog.LoadDirectory(std::string(PULZEN_DATA_DIR) + "/sprites");
-    catalog.RegisterNativeSizes();
-    app::BuildScene(*engine, scene);
-  }
-  ~Stall() {
-    engine.reset();
-    platform::SaveStore::CloseInstance();
-    platform::PreferenceStore::CloseInstance();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(kFrame);
-  }
-  // The first frame (the title), then the current stage, asked for as the stage confirm's
-  // start button asks for it.
-  void StartStage() {
-    Frames(1);
-    EventManager::PlayStageMethod(StageManager::Instance->_curStage);
-  }
-
-  app::SpriteCatalog catalog;
-  std::unique_ptr<engine::Engine> engine;
-  app::StallScene scene;
-};
+using bench::Clock;
+using bench::kFrame;
+using bench::Micros;
+using bench::Stall;
 
 int WaitingCustomers(const Stall& stall) {
   int n = 0;
@@ -125,13 +83,15 @@ bool MakeBusy(Stall& stall) {
   return true;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
-  return v[at];
+void Report(benchmark::State& state, const char* name, const bench::Summary& s, double unit) {
+  const std::string n(name);
+  state.counters[n + "_median"] = s.median / unit;
+  state.counters[n + "_mean"] = s.mean / unit;
+  state.counters[n + "_p99"] = s.p99 / unit;
+  state.counters[n + "_max"] = s.max / unit;
 }
 
+// The busiest moment of a stage, over and over: every frame counted.
 void BM_BusyStageFrame(benchmark::State& state) {
   Stall stall;
   if (!MakeBusy(stall)) {
@@ -141,106 +101,124 @@ void BM_BusyStageFrame(benchmark::State& state) {
   // Coins fly 1.6 s; a new payout starts every 96 frames, so coins are always in the air.
   constexpr int kArmEvery = 96;
   std::vector<double> frameMicros;
-  // Frames in which nothing is spawned: no payout starts and no object is made (street
-  // walkers are made fresh, by design, at random times).
-  std::vector<long long> quietAllocations;
-  std::vector<double> quietMicros;
-  quietMicros.reserve(1 << 16);
-  frameMicros.reserve(1 << 16);
-  quietAllocations.reserve(1 << 16);
+  frameMicros.reserve(1 << 20);
+  long long allocations = 0;
   int frame = 0;
   for (auto _ : state) {
-    bool armed = false;
-    if (++frame % kArmEvery == 0) {
-      Arm(stall);
-      armed = true;
-    }
-    const std::size_t objects = stall.engine->scene().objectCount();
+    if (++frame % kArmEvery == 0) Arm(stall);
     const long long before = bench::AllocationCount();
     const Clock::time_point t0 = Clock::now();
     stall.engine->Frame(kFrame);
     const Clock::time_point t1 = Clock::now();
-    const long long made = bench::AllocationCount() - before;
+    allocations += bench::AllocationCount() - before;
     if (frameMicros.size() < frameMicros.capacity()) frameMicros.push_back(Micros(t1 - t0));
-    const bool spawned = armed || stall.engine->scene().objectCount() > objects;
-    if (!spawned && quietAllocations.size() < quietAllocations.capacity()) {
-      quietAllocations.push_back(made);
-      quietMicros.push_back(Micros(t1 - t0));
-    }
   }
-  long long quietTotal = 0;
-  long long quietMax = 0;
-  long long quietWith = 0;
-  for (long long n : quietAllocations) {
-    quietTotal += n;
-    quietMax = std::max(quietMax, n);
-    quietWith += n > 0;
-  }
-  const double quietFrames = static_cast<double>(std::max<std::size_t>(1, quietAllocations.size()));
-  state.counters["median_us"] = Percentile(frameMicros, 0.5);
-  state.counters["p99_us"] = Percentile(frameMicros, 0.99);
-  state.counters["quiet_p99_us"] = Percentile(quietMicros, 0.99);
-  state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietTotal) / quietFrames;
-  state.counters["quiet_frames_allocating"] = static_cast<double>(quietWith) / quietFrames;
-  state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
+  Report(state, "frame_us", bench::Summarize(std::move(frameMicros)), 1.0);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int>(1, frame));
   state.counters["objects"] = static_cast<double>(stall.engine->scene().objectCount());
 }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// Whole stages played by the autoplay player, from one start to the next.
-void BM_FullStageHeadless(benchmark::State& state) {
-  double gameSeconds = 0.0;
-  double wallSeconds = 0.0;
-  int stages = 0;
-  std::uint64_t seed = 11;
+// An hour of game time played by the autoplay player through every screen, stage after
+// stage, with the stores on disk (in a temp folder). Every frame is counted:
+// - allocations over all frames, and over quiet frames: frames in which no object is
+//   made or destroyed and no copy is taken from, made for or given back to a pool;
+// - frame times, and the frames in which the stores touched their files on the game's
+//   thread (whole frame, and the store file work inside it; syncs there should be none);
+// - game seconds per wall second over the whole hour.
+void BM_HourOfAutoplay(benchmark::State& state) {
+  constexpr double kSeconds = 3600.0;
+  bench::StoreIoMeter::Install();
   for (auto _ : state) {
     state.PauseTiming();
-    auto stall = std::make_unique<Stall>(std::filesystem::path{}, ++seed);
-    app::BuildAutoplayPlayer(*stall->engine, stall->scene, seed);
-    // The player leaves the title (Play unlocks after 2 s) and the stage starts.
-    for (int i = 0; i < 64 * 10 && GameController::CurScene != GAME_SCENE::INGAME; ++i) {
-      stall->Frames(1);
-    }
+    bench::TempFolder folder("hour");
+    auto stall = std::make_unique<Stall>(folder.path(), 11);
+    app::BuildAutoplayPlayer(*stall->engine, stall->scene, 11);
+    const auto frames = static_cast<std::size_t>(kSeconds / kFrame);
+    std::vector<double> frameMicros;
+    std::vector<double> storeFrameMicros;
+    std::vector<double> storeIoMicros;
+    frameMicros.reserve(frames + 16);
+    storeFrameMicros.reserve(frames + 16);
+    storeIoMicros.reserve(frames + 16);
+    long long allAllocations = 0;
+    long long quietAllocations = 0;
+    long long quietMax = 0;
+    std::size_t quietFrames = 0;
+    std::size_t quietAllocating = 0;
+    const bench::StoreIoMeter::Totals ioStart = bench::StoreIoMeter::Read();
+    int stagesStarted = 0;
+    bool wasInGame = false;
     state.ResumeTiming();
     const double start = engine::Time::timeAsDouble();
-    const Clock::time_point t0 = Clock::now();
-    // Until the stage has ended (its result screen shows) or an hour has passed.
-    while (GameController::CurScene == GAME_SCENE::INGAME &&
-           engine::Time::timeAsDouble() - start < 3600.0) {
+    const Clock::time_point wall0 = Clock::now();
+    while (engine::Time::timeAsDouble() - start < kSeconds) {
+      const std::size_t objects = stall->engine->scene().objectCount();
+      const std::uint64_t traffic = ObjectPool::traffic();
+      const bench::StoreIoMeter::Totals io0 = bench::StoreIoMeter::Read();
+      const long long a0 = bench::AllocationCount();
+      const Clock::time_point t0 = Clock::now();
       stall->engine->Frame(kFrame);
+      const Clock::time_point t1 = Clock::now();
+      const long long made = bench::AllocationCount() - a0;
+      const bench::StoreIoMeter::Totals io1 = bench::StoreIoMeter::Read();
+      const double micros = Micros(t1 - t0);
+      allAllocations += made;
+      frameMicros.push_back(micros);
+      if (stall->engine->scene().objectCount() == objects && ObjectPool::traffic() == traffic) {
+        ++quietFrames;
+        quietAllocations += made;
+        quietMax = std::max(quietMax, made);
+        quietAllocating += made > 0;
+      }
+      if (io1.mainMicros > io0.mainMicros) {
+        storeFrameMicros.push_back(micros);
+        storeIoMicros.push_back(io1.mainMicros - io0.mainMicros);
+      }
+      const bool inGame = GameController::CurScene == GAME_SCENE::INGAME;
+      stagesStarted += inGame && !wasInGame;
+      wasInGame = inGame;
     }
-    wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    gameSeconds += engine::Time::timeAsDouble() - start;
-    ++stages;
+    const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    const double played = engine::Time::timeAsDouble() - start;
     state.PauseTiming();
+    const bench::StoreIoMeter::Totals ioEnd = bench::StoreIoMeter::Read();
+    const double n = static_cast<double>(std::max<std::size_t>(1, frameMicros.size()));
+    const double q = static_cast<double>(std::max<std::size_t>(1, quietFrames));
+    state.counters["game_s_per_wall_s"] = played / std::max(wall, 1e-9);
+    state.counters["stages"] = stagesStarted;
+    state.counters["frames"] = n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allAllocations) / n;
+    state.counters["quiet_frames"] = static_cast<double>(quietFrames) / n;
+    state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocations) / q;
+    state.counters["quiet_frames_allocating"] = static_cast<double>(quietAllocating);
+    state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
+    state.counters["store_frames"] = static_cast<double>(storeFrameMicros.size());
+    state.counters["store_frame_max_ms"] = bench::Summarize(storeFrameMicros).max / 1000.0;
+    state.counters["store_io_in_frame_max_ms"] = bench::Summarize(storeIoMicros).max / 1000.0;
+    state.counters["syncs_in_frames"] = static_cast<double>(ioEnd.mainSyncs - ioStart.mainSyncs);
+    state.counters["syncs_on_threads"] = static_cast<double>(ioEnd.otherSyncs - ioStart.otherSyncs);
+    Report(state, "frame_us", bench::Summarize(std::move(frameMicros)), 1.0);
     stall.reset();
     state.ResumeTiming();
   }
-  state.counters["game_s_per_wall_s"] = gameSeconds / std::max(wallSeconds, 1e-9);
-  state.counters["game_s_per_stage"] = gameSeconds / std::max(stages, 1);
 }
-BENCHMARK(BM_FullStageHeadless)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_HourOfAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A player's folder after a first start (which wrote the defaults): the measured starts
 // read it, as every start after the first does. Removed at exit.
 struct PlayedFolderHolder {
-  PlayedFolderHolder()
-      : path(std::filesystem::temp_directory_path() /
-             ("pulzen_bench_" + std::to_string(static_cast<long long>(getpid())))) {
-    std::filesystem::create_directories(path);
-    Stall first(path);
+  PlayedFolderHolder() : folder("played") {
+    Stall first(folder.path());
     first.Frames(64);
   }
-  ~PlayedFolderHolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
+  bench::TempFolder folder;
 };
 
 const std::filesystem::path& PlayedFolder() {
-  static const PlayedFolderHolder folder;
-  return folder.path;
+  static const PlayedFolderHolder played;
+  return played.folder.path();
 }
 
 // From nothing to the first frame, in which the title shows: catalog, stores, content
@@ -296,41 +274,6 @@ void BM_ProcessOneFrame(benchmark::State& state) {
   posix_spawn_file_actions_destroy(&quiet);
 }
 BENCHMARK(BM_ProcessOneFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// Drawing a busy stage with SDL's software renderer into a 1280x720 target.
-void BM_RenderBusyStage(benchmark::State& state) {
-  app::OffscreenCanvas canvas;
-  if (!canvas.Open()) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  Stall stall;
-  if (!MakeBusy(stall)) {
-    state.SkipWithError("three customers never stood at the counter");
-    return;
-  }
-  app::Renderer renderer(canvas.renderer(), stall.catalog);
-  renderer.Init();
-  renderer.Draw(stall.engine->scene());  // warm the texture caches
-  int frame = 0;
-  std::vector<double> drawMicros;
-  drawMicros.reserve(1 << 14);
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (++frame % 96 == 0) Arm(stall);
-    stall.engine->Frame(kFrame);
-    state.ResumeTiming();
-    const Clock::time_point t0 = Clock::now();
-    renderer.Draw(stall.engine->scene());
-    SDL_RenderFlush(canvas.renderer());
-    if (drawMicros.size() < drawMicros.capacity()) drawMicros.push_back(Micros(Clock::now() - t0));
-  }
-  state.counters["median_ms"] = Percentile(drawMicros, 0.5) / 1000.0;
-  state.counters["p99_ms"] = Percentile(drawMicros, 0.99) / 1000.0;
-  state.counters["sprites"] = renderer.stats().sprites;
-  state.counters["texts"] = renderer.stats().texts;
-}
-BENCHMARK(BM_RenderBusyStage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

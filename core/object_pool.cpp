@@ -75,6 +75,7 @@ engine::Object* ObjectPool::TakeFree(TemplateKey key, engine::Vector3 position,
 }
 
 void ObjectPool::Track(engine::Object* copy, TemplateKey key) {
+  ++_traffic;
   if (templateLookup.size() == templateLookup.capacity()) {
     // Copies destroyed while out of the pool never come back; drop them before growing.
     std::erase_if(templateLookup,
@@ -110,6 +111,7 @@ void ObjectPool::Recycle(engine::GameObject* obj) {
 }
 
 void ObjectPool::RecycleCopy(engine::Object& copy, engine::GameObject& object) {
+  ++_traffic;
   const engine::ObjectId id = copy.objectId();
   auto tracked = std::find_if(templateLookup.begin(), templateLookup.end(),
                               [id](const Tracked& t) { return t.copy == id; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -64,6 +65,10 @@ class ObjectPool : public engine::Component {
   // Forgets every list and every tracked copy; the copies stay where they are.
   static void Clear();
 
+  // Copies taken from, made for or given back to a pool since the program started (what a
+  // benchmark needs to tell frames with pool traffic from quiet ones).
+  static std::uint64_t traffic() { return _traffic; }
+
   // The pool, made on first use (again if it was destroyed).
   static ObjectPool* instance() { return _instance; }
 
@@ -89,6 +94,7 @@ class ObjectPool : public engine::Component {
   // A scene object "_ObjectPool" carrying a new pool; null (and an error line) without an engine.
   static ObjectPool* Make();
   static inline engine::SingleInstance<ObjectPool, &Make> _instance;
+  static inline std::uint64_t _traffic = 0;
 
   // Per template with a pool, its free copies. Few templates, so a flat list.
   std::vector<PoolList> objectLookup;
