@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,14 @@ void BM_BusyStageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// CPU time of this thread: what a loaded machine's waits for a processor leave out (the
+// wall figure keeps them, and waits for the disk).
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // An hour of game time played by the autoplay player through every screen, stage after
 // stage, with the stores on disk (in a temp folder). Every frame is counted:
 // - allocations over all frames, and over quiet frames: frames in which no object is
@@ -153,6 +162,7 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     state.ResumeTiming();
     const double start = engine::Time::timeAsDouble();
     const Clock::time_point wall0 = Clock::now();
+    const double cpu0 = ThreadCpuSeconds();
     while (engine::Time::timeAsDouble() - start < kSeconds) {
       const std::size_t objects = stall->engine->scene().objectCount();
       const std::uint64_t traffic = ObjectPool::traffic();
@@ -181,12 +191,14 @@ void BM_HourOfAutoplay(benchmark::State& state) {
       wasInGame = inGame;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    const double cpu = ThreadCpuSeconds() - cpu0;
     const double played = engine::Time::timeAsDouble() - start;
     state.PauseTiming();
     const bench::StoreIoMeter::Totals ioEnd = bench::StoreIoMeter::Read();
     const double n = static_cast<double>(std::max<std::size_t>(1, frameMicros.size()));
     const double q = static_cast<double>(std::max<std::size_t>(1, quietFrames));
     state.counters["game_s_per_wall_s"] = played / std::max(wall, 1e-9);
+    state.counters["game_s_per_cpu_s"] = played / std::max(cpu, 1e-9);
     state.counters["stages"] = stagesStarted;
     state.counters["frames"] = n;
     state.counters["allocs_per_frame"] = static_cast<double>(allAllocations) / n;

@@ -26,7 +26,7 @@ struct Folders {
   std::optional<std::filesystem::path> content;
   std::map<std::filesystem::path, std::weak_ptr<DataFolder::Lock>> locks;
   std::set<std::filesystem::path> toldBusy;  // folders another copy was found on
-  std::filesystem::path settings;  // empty: only the shipped settings
+  std::filesystem::path settings;            // empty: only the shipped settings
 };
 
 Folders& State() {
@@ -53,6 +53,27 @@ std::filesystem::path DataFolder::Default() {
 std::filesystem::path DataFolder::Current() {
   const auto& s = State();
   return s.current ? *s.current : Default();
+}
+
+bool DataFolder::IsCurrent(const std::filesystem::path& folder) {
+  const auto& s = State();
+  if (s.current) return s.current->native() == folder.native();
+  // Default() again only when the variables it reads have changed.
+  static std::string xdg;
+  static std::string home;
+  static std::filesystem::path value;
+  static bool made = false;
+  const char* x = std::getenv("XDG_DATA_HOME");
+  const char* h = std::getenv("HOME");
+  const std::string_view xv = x != nullptr ? x : "";
+  const std::string_view hv = h != nullptr ? h : "";
+  if (!made || xv != xdg || hv != home) {
+    xdg = xv;
+    home = hv;
+    value = Default();
+    made = true;
+  }
+  return value.native() == folder.native();
 }
 
 void DataFolder::SetCurrent(std::filesystem::path folder) { State().current = std::move(folder); }

@@ -17,6 +17,8 @@ class DataFolder {
   // The folder in use: the override if one was set, else Default().
   // Empty means memory only: stores keep their values in memory, nothing is written.
   static std::filesystem::path Current();
+  // Whether folder is Current(), spelled the same; copies nothing (asked every frame).
+  static bool IsCurrent(const std::filesystem::path& folder);
   static void SetCurrent(std::filesystem::path folder);
   static void SetMemoryOnly();
   static bool IsMemoryOnly();

@@ -255,6 +255,8 @@ namespace {
 
 struct SharedSlot {
   std::optional<std::filesystem::path> cloudFolder;  // set by UseCloudFolder
+  std::optional<std::filesystem::path> followed;     // the folder the service was set from
+  bool followedCloud = false;                        // ... and whether it was the cloud folder
 };
 
 SharedSlot& Slot() {
@@ -283,9 +285,19 @@ LocalGamesService& LocalGamesService::Shared() {
         GamesServiceSettings::FromFile(DataFolder::Content() / "settings" / "games_service.json");
     return new LocalGamesService(std::move(settings), {});  // lives to the end of the process
   }();
-  // Follows the data folder unless a cloud folder was given.
-  auto folder = Slot().cloudFolder ? *Slot().cloudFolder : DefaultFolder();
-  if (service->folder() != folder) service->SetFolder(std::move(folder));
+  // Follows the data folder unless a cloud folder was given; asked every frame, so it
+  // copies no path while neither has changed (only this sets the shared service's folder).
+  SharedSlot& slot = Slot();
+  const bool stale = slot.cloudFolder ? !slot.followedCloud || !slot.followed ||
+                                            slot.followed->native() != slot.cloudFolder->native()
+                                      : slot.followedCloud || !slot.followed ||
+                                            !DataFolder::IsCurrent(*slot.followed);
+  if (stale) {
+    auto folder = slot.cloudFolder ? *slot.cloudFolder : DefaultFolder();
+    if (service->folder() != folder) service->SetFolder(std::move(folder));
+    slot.followedCloud = slot.cloudFolder.has_value();
+    slot.followed = slot.cloudFolder ? *slot.cloudFolder : DataFolder::Current();
+  }
   return *service;
 }
 

@@ -63,8 +63,8 @@ class StoreFile {
   template <class Store>
   static Store& Shared() {
     Slot<Store>& slot = SharedSlot<Store>();
-    std::filesystem::path folder = DataFolder::Current();
-    if (!slot.store || slot.folder != folder) {
+    if (!slot.store || !DataFolder::IsCurrent(slot.folder)) {
+      std::filesystem::path folder = DataFolder::Current();
       slot.store.reset();
       slot.store = std::make_unique<Store>(folder);
       slot.folder = std::move(folder);

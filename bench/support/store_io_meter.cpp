@@ -79,7 +79,7 @@ int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** ou
   return Timed([&] { return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out); });
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+  return Timed([&] { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); });
 }
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int del) {
@@ -118,7 +118,10 @@ int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
   return g_base->xFullPathname(g_base, name, n, out);
 }
 int Randomness(sqlite3_vfs*, int n, char* out) { return g_base->xRandomness(g_base, n, out); }
-int Sleep(sqlite3_vfs*, int micros) { return g_base->xSleep(g_base, micros); }
+// A wait for a lock another connection holds is the stores' time too.
+int Sleep(sqlite3_vfs*, int micros) {
+  return Timed([&] { return g_base->xSleep(g_base, micros); });
+}
 int CurrentTime(sqlite3_vfs*, double* out) { return g_base->xCurrentTime(g_base, out); }
 int LastError(sqlite3_vfs*, int n, char* out) {
   return g_base->xGetLastError ? g_base->xGetLastError(g_base, n, out) : 0;

@@ -5,9 +5,10 @@
 namespace bench {
 
 // Wraps SQLite's default file layer so a benchmark can see the stores' file work done on
-// the thread that installed it (the game's main thread): time spent in reads, writes and
-// syncs, and how many syncs. Work on other threads (the checkpoint thread) is counted
-// apart. Install before any store opens; it stays for the life of the program.
+// the thread that installed it (the game's main thread): time spent in its calls (reads,
+// writes, syncs, locks, and sleeps waiting for a lock), and how many syncs. Syncs on other
+// threads (the checkpoint thread) are counted apart. Install before any store opens; it
+// stays for the life of the program.
 class StoreIoMeter {
  public:
   struct Totals {
