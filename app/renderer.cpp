@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/camera.h"
@@ -21,6 +23,60 @@ namespace {
 
 constexpr SDL_Color kBackdrop{42, 29, 23, 255};  // behind the scene, inside the letterbox
 constexpr float kPi = 3.14159265358979f;
+// Below this share of opacity a picture is not drawn (hit areas: they still catch the pointer).
+constexpr float kInvisibleAlpha = 0.05f;
+// A frame whose changes cover more than this share of the view's tiles is drawn whole.
+constexpr double kFullShare = 0.7;
+constexpr int kBoundsMargin = 2;  // pixels around a drawable's box: rounding and anti-aliasing
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+std::uint64_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Everything of a drawable that changes what it paints.
+std::uint64_t Hash(const engine::Drawable& d) {
+  std::uint64_t h = static_cast<std::uint64_t>(d.kind) + 1;
+  h = Mix(h, std::hash<std::string_view>{}(d.sprite));
+  h = Mix(h, std::hash<std::string_view>{}(d.text));
+  h = Mix(h, Bits(d.center.x) | (Bits(d.center.y) << 32));
+  h = Mix(h, Bits(d.size.x) | (Bits(d.size.y) << 32));
+  h = Mix(h, Bits(d.color.r) | (Bits(d.color.g) << 32));
+  h = Mix(h, Bits(d.color.b) | (Bits(d.color.a) << 32));
+  h = Mix(h, Bits(d.rotation) | (Bits(d.fillAmount) << 32));
+  h = Mix(h, Bits(d.fontSize) | (static_cast<std::uint64_t>(d.fillMethod) << 32) |
+                 (static_cast<std::uint64_t>(d.alignment) << 40) |
+                 (static_cast<std::uint64_t>(d.flipX) << 48) |
+                 (static_cast<std::uint64_t>(d.flipY) << 49) |
+                 (static_cast<std::uint64_t>(d.preserveAspect) << 50));
+  return h;
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The pixel box around a float box turned by `degrees` about `pivot`, with a margin.
+SDL_Rect Around(const SDL_FRect& box, float degrees, SDL_FPoint pivot) {
+  float x0 = box.x;
+  float y0 = box.y;
+  float x1 = box.x + box.w;
+  float y1 = box.y + box.h;
+  if (std::abs(degrees) > 0.01f) {
+    // Far enough from the pivot for any turn.
+    float r = 0.0f;
+    for (float cx : {x0, x1}) {
+      for (float cy : {y0, y1}) r = std::max(r, std::hypot(cx - pivot.x, cy - pivot.y));
+    }
+    x0 = pivot.x - r;
+    x1 = pivot.x + r;
+    y0 = pivot.y - r;
+    y1 = pivot.y + r;
+  }
+  const int ix0 = static_cast<int>(std::floor(x0)) - kBoundsMargin;
+  const int iy0 = static_cast<int>(std::floor(y0)) - kBoundsMargin;
+  const int ix1 = static_cast<int>(std::ceil(x1)) + kBoundsMargin;
+  const int iy1 = static_cast<int>(std::ceil(y1)) + kBoundsMargin;
+  return SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
 
 std::uint8_t Byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -44,6 +100,7 @@ Renderer::Renderer(SDL_Renderer* sdl, const SpriteCatalog& catalog)
     : _sdl(sdl), _catalog(catalog) {}
 
 Renderer::~Renderer() {
+  if (_frame != nullptr) SDL_DestroyTexture(_frame);
   // Textures go before the fonts that made them.
   _texts.reset();
   _textures.reset();
@@ -53,6 +110,12 @@ bool Renderer::Init() {
   const bool ok = _fonts.Load();
   _textures = std::make_unique<SpriteTextures>(_sdl, _fonts, _catalog);
   _texts = std::make_unique<TextCache>(_sdl, _fonts);
+  SDL_RendererInfo info{};
+  _retained = SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+              SDL_RenderTargetSupported(_sdl) == SDL_TRUE;
+  _items.reserve(1024);
+  _last.reserve(1024);
+  _dirty.reserve(256);
   UpdateTargetSize();
   return ok;
 }
@@ -61,6 +124,7 @@ void Renderer::UpdateTargetSize() {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(_sdl, &w, &h) == 0) _box.Resize(w, h);
+  _frameValid = false;
 }
 
 SDL_FRect Renderer::TargetRect(const engine::Drawable& d) const {
@@ -73,13 +137,224 @@ SDL_FRect Renderer::TargetRect(const engine::Drawable& d) const {
 }
 
 void Renderer::Draw(const engine::Scene& scene) {
+  if (_retained && EnsureFrame()) {
+    DrawRetained(scene);
+    return;
+  }
   Begin();
+  _stats.full = true;
   scene.ForEachDrawable([this](const engine::Drawable& d) { DrawItem(d); });
   End();
 }
 
+bool Renderer::EnsureFrame() {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (_frame != nullptr && w == _frameW && h == _frameH) return true;
+  if (_frame != nullptr) SDL_DestroyTexture(_frame);
+  _frame = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  _frameW = w;
+  _frameH = h;
+  _frameValid = false;
+  if (_frame == nullptr) {
+    engine::Log::Warning(std::string("renderer: no frame texture, every frame drawn whole: ") +
+                         SDL_GetError());
+    _retained = false;
+    return false;
+  }
+  SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+SDL_Rect Renderer::ViewRect() const {
+  return SDL_Rect{static_cast<int>(std::lround(_box.offsetX())),
+                  static_cast<int>(std::lround(_box.offsetY())),
+                  static_cast<int>(std::lround(Letterbox::kReferenceWidth * _box.scale())),
+                  static_cast<int>(std::lround(Letterbox::kReferenceHeight * _box.scale()))};
+}
+
+void Renderer::DrawRetained(const engine::Scene& scene) {
+  _items.clear();
+  scene.ForEachDrawable([this](const engine::Drawable& d) {
+    _items.push_back(Item{d, Visible(d) ? Bounds(d) : SDL_Rect{0, 0, 0, 0}, Hash(d), false});
+  });
+  SDL_SetRenderTarget(_sdl, _frame);
+  const SDL_Rect view = ViewRect();
+  bool full = !_frameValid;
+  if (!full) {
+    FindChanges();
+    const int changed = MergeDirty();
+    full = static_cast<double>(changed) > kFullShare * static_cast<double>(_tiles.size());
+  }
+  // A picture drawn from a stand-in counts as changed next frame, so it is drawn again
+  // once its own texture is made.
+  if (full) {
+    Begin();
+    for (Item& item : _items) {
+      DrawItem(item.d);
+      item.standIn = item.standIn || _drewStandIn;
+    }
+    _stats.full = true;
+  } else {
+    _stats = Stats{};
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& r : _dirty) {
+      SDL_RenderSetClipRect(_sdl, &r);
+      SDL_SetRenderDrawColor(_sdl, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+      SDL_RenderFillRect(_sdl, &view);
+      for (Item& item : _items) {
+        if (!Empty(item.bounds) && SDL_HasIntersection(&item.bounds, &r) == SDL_TRUE) {
+          DrawItem(item.d);
+          item.standIn = item.standIn || _drewStandIn;
+        }
+      }
+    }
+    _stats.regions = static_cast<int>(_dirty.size());
+  }
+  SDL_RenderSetClipRect(_sdl, nullptr);
+  SDL_SetRenderTarget(_sdl, nullptr);
+  if (full && (_box.offsetX() >= 0.5f || _box.offsetY() >= 0.5f)) {
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+    SDL_RenderClear(_sdl);
+  }
+  SDL_RenderCopy(_sdl, _frame, &view, &view);
+  End();
+  _frameValid = true;
+  for (Item& item : _items) {
+    if (item.standIn) item.hash = ~item.hash;
+  }
+  std::swap(_items, _last);
+}
+
+void Renderer::AddDirty(const SDL_Rect& r) {
+  if (Empty(r)) return;
+  const SDL_Rect view = ViewRect();
+  SDL_Rect c;
+  if (SDL_IntersectRect(&r, &view, &c) != SDL_TRUE) return;
+  const int x0 = (c.x - view.x) / kTile;
+  const int y0 = (c.y - view.y) / kTile;
+  const int x1 = std::min(_tilesX - 1, (c.x + c.w - 1 - view.x) / kTile);
+  const int y1 = std::min(_tilesY - 1, (c.y + c.h - 1 - view.y) / kTile);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) _tiles[static_cast<std::size_t>(y * _tilesX + x)] = 1;
+  }
+}
+
+// Matches this frame's list against the last one's, in order: what matches paints the same
+// pixels in the same order; what doesn't is redrawn where it is and where it was.
+void Renderer::FindChanges() {
+  const SDL_Rect view = ViewRect();
+  _tilesX = std::max(1, (view.w + kTile - 1) / kTile);
+  _tilesY = std::max(1, (view.h + kTile - 1) / kTile);
+  _tiles.assign(static_cast<std::size_t>(_tilesX * _tilesY), 0);
+  const std::size_t n = _items.size();
+  const std::size_t m = _last.size();
+  constexpr std::size_t kLookAhead = 8;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n && j < m) {
+    if (_items[i].hash == _last[j].hash) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // Something came or went: look a little ahead on both sides for the match.
+    std::size_t skipNew = 0;
+    std::size_t skipOld = 0;
+    if (n != m) {
+      for (std::size_t k = 1; k <= kLookAhead && skipNew == 0 && skipOld == 0; ++k) {
+        if (i + k < n && _items[i + k].hash == _last[j].hash) skipNew = k;
+        if (j + k < m && _items[i].hash == _last[j + k].hash) skipOld = k;
+      }
+    }
+    if (skipNew > 0) {
+      for (std::size_t k = 0; k < skipNew; ++k) AddDirty(_items[i + k].bounds);
+      i += skipNew;
+    } else if (skipOld > 0) {
+      for (std::size_t k = 0; k < skipOld; ++k) AddDirty(_last[j + k].bounds);
+      j += skipOld;
+    } else {
+      AddDirty(_items[i++].bounds);
+      AddDirty(_last[j++].bounds);
+    }
+  }
+  for (; i < n; ++i) AddDirty(_items[i].bounds);
+  for (; j < m; ++j) AddDirty(_last[j].bounds);
+}
+
+// The marked tiles as boxes: runs of a row, joined with the same run of the row above.
+// Returns how many tiles are marked.
+int Renderer::MergeDirty() {
+  _dirty.clear();
+  const SDL_Rect view = ViewRect();
+  int marked = 0;
+  for (int y = 0; y < _tilesY; ++y) {
+    for (int x = 0; x < _tilesX;) {
+      if (_tiles[static_cast<std::size_t>(y * _tilesX + x)] == 0) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < _tilesX && _tiles[static_cast<std::size_t>(y * _tilesX + end)] != 0) ++end;
+      marked += end - x;
+      SDL_Rect run{view.x + x * kTile, view.y + y * kTile, (end - x) * kTile, kTile};
+      bool joined = false;
+      for (std::size_t k = 0; k < _dirty.size() && !joined; ++k) {
+        SDL_Rect& above = _dirty[k];
+        if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
+          above.h += kTile;
+          joined = true;
+        }
+      }
+      if (!joined) _dirty.push_back(run);
+      x = end;
+    }
+  }
+  for (SDL_Rect& r : _dirty) {
+    SDL_Rect c;
+    if (SDL_IntersectRect(&r, &view, &c) == SDL_TRUE) r = c;
+  }
+  return marked;
+}
+
+bool Renderer::Visible(const engine::Drawable& d) const {
+  float alpha = d.color.a;
+  if (d.kind != engine::DrawableKind::Text && !d.sprite.empty()) {
+    const int entry = _catalog.IndexOf(d.sprite);
+    if (entry >= 0) alpha *= _catalog.At(entry).color.a / 255.0f;
+  }
+  return alpha >= kInvisibleAlpha;
+}
+
+SDL_Rect Renderer::Bounds(const engine::Drawable& d) {
+  const SDL_FRect box = TargetRect(d);
+  const SDL_FPoint centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+  if (d.kind != engine::DrawableKind::Text) return Around(box, d.rotation, centre);
+  // A text's picture can be larger than its box.
+  const int px = static_cast<int>(std::lround(d.fontSize * _box.scale()));
+  if (d.text.empty() || px < 2) return SDL_Rect{0, 0, 0, 0};
+  const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
+  const int align = d.alignment == engine::TextAlignment::Left    ? -1
+                    : d.alignment == engine::TextAlignment::Right ? 1
+                                                                  : 0;
+  const Rgba rgb{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), 255};
+  const TextCache::Tex* tex = _texts->Get(FontFace::Regular, px, d.text, rgb, wrap, align);
+  if (tex == nullptr) return SDL_Rect{0, 0, 0, 0};
+  const float w = static_cast<float>(tex->w);
+  const float h = static_cast<float>(tex->h);
+  // Centred, or against either edge of the box when wrapped.
+  const float x0 = std::min({box.x, centre.x - w * 0.5f, box.x + box.w - w});
+  const float x1 = std::max({box.x + box.w, centre.x + w * 0.5f, box.x + w});
+  const float y0 = std::min(box.y, centre.y - h * 0.5f);
+  const float y1 = std::max(box.y + box.h, centre.y + h * 0.5f);
+  const SDL_FRect all{x0 - 1.0f, y0 - 1.0f, x1 - x0 + 2.0f, y1 - y0 + 2.0f};
+  return Around(all, d.rotation, centre);
+}
+
 void Renderer::DrawItem(const engine::Drawable& d) {
-  if (d.color.a <= 0.002f) return;
+  _drewStandIn = false;
+  if (!Visible(d)) return;
   if (d.kind == engine::DrawableKind::Text) {
     DrawText(d);
   } else {
@@ -131,11 +406,12 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
   const float amount = filled ? std::clamp(d.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (amount <= 0.0f) return;
 
-  // No sprite at all is a plain coloured panel; a flat unlabelled rect is just as plain.
-  const bool plain =
-      d.sprite.empty() || (e != nullptr && e->shape == SpriteShape::Rect && e->label.empty());
+  // No sprite at all is a plain coloured panel. Shapes of the catalog, flat rects too, are
+  // copied from a texture of their size: the software renderer fills and blends rects row
+  // by row, several times slower than it copies.
+  const bool plain = d.sprite.empty();
   if (plain && !turned && d.fillMethod != engine::FillMethod::Radial360) {
-    const SDL_Color c = e != nullptr ? Mul(e->color, d.color) : Mul(Rgba{}, d.color);
+    const SDL_Color c = Mul(Rgba{}, d.color);
     SDL_FRect r = dst;
     if (d.fillMethod == engine::FillMethod::Horizontal) {
       if (d.flipX) r.x += r.w * (1.0f - amount);
@@ -155,6 +431,8 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
       e != nullptr
           ? _textures->Get(entry, w, h)
           : _textures->Missing(d.sprite.empty() ? std::string_view("(none)") : d.sprite, w, h);
+  _drewStandIn = _textures->lastWasStandIn();
+  _stats.standIns += _drewStandIn;
   if (tex == nullptr) return;
   SDL_Color mod = e != nullptr && e->shape == SpriteShape::Emoji ? Mul(e->color, d.color)
                                                                  : Mul(Rgba{}, d.color);
@@ -195,6 +473,14 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
     pivot.y = d.flipY ? full * 0.5f : full * 0.5f - (full - dst.h);
   }
   const bool whole = src.w == tex->w && src.h == tex->h;
+  if (whole && std::abs(dst.w - tex->w) < 1.0f && std::abs(dst.h - tex->h) < 1.0f) {
+    // Made at this size: a copy on whole pixels, which the software renderer does without
+    // scaling.
+    dst = SDL_FRect{std::round(dst.x + (dst.w - tex->w) * 0.5f),
+                    std::round(dst.y + (dst.h - tex->h) * 0.5f), static_cast<float>(tex->w),
+                    static_cast<float>(tex->h)};
+    pivot = SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f};
+  }
   if (!turned && !flipped) {
     SDL_RenderCopyF(_sdl, tex->texture, whole ? nullptr : &src, &dst);
   } else {

@@ -3,30 +3,41 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/font_set.h"
 #include "app/letterbox.h"
 #include "app/sprite_catalog.h"
 #include "app/sprite_textures.h"
 #include "app/text_cache.h"
+#include "engine/drawable.h"
 
 namespace engine {
 class Scene;
-struct Drawable;
 }  // namespace engine
 
 namespace app {
 
 // Draws the scene's images, sprites, skins, particles and texts in tree order, from
 // world units to the render target through the camera and our letterbox.
+//
+// With SDL's software renderer every pixel costs, so the last frame is kept in a texture
+// and only where something changed is drawn again: each drawable's looks are hashed, the
+// list is matched against the last frame's, and the screen boxes of what differs (where a
+// thing is now and where it was) are redrawn, clipped, with everything that overlaps them.
+// Other renderers draw the whole frame.
 class Renderer {
  public:
   struct Stats {
     int sprites = 0;
     int shapes = 0;
     int texts = 0;
+    int regions = 0;    // boxes redrawn in the last frame (0: nothing changed)
+    bool full = false;  // the last frame was drawn whole
+    int standIns = 0;   // pictures drawn from a stand-in of another size (sizes in motion)
   };
 
   // Not owned: the SDL renderer and the catalog outlive this.
@@ -54,6 +65,22 @@ class Renderer {
   SDL_Renderer* sdl() const { return _sdl; }
 
  private:
+  struct Item {
+    engine::Drawable d;
+    SDL_Rect bounds;  // where it can paint, in target pixels; empty when it paints nothing
+    std::uint64_t hash;
+    bool standIn = false;  // drawn from a stand-in picture: counts as changed next frame
+  };
+
+  bool Visible(const engine::Drawable& d) const;
+  SDL_Rect Bounds(const engine::Drawable& d);
+  void FindChanges();
+  void AddDirty(const SDL_Rect& r);
+  int MergeDirty();
+  SDL_Rect ViewRect() const;
+  bool EnsureFrame();
+  void DrawRetained(const engine::Scene& scene);
+
   void DrawPicture(const engine::Drawable& d);
   void DrawText(const engine::Drawable& d);
   void DrawRadial(SDL_Texture* tex, const SDL_FRect& dst, float rotation, bool flipX, bool flipY,
@@ -69,6 +96,22 @@ class Renderer {
   Stats _stats;
   std::array<SDL_Vertex, 64> _fan{};
   std::array<int, 192> _fanIndex{};
+
+  // The kept frame (software renderer only).
+  bool _retained = false;
+  SDL_Texture* _frame = nullptr;
+  int _frameW = 0;
+  int _frameH = 0;
+  bool _frameValid = false;  // holds the last frame drawn
+  std::vector<Item> _items;
+  std::vector<Item> _last;
+  std::vector<SDL_Rect> _dirty;
+  bool _drewStandIn = false;  // the last DrawItem used a stand-in picture
+  // The view in tiles of kTile pixels, marked where something changed.
+  static constexpr int kTile = 48;
+  int _tilesX = 0;
+  int _tilesY = 0;
+  std::vector<std::uint8_t> _tiles;
 };
 
 }  // namespace app

@@ -122,17 +122,68 @@ const SpriteTextures::Tex* SpriteTextures::Missing(std::string_view name, int w,
   return Lookup(slot, w, h);
 }
 
+bool SpriteTextures::Settled(std::size_t index, int w, int h) {
+  Recent& r = _recent[index];
+  if (r.frame != _frame) {
+    if (r.frame + 1 == _frame) {
+      r.before = r.now;
+      r.beforeCount = r.nowCount;
+    } else {
+      r.beforeCount = 0;
+    }
+    r.nowCount = 0;
+    r.frame = _frame;
+  }
+  const std::uint32_t size = (static_cast<std::uint32_t>(w) << 16) | static_cast<std::uint32_t>(h);
+  bool seen = false;
+  for (int i = 0; i < r.nowCount; ++i) seen = seen || r.now[static_cast<std::size_t>(i)] == size;
+  if (!seen && r.nowCount < static_cast<int>(r.now.size())) {
+    r.now[static_cast<std::size_t>(r.nowCount++)] = size;
+  }
+  for (int i = 0; i < r.beforeCount; ++i) {
+    if (r.before[static_cast<std::size_t>(i)] == size) return true;
+  }
+  return false;
+}
+
 const SpriteTextures::Tex* SpriteTextures::Lookup(int slot, int w, int h) {
+  const auto index = static_cast<std::size_t>(slot);
+  if (_lastKey.size() <= index) {
+    _lastKey.resize(index + 1, 0);
+    _exactCount.resize(index + 1, 0);
+    _recent.resize(index + 1);
+  }
+  _standIn = false;
+  const bool settled = Settled(index, w, h);
   std::uint64_t key = Key(slot, w, h);
   auto it = _cache.find(key);
   if (it != _cache.end()) {
     it->second.lastUsed = _frame;
     return it->second.texture != nullptr ? &it->second : nullptr;
   }
-  const auto index = static_cast<std::size_t>(slot);
-  if (_lastKey.size() <= index) {
-    _lastKey.resize(index + 1, 0);
-    _exactCount.resize(index + 1, 0);
+  if (!settled) {
+    // In motion: the last size made, shrunk, until the size holds still; when it is too
+    // small, one a quarter larger than asked for, so that the next frames shrink it too.
+    auto prev = _lastKey[index] != 0 ? _cache.find(_lastKey[index]) : _cache.end();
+    if (prev != _cache.end() && prev->second.texture != nullptr && w <= prev->second.w + 1 &&
+        h <= prev->second.h + 1) {
+      prev->second.lastUsed = _frame;
+      _standIn = true;
+      return &prev->second;
+    }
+    if (prev != _cache.end() && _madeThisFrame < kNewPerFrame) {
+      const int gw = std::min(kMaxSide, w + w / 4 + 1);
+      const int gh = std::min(kMaxSide, h + h / 4 + 1);
+      const std::uint64_t grown = Key(slot, gw, gh);
+      auto found = _cache.find(grown);
+      _standIn = true;
+      if (found != _cache.end()) {
+        found->second.lastUsed = _frame;
+        _lastKey[index] = grown;
+        return found->second.texture != nullptr ? &found->second : nullptr;
+      }
+      return Make(grown, slot, gw, gh, false);
+    }
   }
   bool exact = true;
   if (_exactCount[index] >= kExactSizes) {
@@ -155,6 +206,7 @@ const SpriteTextures::Tex* SpriteTextures::Lookup(int slot, int w, int h) {
     auto prev = _cache.find(last);
     if (prev != _cache.end() && prev->second.texture != nullptr) {
       prev->second.lastUsed = _frame;
+      _standIn = true;
       return &prev->second;
     }
   }
@@ -238,8 +290,8 @@ void SpriteTextures::EndFrame() {
   if (full || (_frame + 1) % 64 == 0) {
     // Over the bound, everything not drawn this frame goes; otherwise only the stale.
     for (auto it = _cache.begin(); it != _cache.end();) {
-      const bool stale = full ? it->second.lastUsed != _frame
-                              : _frame + 1 - it->second.lastUsed > kKeepFrames;
+      const bool stale =
+          full ? it->second.lastUsed != _frame : _frame + 1 - it->second.lastUsed > kKeepFrames;
       if (stale) {
         Drop(it);
         it = _cache.erase(it);

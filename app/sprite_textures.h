@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ class FontSet;
 // Sprite pictures as textures, made at the exact pixel size they are drawn at: the
 // software renderer copies a same-size texture several times faster than it scales
 // one. A sprite drawn at many sizes (a scale tween) gets its further sizes rounded up
-// to a step instead, and the renderer scales the rest. Textures unused for a few
+// to a step instead, and the renderer scales the rest; a size that changes from frame to
+// frame is drawn stretched from one already made. Textures unused for a few
 // seconds are dropped, and the cache never holds more than kMaxCached.
 class SpriteTextures {
  public:
@@ -40,6 +42,10 @@ class SpriteTextures {
   const Tex* Get(int entry, int w, int h);
   // A labelled box for a name the catalog lacks; logs one warning per name.
   const Tex* Missing(std::string_view name, int w, int h);
+
+  // Whether the last Get or Missing gave a stand-in, of another size than asked for, while
+  // the size is in motion (a kept frame draws that picture again once it holds still).
+  bool lastWasStandIn() const { return _standIn; }
 
   // Call once per frame after drawing.
   void EndFrame();
@@ -64,10 +70,23 @@ class SpriteTextures {
   std::unordered_map<std::uint64_t, Tex> _cache;
   std::vector<std::uint64_t> _lastKey;  // per slot: the size made most recently
   std::vector<int> _exactCount;         // per slot: exact sizes in the cache
-  std::vector<bool> _warned;            // per catalog entry: its emoji failed once
-  std::vector<std::string> _missing;    // names drawn as boxes (slots after the catalog's)
+  // Per slot, the sizes asked for in this frame and in the one before: a size not asked
+  // for last frame is a size in motion (a scale tween, a growing bar), which is drawn
+  // stretched from a texture already made until it holds still for a frame.
+  struct Recent {
+    std::uint64_t frame = 0;
+    std::array<std::uint32_t, 16> now{};
+    std::array<std::uint32_t, 16> before{};
+    int nowCount = 0;
+    int beforeCount = 0;
+  };
+  std::vector<Recent> _recent;
+  bool Settled(std::size_t index, int w, int h);
+  std::vector<bool> _warned;          // per catalog entry: its emoji failed once
+  std::vector<std::string> _missing;  // names drawn as boxes (slots after the catalog's)
   std::uint64_t _frame = 1;
   int _madeThisFrame = 0;
+  bool _standIn = false;
 };
 
 }  // namespace app

@@ -81,6 +81,7 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   renderer.Draw(eng.scene());  // warm the texture caches
   const long long before = bench::AllocationCount();
   for (auto _ : state) {
+    renderer.UpdateTargetSize();  // nothing moves here: every frame is drawn whole
     renderer.Draw(eng.scene());
     SDL_RenderFlush(canvas.renderer());  // SDL queues draws; this makes it paint them
   }
@@ -125,6 +126,7 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
   std::vector<double> drawMicros;
   drawMicros.reserve(1 << 16);
   long long allocations = 0;
+  long long whole = 0;
   for (auto _ : state) {
     stall.engine->Frame(bench::kFrame);
     const long long a0 = bench::AllocationCount();
@@ -133,6 +135,7 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
     SDL_RenderFlush(canvas.renderer());
     const double micros = bench::Micros(bench::Clock::now() - t0);
     allocations += bench::AllocationCount() - a0;
+    whole += renderer.stats().full;
     state.SetIterationTime(micros / 1e6);
     if (drawMicros.size() < drawMicros.capacity()) drawMicros.push_back(micros);
   }
@@ -141,6 +144,8 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
   state.counters["draw_ms_mean"] = s.mean / 1000.0;
   state.counters["draw_ms_p99"] = s.p99 / 1000.0;
   state.counters["draw_ms_max"] = s.max / 1000.0;
+  state.counters["drawn_whole"] =
+      static_cast<double>(whole) / static_cast<double>(std::max<long long>(1, state.iterations()));
   state.counters["still_on_screen"] = GameController::CurScene == screen;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) /
