@@ -19,6 +19,10 @@ namespace {
 constexpr int kStartBusyMs = 100;
 constexpr int kPlayBusyMs = 3;
 constexpr auto kRetryInterval = std::chrono::seconds(1);
+// Journal pages after which a commit asks the checkpoint thread to copy the journal into
+// the file (SQLite's own default; it would do it inside the commit, with a disk sync).
+constexpr int kCheckpointPages = 1000;
+constexpr int kCheckpointBusyMs = 1000;
 
 // The folder exists (made if needed) and can be written; why not otherwise.
 bool FolderWritable(const std::filesystem::path& folder, std::string& why) {
@@ -77,6 +81,10 @@ class StoreFile::Checkpointer {
         db = nullptr;
       }
       if (db != nullptr) {
+        // A connection learns that the file keeps a journal only when it first reads it;
+        // until then a checkpoint does nothing. Off the game's thread a lock may be waited for.
+        sqlite3_busy_timeout(db, kCheckpointBusyMs);
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       }
       lock.lock();
@@ -147,6 +155,15 @@ bool StoreFile::TryOpen(int busyMs, std::string& why) {
   db_ = std::move(opening.db);
   recovered_ = opening.outcome == SqliteDatabase::Outcome::Recovered;
   sqlite3_busy_timeout(db_->handle(), kPlayBusyMs);
+  // Checkpoints never run inside a commit (that is, inside a frame): a long journal is
+  // handed to the checkpoint thread instead.
+  sqlite3_wal_hook(
+      db_->handle(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) static_cast<StoreFile*>(self)->Checkpoint();
+        return SQLITE_OK;
+      },
+      this);
   if (mode_ == Mode::Retrying) engine::Log::Info(what_ + " saved again");
   mode_ = Mode::Saving;
   told_ = false;

@@ -1,12 +1,15 @@
 #include "platform/save_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -118,6 +121,34 @@ TEST(SaveStore, EachSaveIsOnDiskBeforeTheStoreCloses) {
   // A second connection sees it while the first is still open: nothing waits for a flush.
   SaveStore reader(folder.path());
   EXPECT_EQ(reader.Load<float>("PorridgeServe", 0.0f), 12.0f);
+}
+
+// The end of a stage: what was written reaches the file itself (not only its journal), on
+// the store's own thread, so a power cut after it loses nothing.
+TEST(SaveStore, SyncCopiesTheJournalIntoTheFile) {
+  TempFolder folder;
+  SaveStore store(folder.path());
+  store.Save("PorridgeServe", 12.0f);
+  store.Save("CoinsBanked", 1500);
+  store.Sync();
+  // The file alone, as it would be read after a power cut took the journal's tail.
+  const std::string uri = "file:" + (folder.path() / "save.sqlite").string() + "?immutable=1";
+  int rows = 0;
+  for (int i = 0; i < 500 && rows < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT count(*) FROM save", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW) {
+        rows = sqlite3_column_int(st, 0);
+      }
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+  }
+  EXPECT_EQ(rows, 2) << "the journal never reached the file";
 }
 
 TEST(SaveStore, MissingKeysGiveTheDefaultAndWriteNothing) {
