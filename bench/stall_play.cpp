@@ -207,8 +207,14 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     state.counters["quiet_frames_allocating"] = static_cast<double>(quietAllocating);
     state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
     state.counters["store_frames"] = static_cast<double>(storeFrameMicros.size());
-    state.counters["store_frame_max_ms"] = bench::Summarize(storeFrameMicros).max / 1000.0;
-    state.counters["store_io_in_frame_max_ms"] = bench::Summarize(storeIoMicros).max / 1000.0;
+    const bench::Summary storeFrame = bench::Summarize(storeFrameMicros);
+    const bench::Summary storeIo = bench::Summarize(storeIoMicros);
+    state.counters["store_frame_ms_median"] = storeFrame.median / 1000.0;
+    state.counters["store_frame_ms_p99"] = storeFrame.p99 / 1000.0;
+    state.counters["store_frame_ms_max"] = storeFrame.max / 1000.0;
+    state.counters["store_io_in_frame_ms_median"] = storeIo.median / 1000.0;
+    state.counters["store_io_in_frame_ms_p99"] = storeIo.p99 / 1000.0;
+    state.counters["store_io_in_frame_ms_max"] = storeIo.max / 1000.0;
     state.counters["syncs_in_frames"] = static_cast<double>(ioEnd.mainSyncs - ioStart.mainSyncs);
     state.counters["syncs_on_threads"] = static_cast<double>(ioEnd.otherSyncs - ioStart.otherSyncs);
     Report(state, "frame_us", bench::Summarize(std::move(frameMicros)), 1.0);

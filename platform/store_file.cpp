@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -42,7 +43,9 @@ bool FolderWritable(const std::filesystem::path& folder, std::string& why) {
 }  // namespace
 
 // Checkpoints on a thread, through a connection of its own; the main connection goes on
-// writing meanwhile (a checkpoint doesn't take the write lock).
+// writing meanwhile (a checkpoint doesn't take the write lock). Once the whole journal is
+// in the file, the next commit starts the journal over, and that start syncs the disk: the
+// thread makes that commit itself (one that changes nothing), so the game's never does.
 class StoreFile::Checkpointer {
  public:
   explicit Checkpointer(std::filesystem::path file)
@@ -66,7 +69,31 @@ class StoreFile::Checkpointer {
     wake_.notify_one();
   }
 
+  // The thread holds the write lock for the journal's new start (a sync, a few ms).
+  bool restarting() const { return restarting_.load(std::memory_order_acquire); }
+
  private:
+  // A commit that changes nothing, so the journal starts over here; skipped when the game's
+  // connection is writing.
+  void StartJournalOver(sqlite3* db) {
+    restarting_.store(true, std::memory_order_release);
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      int version = 0;
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW) {
+        version = sqlite3_column_int(st, 0);
+      }
+      sqlite3_finalize(st);
+      const std::string same = "PRAGMA user_version=" + std::to_string(version);
+      const bool wrote = sqlite3_exec(db, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+      sqlite3_exec(db, wrote ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(db, kCheckpointBusyMs);
+    restarting_.store(false, std::memory_order_release);
+  }
+
   void Run() {
     sqlite3* db = nullptr;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -85,7 +112,13 @@ class StoreFile::Checkpointer {
         // until then a checkpoint does nothing. Off the game's thread a lock may be waited for.
         sqlite3_busy_timeout(db, kCheckpointBusyMs);
         sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int frames = -1;
+        int copied = -1;
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) ==
+                SQLITE_OK &&
+            frames > 0 && frames == copied) {
+          StartJournalOver(db);
+        }
       }
       lock.lock();
     }
@@ -98,6 +131,7 @@ class StoreFile::Checkpointer {
   std::condition_variable wake_;
   bool requested_ = false;
   bool stop_ = false;
+  std::atomic<bool> restarting_{false};
   std::thread thread_;  // last: it starts once everything above is made
 };
 
@@ -154,7 +188,18 @@ bool StoreFile::TryOpen(int busyMs, std::string& why) {
   }
   db_ = std::move(opening.db);
   recovered_ = opening.outcome == SqliteDatabase::Outcome::Recovered;
-  sqlite3_busy_timeout(db_->handle(), kPlayBusyMs);
+  // A lock held by another process is waited for a few ms; the checkpoint thread's
+  // journal start (one sync) is waited out, up to a second.
+  sqlite3_busy_handler(
+      db_->handle(),
+      [](void* self, int tries) {
+        const StoreFile& file = *static_cast<const StoreFile*>(self);
+        const bool ours = file.checkpointer_ && file.checkpointer_->restarting();
+        if (tries >= (ours ? kCheckpointBusyMs : kPlayBusyMs)) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+      },
+      this);
   // Checkpoints never run inside a commit (that is, inside a frame): a long journal is
   // handed to the checkpoint thread instead.
   sqlite3_wal_hook(
