@@ -407,6 +407,10 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_savings.deposit = scene.savingsDepositButton;
   player->_savings.close = scene.savingsCloseButton;
   player->_savings.endings = scene.endingPanels;
+  player->_episodes.openList = scene.episodesButton;
+  player->_episodes.confirmBack = scene.confirmBackButton;
+  player->_episodes.cards = scene.episodeCards;
+  player->_episodes.stories = {scene.introPanel, scene.intro2Panel};
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

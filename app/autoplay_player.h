@@ -147,6 +147,22 @@ class AutoplayPlayer : public engine::Component {
   };
   SavingsTargets _savings;
 
+  // The episodes (autoplay_episodes.cpp): the first episode until its savings goal is full,
+  // then the second; every fifth stage started, an event stage not yet played, chosen from
+  // the event episode's list, and its reward claimed once. It goes there by the stage
+  // selection's Episodes button (back from a stage's confirm) and the episode's card, and
+  // waits while a story panel plays.
+  struct EpisodeTargets {
+    engine::Ref<engine::GameObject> openList;     // on the stage selection
+    engine::Ref<engine::GameObject> confirmBack;  // the stage confirm's way to it
+    std::array<engine::Ref<engine::GameObject>, 3> cards;
+    std::array<engine::Ref<engine::GameObject>, 2> stories;
+    engine::Ref<engine::GameObject> eventList;  // the event stage buttons' parent
+    engine::Ref<engine::GameObject> claim;
+  };
+  EpisodeTargets _episodes;
+  int _eventEvery = 5;  // stages started between event stages
+
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
   long long gesturesDone() const { return _gesturesDone; }
@@ -182,6 +198,8 @@ class AutoplayPlayer : public engine::Component {
   // now and then, the shop's button. False when there is nothing to do there now.
   bool PlanShop(Gesture& out);
   bool PlanSavings(Gesture& out, bool& waiting);
+  bool PlanEpisodes(Gesture& out, bool& waiting);
+  int WantedEpisode() const;
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
@@ -221,6 +239,8 @@ class AutoplayPlayer : public engine::Component {
   int _reviewVisits = 0;            // review prompts answered in this run
   bool _savingsDeposited = false;   // this visit of the savings board has deposited
   int _savingsVisitedAt = -1;       // the stage number of the last visit (one per stage)
+  int _stagesStarted = 0;           // in this run
+  int _eventStageAt = 0;            // stages started when the last event stage started
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

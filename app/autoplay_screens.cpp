@@ -106,6 +106,7 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
       Shown(_screens.stagePath)) {
     if (PlanShop(out)) return true;
     if (PlanSavings(out, waiting) || waiting) return !waiting;
+    if (PlanEpisodes(out, waiting) || waiting) return !waiting;
     const engine::Transform& path = _screens.stagePath->transform();
     for (int i = 0; i < path.childCount(); ++i) {
       engine::GameObject& child = path.GetChild(i)->gameObject();
@@ -117,8 +118,9 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     return false;
   }
   if (GameController::CurScene == GAME_SCENE::ACHIEVEMENT) return PlanSavings(out, waiting);
+  if (GameController::CurScene == GAME_SCENE::EPISODE_SELECTION) return PlanEpisodes(out, waiting);
   if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM) {
-    if (PlanSavings(out, waiting)) return true;
+    if (PlanSavings(out, waiting) || PlanEpisodes(out, waiting)) return true;
     waiting = !Settled(_screens.confirmStart);
     if (waiting) return false;
     Tap(_screens.confirmStart.Get(), out);

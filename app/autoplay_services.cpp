@@ -53,6 +53,8 @@ void AutoplayPlayer::OnGameStart() {
   _extraTimeAdTapped = false;
   _leaving = false;
   _stageStartedAt = engine::Time::time();
+  ++_stagesStarted;
+  if (GameController::EpisodeSelectId == 2) _eventStageAt = _stagesStarted;
 }
 
 bool AutoplayPlayer::PlanExtraTime(Gesture& out) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <utility>
 
+#include "app/build_episodes.h"
 #include "app/build_screens.h"
 #include "app/build_stage_select.h"
 #include "app/menu_parts.h"
@@ -306,9 +307,7 @@ void BuildPopups(engine::Engine& engine, StallScene& scene, engine::GameObject* 
   BuildLeaveStage(s, popups, scene, menu);
   menu._UIDailyRewards = Node(s, "DailyRewards", popups);
   BuildStageSelectPopups(s, popups, scene, menu);
-  engine::GameObject* unlock = Node(s, "UnlockEpisode", popups);
-  unlock->SetActive(false);
-  menu._UIUnlockEpisode = unlock;
+  BuildUnlockOffer(s, popups, scene, menu);
   if (UISettings* settings = scene.settings.Get()) {
     BuildSettingsPopup(s, popups, scene, menu, *settings);
   }

@@ -223,7 +223,7 @@ void BuildEndings(engine::Scene& s, engine::GameObject* menus, StallScene& scene
     engine::GameObject* card = Node(s, "Card", panel, Vector3{0.0f, -1.6f, 0.0f});
     Picture(s, "Face", card, "menu/story_card", Vector3{}, Vector2{9.0f, 2.0f});
     TermLabel(s, "Text", card, Vector3{}, Vector2{8.4f, 1.7f}, 30.0f, C::kInk, kTerms[e]);
-    TermLabel(s, "Hint", panel, Vector3{0.0f, -3.1f, 0.0f}, Vector2{6.0f, 0.36f}, 18.0f, C::kCream,
+    TermLabel(s, "Hint", panel, Vector3{0.0f, -3.1f, 0.0f}, Vector2{6.0f, 0.36f}, 18.0f, C::kInk,
               "Savings_Ending_Tap");
     auto* anim = panel->AddComponent<engine::Animator>();
     anim->AddState("Show", 4.0f, false);

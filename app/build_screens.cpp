@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/build_episodes.h"
 #include "app/build_result.h"
 #include "app/build_savings.h"
 #include "app/build_stage_select.h"
@@ -352,6 +353,9 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   auto* menu = screens->AddComponent<UIMenu>();
   auto* savings = screens->AddComponent<UIAchievement>();
   scene.savings = savings;
+  // The episode list hears the change that shows its panel.
+  auto* episodes = screens->AddComponent<UIEpisodeSelection>();
+  scene.episodeSelection = episodes;
   auto* settings = screens->AddComponent<UISettings>();
   settings->buttonImageSprites = {"menu/lang_off", "menu/lang_on"};
   auto* notif = screens->AddComponent<UIUpgradeNotif>();
@@ -377,9 +381,7 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   engine::GameObject* menus = Node(s, "MenuScreens", nullptr);
   BuildStageSelection(s, menus, scene, *menu, *select);
   if (UIShop* shop = scene.shop.Get()) shop->transform().SetParent(&menus->transform(), false);
-  engine::GameObject* episodes = EmptyScreen(s, menus, "EpisodeSelection");
-  episodes->AddComponent<UIEpisodeSelection>();
-  menu->_UIEpisodeSelect = episodes;
+  BuildEpisodeSelection(s, menus, scene, *menu, *episodes);
   BuildSavings(s, menus, scene, *menu, *savings);
   menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
   BuildStageConfirm(s, menus, scene, *menu, *confirm);

@@ -235,6 +235,9 @@ void BuildStageSelection(engine::Scene& s, engine::GameObject* menus, StallScene
                  [sel] { sel->ButtonFreeDiamonds(); });
   scene.savingsButton = TopButton(s, panel, "SavingsButton", -1.45f, "savings/jar_1",
                                   "Select_Savings", [sel] { sel->ButtonAchievement(); });
+  scene.episodesButton =
+      TopButton(s, panel, "EpisodesButton", 0.55f, "episodes/book", "Select_Episodes",
+                [] { RequestScene(GAME_SCENE::EPISODE_SELECTION); });
 
   menu._stageSelect = panel;
   scene.stageSelectPanel = panel;

@@ -329,6 +329,7 @@ void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
   AddScreenEventLines(*go);
   AddServiceEventLines(*go);
   AddSavingsEventLines(*go);
+  AddEpisodeEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
   if (RecycleBinSlot* bin = scene.recycleBin) printer->_bin = &bin->gameObject();
   if (engine::Button* link = scene.houseAdLinkButton) {

@@ -109,6 +109,7 @@ class EventLines : public engine::Component {
 void AddScreenEventLines(engine::GameObject& printer);   // screen, popup, result
 void AddServiceEventLines(engine::GameObject& printer);  // sign_in, achievement, cloud_load,
                                                          // cloud_save, link, quit
+void AddEpisodeEventLines(engine::GameObject& printer);  // episode_select, episode_unlock
 void AddSavingsEventLines(engine::GameObject& printer);  // deposit, rung, savings_complete,
                                                          // ending
 

@@ -258,6 +258,15 @@ struct StallScene {
   engine::Ref<engine::GameObject> savingsBonusButton;
   engine::Ref<engine::GameObject> savingsCloseButton;
   std::array<engine::Ref<engine::GameObject>, 2> endingPanels;
+  // The episode list (build_episodes.cpp): its component beside the router, the cards
+  // (index = episode, the event episode's last) and the unlock offer among the popups.
+  engine::Ref<UIEpisodeSelection> episodeSelection;
+  engine::Ref<engine::GameObject> episodePanel;
+  engine::Ref<engine::GameObject> episodesButton;  // on the stage selection
+  engine::Ref<engine::GameObject> episodeBackButton;
+  std::array<engine::Ref<engine::GameObject>, 3> episodeCards;
+  engine::Ref<engine::GameObject> unlockEpisodePanel;
+  engine::Ref<engine::GameObject> unlockEpisodeBuyButton;
   engine::Ref<UICoin> coinBar;
   engine::Ref<engine::GameObject> coinBarPanel;
   engine::Ref<engine::GameObject> diamondCounter;  // shown with the extra-time popup
