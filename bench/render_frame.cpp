@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,55 @@ BENCHMARK_CAPTURE(BM_RenderScreen, result, GAME_SCENE::RESULT)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(1.0);
+
+// SDL_RenderPresent of the software renderer in a real window, timed apart from the
+// draw: needs a display (run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" ...).
+void BM_PresentInAWindow(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0' || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display (run under Xvfb)");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("pulzen-stall bench", 0, 0, 1280, 720, 0);
+  SDL_Renderer* sdl =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (sdl == nullptr) {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SkipWithError("no software renderer in a window");
+    return;
+  }
+  {
+    bench::Stall stall;
+    app::BuildAutoplayPlayer(*stall.engine, stall.scene, 5);
+    for (int i = 0; i < 64 * 600 && GameController::CurScene != GAME_SCENE::INGAME; ++i) {
+      stall.Frames(1);
+    }
+    stall.Frames(64 * 20);
+    app::Renderer renderer(sdl, stall.catalog);
+    renderer.Init();
+    std::vector<double> presentMicros;
+    presentMicros.reserve(1 << 16);
+    for (auto _ : state) {
+      stall.engine->Frame(bench::kFrame);
+      renderer.Draw(stall.engine->scene());
+      const bench::Clock::time_point t0 = bench::Clock::now();
+      SDL_RenderPresent(sdl);
+      const double micros = bench::Micros(bench::Clock::now() - t0);
+      state.SetIterationTime(micros / 1e6);
+      if (presentMicros.size() < presentMicros.capacity()) presentMicros.push_back(micros);
+    }
+    const bench::Summary s = bench::Summarize(std::move(presentMicros));
+    state.counters["present_ms_median"] = s.median / 1000.0;
+    state.counters["present_ms_mean"] = s.mean / 1000.0;
+    state.counters["present_ms_p99"] = s.p99 / 1000.0;
+    state.counters["present_ms_max"] = s.max / 1000.0;
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_PresentInAWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 }  // namespace
 

@@ -115,13 +115,23 @@ void ObjectPool::RecycleCopy(engine::Object& copy, engine::GameObject& object) {
   const engine::ObjectId id = copy.objectId();
   auto tracked = std::find_if(templateLookup.begin(), templateLookup.end(),
                               [id](const Tracked& t) { return t.copy == id; });
+  engine::Object* pooled = &copy;
+  if (tracked == templateLookup.end()) {
+    // Given the object of a copy spawned as one of its components (a desk clearing its
+    // children): that component goes back.
+    tracked = std::find_if(templateLookup.begin(), templateLookup.end(), [&](const Tracked& t) {
+      engine::Object* spawned = engine::Object::Find(t.copy);
+      return spawned != nullptr && &ObjectOf(*spawned) == &object;
+    });
+    if (tracked != templateLookup.end()) pooled = engine::Object::Find(tracked->copy);
+  }
   PoolList* list = tracked == templateLookup.end() ? nullptr : FindPool(tracked->key);
   if (!list) {
     if (tracked != templateLookup.end()) templateLookup.erase(tracked);
     engine::Destroy(&object);
     return;
   }
-  list->free.emplace_back(&copy);
+  list->free.emplace_back(pooled);
   // Order of the flat list doesn't matter: swap the last entry in.
   *tracked = templateLookup.back();
   templateLookup.pop_back();

@@ -24,6 +24,7 @@ constexpr auto kRetryInterval = std::chrono::seconds(1);
 // the file (SQLite's own default; it would do it inside the commit, with a disk sync).
 constexpr int kCheckpointPages = 1000;
 constexpr int kCheckpointBusyMs = 1000;
+constexpr auto kQuiet = std::chrono::milliseconds(300);
 
 // The folder exists (made if needed) and can be written; why not otherwise.
 bool FolderWritable(const std::filesystem::path& folder, std::string& why) {
@@ -71,6 +72,12 @@ class StoreFile::Checkpointer {
 
   // The thread holds the write lock for the journal's new start (a sync, a few ms).
   bool restarting() const { return restarting_.load(std::memory_order_acquire); }
+  // The game's connection committed: the thread waits for a quiet moment before it
+  // checkpoints, so that the game rarely meets its journal start.
+  void Wrote() {
+    lastWrite_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                     std::memory_order_release);
+  }
 
  private:
   // A commit that changes nothing, so the journal starts over here; skipped when the game's
@@ -101,6 +108,15 @@ class StoreFile::Checkpointer {
       wake_.wait(lock, [this] { return requested_ || stop_; });
       if (stop_) break;
       requested_ = false;
+      for (;;) {
+        const auto last = std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(lastWrite_.load(std::memory_order_acquire)));
+        const auto quietFor = std::chrono::steady_clock::now() - last;
+        if (stop_ || quietFor >= kQuiet) break;
+        wake_.wait_for(lock, kQuiet - quietFor);
+      }
+      if (stop_) break;
+      requested_ = false;
       lock.unlock();
       if (db == nullptr &&
           sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -111,6 +127,7 @@ class StoreFile::Checkpointer {
         // A connection learns that the file keeps a journal only when it first reads it;
         // until then a checkpoint does nothing. Off the game's thread a lock may be waited for.
         sqlite3_busy_timeout(db, kCheckpointBusyMs);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         int frames = -1;
         int copied = -1;
@@ -132,6 +149,7 @@ class StoreFile::Checkpointer {
   bool requested_ = false;
   bool stop_ = false;
   std::atomic<bool> restarting_{false};
+  std::atomic<std::chrono::steady_clock::rep> lastWrite_{0};
   std::thread thread_;  // last: it starts once everything above is made
 };
 
@@ -196,7 +214,7 @@ bool StoreFile::TryOpen(int busyMs, std::string& why) {
         const StoreFile& file = *static_cast<const StoreFile*>(self);
         const bool ours = file.checkpointer_ && file.checkpointer_->restarting();
         if (tries >= (ours ? kCheckpointBusyMs : kPlayBusyMs)) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sqlite3_sleep(1);
         return 1;
       },
       this);
@@ -256,14 +274,20 @@ StoreFile::Ready StoreFile::PrepareWrite(bool retryNow) {
 bool StoreFile::Write(const std::vector<Change>& changes) {
   if (!db_) return false;
   const std::string why = db_->Write(changes);
-  if (why.empty()) return true;
+  if (why.empty()) {
+    if (checkpointer_) checkpointer_->Wrote();
+    return true;
+  }
   BecomeUnavailable(why);
   return false;
 }
 
 void StoreFile::Checkpoint() {
   if (!db_) return;
-  if (!checkpointer_) checkpointer_ = std::make_unique<Checkpointer>(path_);
+  if (!checkpointer_) {
+    checkpointer_ = std::make_unique<Checkpointer>(path_);
+    checkpointer_->Wrote();  // a checkpoint follows a write
+  }
   checkpointer_->Request();
 }
 

@@ -224,6 +224,7 @@ int CustomerManager::GetAttendedSlot() const {
 void CustomerManager::SpawnCoinText(engine::Transform* pos, float value, bool isTips) {
   if (!SceneWiring::Wired(_coinSpawn, "CustomerManager", "_coinSpawn") || !pos) return;
   const engine::Vector3 at = pos->position() + engine::Vector3{0.0f, 0.5f, 0.0f};
+  ObjectPool::CreatePool(*_coinSpawn);
   CoinTextClass* text = ObjectPool::Spawn(*_coinSpawn, at, engine::Quaternion::identity());
   if (!text) return;
   text->transform().SetParent(pos, true);

@@ -54,6 +54,7 @@ void SpawnIconAt(const engine::Template<ParticleIcon>* iconTemplate, const char*
       !SceneWiring::Wired(anchor, "CustomerSlot", "ParticleIcoHappyCustomerSpawnPos")) {
     return;
   }
+  ObjectPool::CreatePool(*iconTemplate);
   ParticleIcon* icon = ObjectPool::Spawn(*iconTemplate, anchor->position());
   if (!icon) return;
   engine::Transform& t = icon->transform();

@@ -315,6 +315,7 @@ void FoodItemRequest::SpawnAngryCustomerParticle() {
       !SceneWiring::Wired(anchor, "FoodItemRequest", "ParticleIconAngryCustomerSpawnPos")) {
     return;
   }
+  ObjectPool::CreatePool(*ParticleIconAngryCustomer);
   ParticleIcon* icon = ObjectPool::Spawn(*ParticleIconAngryCustomer, anchor->position(),
                                          engine::Quaternion::identity());
   if (!icon) return;

@@ -18,6 +18,7 @@ void RecycleBinSlot::OnDrop(const engine::PointerEventData&) {
   engine::Transform* anchor = ParticleIconRecycleBinSpawnPos.Get();
   if (stage && stage->CurRandomGamePenalty == GAME_PENALTY::RECYCLE_BIN && ParticleIconRecycleBin &&
       anchor) {
+    ObjectPool::CreatePool(*ParticleIconRecycleBin);
     if (ParticleIcon* icon = ObjectPool::Spawn(*ParticleIconRecycleBin, anchor->position())) {
       engine::Transform& t = icon->transform();
       t.SetParent(anchor, true);

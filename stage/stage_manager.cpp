@@ -280,6 +280,7 @@ void StageManager::ShowGameFailureAnimation(FAILURE_CAUSE failureCause) {
   engine::SetShown(_failureMissionAnim, true);
   engine::Transform* spawnAt = _penaltyParticleFailureSpawnPosition.Get();
   if (icon && icon->valid() && spawnAt) {
+    ObjectPool::CreatePool(*icon);
     if (ParticleIcon* copy = ObjectPool::Spawn(*icon, spawnAt->position())) {
       engine::Transform& t = copy->transform();
       t.SetParent(spawnAt, false);

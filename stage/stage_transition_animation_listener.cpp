@@ -28,6 +28,7 @@ void StageTransitionAnimationListener::SpawnAt(const engine::Template<ParticleIc
       !SceneWiring::Wired(anchor, kSelf, anchorField)) {
     return;
   }
+  ObjectPool::CreatePool(*icon);
   ParticleIcon* copy = ObjectPool::Spawn(*icon, anchor->position(), engine::Quaternion::identity());
   if (!copy) return;
   engine::Transform& t = copy->transform();
