@@ -406,12 +406,14 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
   const float amount = filled ? std::clamp(d.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (amount <= 0.0f) return;
 
-  // No sprite at all is a plain coloured panel. Shapes of the catalog, flat rects too, are
-  // copied from a texture of their size: the software renderer fills and blends rects row
-  // by row, several times slower than it copies.
-  const bool plain = d.sprite.empty();
+  // No sprite at all is a plain coloured panel. Shapes of the catalog are copied from a
+  // texture of their size, opaque flat rects too (the software renderer fills rects row by
+  // row, several times slower than it copies); a see-through flat rect (a dim) is blended
+  // fastest as a fill.
+  const bool flatRect = e != nullptr && e->shape == SpriteShape::Rect && e->label.empty();
+  const bool plain = d.sprite.empty() || (flatRect && (e->color.a < 255 || d.color.a < 1.0f));
   if (plain && !turned && d.fillMethod != engine::FillMethod::Radial360) {
-    const SDL_Color c = Mul(Rgba{}, d.color);
+    const SDL_Color c = e != nullptr ? Mul(e->color, d.color) : Mul(Rgba{}, d.color);
     SDL_FRect r = dst;
     if (d.fillMethod == engine::FillMethod::Horizontal) {
       if (d.flipX) r.x += r.w * (1.0f - amount);
