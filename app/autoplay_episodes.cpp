@@ -9,6 +9,7 @@
 #include "core/game_data_manager.h"
 #include "engine/button.h"
 #include "engine/game_object.h"
+#include "engine/paged_scroll_view.h"
 #include "screens/episode_item.h"
 #include "screens/ui_achievement.h"
 
@@ -76,6 +77,9 @@ bool AutoplayPlayer::PlanEpisodes(Gesture& out, bool& waiting) {
     Tap(_episodes.confirmBack.Get(), out);
     return true;
   }
+  if (scene == GAME_SCENE::STAGE_SELECTION && Shown(_episodes.eventList)) {
+    return PlanEventStages(out, wanted);
+  }
   if (scene == GAME_SCENE::STAGE_SELECTION) {
     if (GameController::EpisodeSelectId == wanted || !Shown(_episodes.openList)) return false;
     Tap(_episodes.openList.Get(), out);
@@ -88,6 +92,46 @@ bool AutoplayPlayer::PlanEpisodes(Gesture& out, bool& waiting) {
   const engine::Ref<engine::GameObject>& target = _episodes.cards[static_cast<std::size_t>(card)];
   if (!Shown(target)) return false;
   Tap(target.Get(), out);
+  return true;
+}
+
+// On the event list: the reward claimed once, then a stage open and not yet won (the page
+// turned to it first), or back to the episode list when a story episode is due.
+bool AutoplayPlayer::PlanEventStages(Gesture& out, int wanted) {
+  const engine::GameObject* claim = _episodes.claim.Get();
+  const engine::Button* claimButton = claim ? claim->GetComponent<engine::Button>() : nullptr;
+  if (!_claimTapped && claimButton != nullptr && claimButton->IsInteractable() &&
+      Shown(_episodes.claim)) {
+    _claimTapped = true;
+    Tap(_episodes.claim.Get(), out);
+    return true;
+  }
+  if (wanted == 2) {
+    const GameDataManager* data = GameDataManager::Instance;
+    for (std::size_t i = 0; i < _episodes.eventButtons.size(); ++i) {
+      const engine::GameObject* go = _episodes.eventButtons[i].Get();
+      const auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+      if (button == nullptr || !button->interactable) continue;
+      if (data != nullptr && i < data->_stageEventSaveDataList.size() &&
+          data->_stageEventSaveDataList[i]._starCount >= 1) {
+        continue;
+      }
+      engine::PagedScrollView* pages = _episodes.eventPages.Get();
+      const int page = static_cast<int>(i) / 20;
+      if (pages != nullptr && pages->currentPage() != page) {
+        const auto& arrow =
+            pages->currentPage() < page ? _episodes.eventNext : _episodes.eventPrevious;
+        if (!Shown(arrow)) return false;
+        Tap(arrow.Get(), out);
+        _wait = 0.5f;  // the page slides
+        return true;
+      }
+      Tap(_episodes.eventButtons[i].Get(), out);
+      return true;
+    }
+  }
+  if (!Shown(_episodes.eventBack)) return false;
+  Tap(_episodes.eventBack.Get(), out);
   return true;
 }
 

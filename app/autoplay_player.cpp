@@ -11,10 +11,13 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/paged_scroll_view.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "screens/stage_button.h"
 #include "screens/ui_achievement.h"
 #include "screens/ui_menu.h"
+#include "screens/ui_stage_event.h"
 #include "stage/customer_class.h"
 #include "stage/customer_manager.h"
 #include "stage/customer_slot.h"
@@ -411,6 +414,20 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   player->_episodes.confirmBack = scene.confirmBackButton;
   player->_episodes.cards = scene.episodeCards;
   player->_episodes.stories = {scene.introPanel, scene.intro2Panel};
+  player->_episodes.eventList = scene.eventStagesPanel;
+  if (UIStageEvent* list = scene.stageEvent.Get()) {
+    for (const engine::Ref<StageButton>& button : list->_lsStageButton) {
+      if (StageButton* b = button.Get())
+        player->_episodes.eventButtons.emplace_back(&b->gameObject());
+    }
+  }
+  if (engine::GameObject* pages = scene.eventStagePages.Get()) {
+    player->_episodes.eventPages = pages->GetComponent<engine::PagedScrollView>();
+  }
+  player->_episodes.eventBack = scene.eventEpisodesButton;
+  player->_episodes.eventPrevious = scene.eventPreviousPage;
+  player->_episodes.eventNext = scene.eventNextPage;
+  player->_episodes.claim = scene.eventClaimButton;
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }

@@ -25,6 +25,7 @@ class UITitleScreen;
 namespace engine {
 class Button;
 class Engine;
+class PagedScrollView;
 class Text;
 class GameObject;
 }  // namespace engine
@@ -157,7 +158,12 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> confirmBack;  // the stage confirm's way to it
     std::array<engine::Ref<engine::GameObject>, 3> cards;
     std::array<engine::Ref<engine::GameObject>, 2> stories;
-    engine::Ref<engine::GameObject> eventList;  // the event stage buttons' parent
+    engine::Ref<engine::GameObject> eventList;                  // the event stages' panel
+    std::vector<engine::Ref<engine::GameObject>> eventButtons;  // in stage order
+    engine::Ref<engine::PagedScrollView> eventPages;
+    engine::Ref<engine::GameObject> eventBack;  // to the episode list
+    engine::Ref<engine::GameObject> eventPrevious;
+    engine::Ref<engine::GameObject> eventNext;
     engine::Ref<engine::GameObject> claim;
   };
   EpisodeTargets _episodes;
@@ -199,6 +205,7 @@ class AutoplayPlayer : public engine::Component {
   bool PlanShop(Gesture& out);
   bool PlanSavings(Gesture& out, bool& waiting);
   bool PlanEpisodes(Gesture& out, bool& waiting);
+  bool PlanEventStages(Gesture& out, int wanted);
   int WantedEpisode() const;
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
@@ -241,6 +248,7 @@ class AutoplayPlayer : public engine::Component {
   int _savingsVisitedAt = -1;       // the stage number of the last visit (one per stage)
   int _stagesStarted = 0;           // in this run
   int _eventStageAt = 0;            // stages started when the last event stage started
+  bool _claimTapped = false;        // the event reward's claim, once
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

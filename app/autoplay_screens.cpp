@@ -100,6 +100,11 @@ bool AutoplayPlayer::WalkScreens(Gesture& out, bool& waiting) {
     Tap(_screens.playButton.Get(), out);
     return true;
   }
+  // The event stages' list stands in for the path.
+  if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION && !PopupShown() &&
+      Shown(_episodes.eventList)) {
+    return PlanEpisodes(out, waiting);
+  }
   // The stage path: now and then the shop first; then the one button that can be pressed,
   // the current stage's.
   if (GameController::CurScene == GAME_SCENE::STAGE_SELECTION && !PopupShown() &&

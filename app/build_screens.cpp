@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/build_episodes.h"
+#include "app/build_event_stages.h"
 #include "app/build_result.h"
 #include "app/build_savings.h"
 #include "app/build_stage_select.h"
@@ -33,6 +34,7 @@
 #include "screens/ui_settings.h"
 #include "screens/ui_shop.h"
 #include "screens/ui_stage_confirm.h"
+#include "screens/ui_stage_event.h"
 #include "screens/ui_stage_select.h"
 #include "screens/ui_title_screen.h"
 #include "screens/ui_upgrade_notif.h"
@@ -356,6 +358,8 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   // The episode list hears the change that shows its panel.
   auto* episodes = screens->AddComponent<UIEpisodeSelection>();
   scene.episodeSelection = episodes;
+  auto* stageEvent = screens->AddComponent<UIStageEvent>();
+  scene.stageEvent = stageEvent;
   auto* settings = screens->AddComponent<UISettings>();
   settings->buttonImageSprites = {"menu/lang_off", "menu/lang_on"};
   auto* notif = screens->AddComponent<UIUpgradeNotif>();
@@ -380,6 +384,8 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   // the language screen and the quit dialog over it, and the story panels.
   engine::GameObject* menus = Node(s, "MenuScreens", nullptr);
   BuildStageSelection(s, menus, scene, *menu, *select);
+  BuildEventStages(s, scene, *stageEvent);
+  stageEvent->_storyParts = {scene.stagePath};
   if (UIShop* shop = scene.shop.Get()) shop->transform().SetParent(&menus->transform(), false);
   BuildEpisodeSelection(s, menus, scene, *menu, *episodes);
   BuildSavings(s, menus, scene, *menu, *savings);

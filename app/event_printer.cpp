@@ -7,6 +7,7 @@
 #include "app/report.h"
 #include "app/scene_assembly.h"
 #include "core/event_manager.h"
+#include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "engine/button.h"
 #include "engine/camera.h"
@@ -161,6 +162,7 @@ void EventPrinter::OnGameStart() {
       stage->_curStage, stage->progress, stage->progressStageComplete ? "false" : "true",
       static_cast<int>(difficulty.size()), difficulty.data(), static_cast<int>(mode.size()),
       mode.data(), static_cast<int>(penalty.size()), penalty.data());
+  AppendEpisode();
   AppendNumber("time", stage->_time, 0);
   AppendNumber("goal", stage->GetGoalValue(), 0);
   AppendNumber("coin_goal", stage->_maxGoal, 0);
@@ -187,6 +189,14 @@ void EventPrinter::OnGameStart() {
 
 void EventPrinter::OnGameEnd() { _stageEnded = true; }
 
+void EventPrinter::AppendEpisode() {
+  const GameController* controller = GameController::Instance;
+  const bool event = GameController::EpisodeSelectId == 2 ||
+                     (controller != nullptr && controller->_isEventStageSelected);
+  Append(",\"episode\":%d,\"event_stage\":%s", GameController::EpisodeSelectId,
+         event ? "true" : "false");
+}
+
 void EventPrinter::OnChangeGameScene(GAME_SCENE scene) {
   if (!_stageEnded) return;
   if (scene != GAME_SCENE::RESULT && scene != GAME_SCENE::STAGE_SELECTION) return;
@@ -208,6 +218,7 @@ void EventPrinter::OnChangeGameScene(GAME_SCENE scene) {
   }
   Begin("stage_end");
   Append(",\"stage\":%d,\"outcome\":\"%s\"", stage->_curStage, outcome);
+  AppendEpisode();
   if (cause[0] != '\0') Append(",\"cause\":\"%s\"", cause);
   AppendNumber("point", point, 2);
   AppendNumber("goal", goal, 0);

@@ -69,6 +69,8 @@ class EventPrinter : public engine::Component {
   // ,"key":value with that many decimals, or ,"key":null when the value is not finite.
   void AppendNumber(const char* key, double value, int decimals);
   void Finish();
+  // ,"episode":e,"event_stage":true|false for the selected episode.
+  void AppendEpisode();
 
  protected:
   void OnEnable() override;
@@ -109,7 +111,8 @@ class EventLines : public engine::Component {
 void AddScreenEventLines(engine::GameObject& printer);   // screen, popup, result
 void AddServiceEventLines(engine::GameObject& printer);  // sign_in, achievement, cloud_load,
                                                          // cloud_save, link, quit
-void AddEpisodeEventLines(engine::GameObject& printer);  // episode_select, episode_unlock
+void AddEpisodeEventLines(engine::GameObject& printer);  // episode_select, episode_unlock,
+                                                         // event_stage_unlock, event_reward
 void AddSavingsEventLines(engine::GameObject& printer);  // deposit, rung, savings_complete,
                                                          // ending
 

@@ -1,5 +1,7 @@
 // The episode lines, read once a frame from the selected episode and the stores: an
-// episode chosen, an episode opened (by its savings or for diamonds).
+// episode chosen, an episode opened (by its savings or for diamonds), an event stage
+// opened, the event reward claimed.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -8,6 +10,7 @@
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "engine/game_object.h"
+#include "screens/ui_stage_event.h"
 
 namespace app {
 
@@ -42,9 +45,43 @@ class EpisodeEventLines : public EventLines {
       }
       _unlocked[e] = open;
     }
+    EventStages(*data);
     _episode = episode;
     _bought = bought;
     _seen = true;
+  }
+
+  // An event stage opened; the event reward claimed (its diamonds).
+  void EventStages(const GameDataManager& data) {
+    const std::size_t n = std::min(_eventOpen.size(), data._stageEventSaveDataList.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool open = data._stageEventSaveDataList[i]._isUnlocked;
+      if (_seen && open && !_eventOpen[i] && i > 0) {
+        if (EventPrinter* out = printer()) {
+          out->Begin("event_stage_unlock");
+          out->Append(",\"stage\":%d", static_cast<int>(i) + 1);
+          out->Finish();
+        }
+        Report::Count("event stages opened");
+      }
+      _eventOpen[i] = open;
+    }
+    // What the list shows (it reads the stored flag at each refresh and after the claim).
+    const UIStageEvent* list = UIStageEvent::Instance;
+    const bool claimed = list != nullptr && list->claimed();
+    if (_seen && claimed && !_claimed) {
+      if (EventPrinter* out = printer()) {
+        out->Begin("event_reward");
+        out->Append(",\"diamonds\":%d", UIStageEvent::kReward);
+        AppendNumber(*out, "total", GameDataManager::GetTotalDiamondCollected());
+        out->Finish();
+      }
+      Report::Count("event rewards");
+    }
+    _claimed = claimed;
+  }
+  static void AppendNumber(EventPrinter& out, const char* key, double value) {
+    out.AppendNumber(key, value, 0);
   }
 
  private:
@@ -52,6 +89,8 @@ class EpisodeEventLines : public EventLines {
   int _episode = 0;
   int _bought = 0;
   std::array<bool, 2> _unlocked{};
+  std::array<bool, UIStageEvent::kStageCount> _eventOpen{};
+  bool _claimed = false;
 };
 
 }  // namespace

@@ -267,6 +267,16 @@ struct StallScene {
   std::array<engine::Ref<engine::GameObject>, 3> episodeCards;
   engine::Ref<engine::GameObject> unlockEpisodePanel;
   engine::Ref<engine::GameObject> unlockEpisodeBuyButton;
+  // The event stages' list over the stage selection (build_event_stages.cpp): its component
+  // beside the router, the 40 buttons' pages and its buttons.
+  engine::Ref<UIStageEvent> stageEvent;
+  engine::Ref<engine::GameObject> eventStagesPanel;
+  engine::Ref<engine::GameObject> eventStagePages;
+  engine::Ref<engine::GameObject> eventEpisodesButton;
+  engine::Ref<engine::GameObject> eventPreviousPage;
+  engine::Ref<engine::GameObject> eventNextPage;
+  engine::Ref<engine::GameObject> eventClaimButton;
+  engine::Ref<engine::GameObject> eventPromotionButton;
   engine::Ref<UICoin> coinBar;
   engine::Ref<engine::GameObject> coinBarPanel;
   engine::Ref<engine::GameObject> diamondCounter;  // shown with the extra-time popup

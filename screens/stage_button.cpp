@@ -28,10 +28,18 @@ int StageButton::EpisodeFirstIndex() { return GameController::EpisodeSelectId ==
 void StageButton::Awake() { engine::SetShown(ArrowCurrentStage, false); }
 
 void StageButton::SetUp(int id, bool unlocked, int starCount, double highscore) {
-  (void)unlocked;
-  (void)starCount;
   (void)highscore;
   _id = id;
+  if (_isEventButton) {
+    if (engine::Text* label = _tStage.Get()) label->text = std::to_string(id + 1);
+    if (auto* button = GetComponent<engine::Button>()) button->interactable = unlocked;
+    for (std::size_t k = 0; k < _stars.size(); ++k) {
+      engine::SetShown(_stars[k], unlocked && static_cast<int>(k) < starCount);
+    }
+    engine::SetShown(_padlock, !unlocked);
+    engine::SetShown(ArrowCurrentStage, false);
+    return;
+  }
   if (engine::Text* label = _tStage.Get()) {
     label->text = std::to_string(id - EpisodeFirstIndex() + 1);
   }

@@ -237,8 +237,22 @@ void UIGameResult::RecordWin() {
       data->SaveStageGameData(s);
     }
   }
+  // An event stage keeps its own record and opens the next event stage; the story's stored
+  // stage number is left alone.
+  if (data != nullptr && eventStage && s >= 1 &&
+      static_cast<std::size_t>(s) <= data->_stageEventSaveDataList.size()) {
+    StageSaveData& record = data->_stageEventSaveDataList[static_cast<std::size_t>(s - 1)];
+    record._isUnlocked = true;
+    record._starCount = std::clamp(std::max(record._starCount, _starsEarned), 0, 3);
+    record._highScore = std::max(record._highScore, static_cast<double>(_coinCollected));
+    data->SaveStageEventGameData(s - 1);
+    if (static_cast<std::size_t>(s) < data->_stageEventSaveDataList.size()) {
+      data->_stageEventSaveDataList[static_cast<std::size_t>(s)]._isUnlocked = true;
+      data->SaveStageEventGameData(s);
+    }
+  }
   // Nothing steps past an episode's last stage.
-  if (stage != nullptr && !lastOfEpisode) stage->AddStageProgress(1);
+  if (stage != nullptr && !lastOfEpisode && !eventStage) stage->AddStageProgress(1);
   if (_goldReward > 0) GameDataManager::UpdateGold(static_cast<float>(_goldReward));
   // The last write of the win: it ends the stage's outcome.
   GameDataManager::UpdateWinCount();
@@ -276,7 +290,12 @@ void UIGameResult::ButtonNext() {
   }
   if (_curPoint >= _pointGoal) {
     // The stored step at the count-up's end moved the number on already.
-    if (GameDataManager::TotalWins == 5 || GameDataManager::TotalWins == 15) {
+    const bool eventStage =
+        GameController::EpisodeSelectId == 2 ||
+        (GameController::Instance && GameController::Instance->_isEventStageSelected);
+    if (eventStage) {
+      ChangeScene(GAME_SCENE::STAGE_SELECTION);  // the event list, with the next stage open
+    } else if (GameDataManager::TotalWins == 5 || GameDataManager::TotalWins == 15) {
       ChangeScene(GAME_SCENE::REVIEW);
     } else {
       ChangeScene(GAME_SCENE::STAGE_CONFIRM);

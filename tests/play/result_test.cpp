@@ -13,6 +13,7 @@
 #include "core/game_data_manager.h"
 #include "core/number_format.h"
 #include "core/stage_data_class.h"
+#include "engine/button.h"
 #include "engine/text.h"
 #include "platform/ads_sdk.h"
 #include "platform/audio_toolkit.h"
@@ -20,9 +21,11 @@
 #include "platform/lives_service.h"
 #include "platform/preference_store.h"
 #include "screens/stage_button.h"
+#include "screens/ui_episode_selection.h"
 #include "screens/ui_game_result.h"
 #include "screens/ui_pop_up_reward.h"
 #include "screens/ui_stage_confirm.h"
+#include "screens/ui_stage_event.h"
 #include "services/ad_mob_controller.h"
 #include "stage/stage_manager.h"
 #include "tests/play/stall_world.h"
@@ -211,6 +214,37 @@ TEST_F(Result, TheDoubleCoinOfferPaysWhatItShows) {
   stall->world().Tap(scene().resultNextButton.Get());
   stall->world().StepFrames(2);
   EXPECT_EQ(GameController::CurScene, GAME_SCENE::STAGE_CONFIRM);
+}
+
+// An event stage's win is the event list's: its own record (stars, best score), the next
+// event stage open, and the story's stored stage number left alone; Next goes to the list.
+TEST_F(Result, AnEventWinStoresItsOwnRecordAndLeavesTheStorysStageNumber) {
+  Stage().ExitIngame();
+  const int story = platform::PreferenceStore::Instance().GetInt("StageProgress", 0);
+  UIEpisodeSelection::Instance->SelectEventEpisode();
+  stall->Step(0.5);
+  ASSERT_TRUE(scene().eventStagesPanel->activeInHierarchy());
+  const std::vector<engine::Ref<StageButton>>& buttons = scene().stageEvent->_lsStageButton;
+  EXPECT_FALSE(buttons[1]->GetComponent<engine::Button>()->interactable);
+  stall->world().Tap(&buttons[0]->gameObject());
+  stall->Step(0.5);
+  ASSERT_EQ(GameController::CurScene, GAME_SCENE::STAGE_CONFIRM);
+  stall->world().Tap(scene().confirmStartButton.Get());
+  stall->Step(2.5);
+  ASSERT_TRUE(Stage().IsStageRunning());
+  const float coins = static_cast<float>(Row(1)._star2);
+  EndStage(coins, coins);
+  const StageSaveData& record = Data()._stageEventSaveDataList[0];
+  EXPECT_EQ(record._starCount, 2);
+  EXPECT_GE(record._highScore, static_cast<double>(coins));
+  EXPECT_TRUE(Data()._stageEventSaveDataList[1]._isUnlocked);
+  EXPECT_EQ(platform::PreferenceStore::Instance().GetInt("StageProgress", 0), story);
+  EXPECT_EQ(Stage()._curStage, 1);
+  PressNext();
+  EXPECT_EQ(GameController::CurScene, GAME_SCENE::STAGE_SELECTION);
+  EXPECT_TRUE(buttons[1]->GetComponent<engine::Button>()->interactable);
+  EXPECT_TRUE(buttons[0]->_stars[1]->activeSelf());
+  EXPECT_FALSE(buttons[0]->_stars[2]->activeSelf());
 }
 
 // Left with the back key before the count-up's end, a win still counts in full.

@@ -332,6 +332,8 @@ TEST_P(Soak, TwentyStagesWithWrongMovesKeepEveryRule) {
   player->_wrongMoveChance = 0.04f * static_cast<float>(1 + GetParam() % 4);
   // The checks follow the wallet from stage to stage: no shopping in between.
   player->_shopChance = 0.0f;
+  // The checks follow the story's stage numbers: no event stages in between.
+  player->_eventEvery = 0;
 
   double played = 0.0;
   while (checker->stagesEnded < kStages && played < kStages * kStageCapSeconds &&
