@@ -1,10 +1,20 @@
-// Cost of one engine frame with a busy scene, and heap allocations per frame once warm.
+// Cost of one engine frame with a busy scene, and heap allocations per frame once warm;
+// the frames of a 120 s autoplay of the whole game (run it under callgrind with
+// bench/frame_instructions for the instructions each Engine::Frame takes).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
+#include "app/run_options.h"
+#include "app/runner.h"
 #include "bench/support/allocation_counter.h"
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -106,8 +116,60 @@ void RunFrames(benchmark::State& state, bool churn) {
 void BM_EngineFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_EngineFrameChurn(benchmark::State& state) { RunFrames(state, true); }
 
+// The game as `pulzen-stall --headless --autoplay --seconds 120 --seed 7` plays it, with its
+// stores in a scratch folder removed afterwards.
+void BM_AutoplayFrames(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("pulzen_bench_frames_" + std::to_string(static_cast<long long>(getpid())));
+  constexpr int kFrames = 120 * 64;
+  std::vector<double> micros;
+  micros.reserve(kFrames);
+  long long allocations = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    app::RunOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seconds = 120.0;
+    options.seed = 7;
+    options.dataDir = folder.string();
+    {
+      app::Runner runner(options);
+      runner.Start();
+      engine::Log::SetEchoLevel(engine::LogLevel::Warning);  // as the game runs
+      engine::Engine& engine = runner.engine();
+      micros.clear();
+      const long long before = bench::AllocationCount();
+      for (int i = 0; i < kFrames; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        engine.Frame(static_cast<float>(engine::Time::kHeadlessFrame));
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      }
+      allocations = bench::AllocationCount() - before;
+    }
+    std::filesystem::remove_all(folder);
+  }
+  std::vector<double> sorted = micros;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double p) {
+    return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+  };
+  state.counters["frames"] = static_cast<double>(sorted.size());
+  state.counters["median_us"] = at(0.5);
+  state.counters["mean_us"] =
+      std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = sorted.back();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(sorted.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_AutoplayFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
