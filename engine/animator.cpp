@@ -30,7 +30,8 @@ void Animator::AddTransition(std::string from, std::string to, std::string trigg
     Log::Warning("Animator: transition " + from + " -> " + to + " names an unknown state");
     return;
   }
-  const int param = static_cast<int>(&GetOrAddParam(trigger, Param::Type::Trigger) - params_.data());
+  const int param =
+      static_cast<int>(&GetOrAddParam(trigger, Param::Type::Trigger) - params_.data());
   transitions_.push_back({f, t, std::move(trigger), param});
 }
 

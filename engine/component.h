@@ -51,6 +51,10 @@ class Component : public Object {
   // Like a behaviour's enabled flag; OnEnable/OnDisable follow it.
   bool enabled() const { return enabled_; }
   bool HasTrait(ComponentTrait t) const { return (traits_ & TraitBit(t)) != 0; }
+  bool HasFrameCallback() const {
+    return (traits_ & (TraitBit(ComponentTrait::Update) | TraitBit(ComponentTrait::LateUpdate) |
+                       TraitBit(ComponentTrait::FixedUpdate))) != 0;
+  }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
@@ -88,9 +92,16 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  friend class CoroutineRunner;
+  friend class InvokeRunner;
   friend void Destroy(Component* component);
 
   GameObject* gameObject_ = nullptr;
+  // First and last of this component's live routines and delayed invokes in their runners.
+  std::uint32_t routineHead_ = ~std::uint32_t{0};
+  std::uint32_t routineTail_ = ~std::uint32_t{0};
+  std::uint32_t invokeHead_ = ~std::uint32_t{0};
+  std::uint32_t invokeTail_ = ~std::uint32_t{0};
   std::uint16_t traits_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -105,14 +116,17 @@ namespace detail {
 // A type that leaves a callback as Component's own never needs the call: &T::Update then
 // still names Component::Update. Anything unclear (overloads, access) counts as overridden.
 template <class T>
-constexpr bool kKeepsUpdate =
-    requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+constexpr bool kKeepsUpdate = requires {
+  requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
 template <class T>
-constexpr bool kKeepsLateUpdate =
-    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+constexpr bool kKeepsLateUpdate = requires {
+  requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 template <class T>
-constexpr bool kKeepsFixedUpdate =
-    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+constexpr bool kKeepsFixedUpdate = requires {
+  requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
 
 template <class T>
 constexpr std::uint16_t FrameTraitsOf() {

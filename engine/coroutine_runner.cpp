@@ -12,29 +12,78 @@ RoutineHandle CoroutineRunner::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
   h.promise().owner = &owner;
-  const std::uint64_t id = nextId_++;
-  entries_.push_back({h, &owner, id, true, false});
-  Step(entries_.size() - 1);
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Entry& e = slots_[slot];
+  if (++e.generation == 0) e.generation = 1;
+  e.handle = h;
+  e.owner = &owner;
+  e.id = (static_cast<std::uint64_t>(e.generation) << 32) | slot;
+  e.alive = true;
+  e.running = false;
+  e.linked = true;
+  e.prev = owner.routineTail_;
+  e.next = kNone;
+  if (e.prev != kNone) {
+    slots_[e.prev].next = slot;
+  } else {
+    owner.routineHead_ = slot;
+  }
+  owner.routineTail_ = slot;
+  order_.push_back(slot);
+  const std::uint64_t id = e.id;
+  Step(slot);
   return RoutineHandle(id);
 }
 
-void CoroutineRunner::Step(std::size_t index) {
+const CoroutineRunner::Entry* CoroutineRunner::Find(std::uint64_t id) const {
+  const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
+  if (id == 0 || slot >= slots_.size()) return nullptr;
+  const Entry& e = slots_[slot];
+  return e.id == id ? &e : nullptr;
+}
+
+void CoroutineRunner::Step(std::uint32_t slot) {
   ++depth_;
-  Routine::Handle h = entries_[index].handle;
-  entries_[index].running = true;
+  Entry& e = slots_[slot];
+  Routine::Handle h = e.handle;
+  e.running = true;
   h.promise().wait = RoutineWait::None;
   h.resume();
-  Entry& e = entries_[index];  // the step may have grown the list
   e.running = false;
-  if (h.done() || !e.alive) Kill(index);
+  if (h.done() || !e.alive) Kill(slot);
   --depth_;
   if (depth_ == 0 && dirty_) Compact();
 }
 
-void CoroutineRunner::Kill(std::size_t index) {
-  Entry& e = entries_[index];
+void CoroutineRunner::Unlink(Entry& e, std::uint32_t slot) {
+  if (!e.linked) return;
+  e.linked = false;
+  (void)slot;
+  if (e.prev != kNone) {
+    slots_[e.prev].next = e.next;
+  } else {
+    e.owner->routineHead_ = e.next;
+  }
+  if (e.next != kNone) {
+    slots_[e.next].prev = e.prev;
+  } else {
+    e.owner->routineTail_ = e.prev;
+  }
+  e.prev = e.next = kNone;
+}
+
+void CoroutineRunner::Kill(std::uint32_t slot) {
+  Entry& e = slots_[slot];
   e.alive = false;
   dirty_ = true;
+  Unlink(e, slot);
   if (e.running) return;  // destroyed when its step returns
   if (e.handle) {
     Routine::Handle h = e.handle;
@@ -44,44 +93,40 @@ void CoroutineRunner::Kill(std::size_t index) {
 }
 
 void CoroutineRunner::Stop(std::uint64_t id) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].id == id) {
-      if (entries_[i].alive) Kill(i);
-      return;
-    }
+  if (const Entry* e = Find(id); e && e->alive) {
+    Kill(static_cast<std::uint32_t>(id & 0xffffffffu));
   }
 }
 
-void CoroutineRunner::StopAll(const Component& owner) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].owner == &owner && entries_[i].alive) Kill(i);
-  }
+void CoroutineRunner::StopAll(Component& owner) {
+  // In start order; destroying one may end others of the same owner, so the first is
+  // looked up again each time.
+  while (owner.routineHead_ != kNone) Kill(owner.routineHead_);
 }
 
 bool CoroutineRunner::IsRunning(std::uint64_t id) const {
-  for (const Entry& e : entries_) {
-    if (e.id == id) return e.alive;
-  }
-  return false;
+  const Entry* e = Find(id);
+  return e && e->alive;
 }
 
 int CoroutineRunner::CountFor(const Component& owner) const {
   int n = 0;
-  for (const Entry& e : entries_) n += (e.alive && e.owner == &owner) ? 1 : 0;
+  for (std::uint32_t s = owner.routineHead_; s != kNone; s = slots_[s].next) ++n;
   return n;
 }
 
 int CoroutineRunner::runningCount() const {
   int n = 0;
-  for (const Entry& e : entries_) n += e.alive ? 1 : 0;
+  for (std::uint32_t s : order_) n += slots_[s].alive ? 1 : 0;
   return n;
 }
 
 void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double realTime) {
   ++depth_;
-  const std::size_t n = entries_.size();
+  const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
+    const std::uint32_t slot = order_[i];
+    Entry& e = slots_[slot];
     if (!e.alive || e.running) continue;
     Routine::promise_type& p = e.handle.promise();
     if (p.waitFrame >= frame && p.wait != RoutineWait::Child) continue;
@@ -110,9 +155,9 @@ void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double real
         break;
     }
     if (!due) continue;
-    if (!entries_[i].alive) continue;  // a predicate may have stopped it
+    if (!e.alive) continue;  // a predicate may have stopped it
     p.predicate = nullptr;
-    Step(i);
+    Step(slot);
   }
   --depth_;
   if (depth_ == 0 && dirty_) Compact();
@@ -121,12 +166,13 @@ void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double real
 void CoroutineRunner::ResumeEndOfFrame(std::int64_t frame) {
   (void)frame;
   ++depth_;
-  const std::size_t n = entries_.size();
+  const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
+    const std::uint32_t slot = order_[i];
+    Entry& e = slots_[slot];
     if (!e.alive || e.running) continue;
     if (e.handle.promise().wait != RoutineWait::EndOfFrame) continue;
-    Step(i);
+    Step(slot);
   }
   --depth_;
   if (depth_ == 0 && dirty_) Compact();
@@ -134,12 +180,19 @@ void CoroutineRunner::ResumeEndOfFrame(std::int64_t frame) {
 
 void CoroutineRunner::Compact() {
   dirty_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return !e.alive && !e.running; });
+  std::erase_if(order_, [this](std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    if (e.alive || e.running) return false;
+    e.owner = nullptr;
+    e.id = 0;
+    free_.push_back(slot);
+    return true;
+  });
 }
 
 void CoroutineRunner::Clear() {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].alive) Kill(i);
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    if (slots_[order_[i]].alive) Kill(order_[i]);
   }
   if (depth_ == 0) Compact();
 }

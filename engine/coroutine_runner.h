@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/routine.h"
@@ -9,19 +10,24 @@ namespace engine {
 
 class Component;
 
-// Keeps every running routine of an engine and resumes those whose wait is over.
-// Entries are only removed between walks; a routine stopped while it runs is destroyed
-// when its step returns.
+// Keeps every running routine of an engine and resumes those whose wait is over, in the
+// order they were started. Entries are only removed between walks; a routine stopped while
+// it runs is destroyed when its step returns. Each owner's routines are linked to it, so
+// stopping them (on every deactivation and destroy) costs what that owner has, not what
+// the whole game has.
 class CoroutineRunner {
  public:
-  CoroutineRunner() { entries_.reserve(256); }
+  CoroutineRunner() {
+    order_.reserve(256);
+    free_.reserve(256);
+  }
   ~CoroutineRunner();
   CoroutineRunner(const CoroutineRunner&) = delete;
   CoroutineRunner& operator=(const CoroutineRunner&) = delete;
 
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(std::uint64_t id);
-  void StopAll(const Component& owner);
+  void StopAll(Component& owner);
   bool IsRunning(std::uint64_t id) const;
   int CountFor(const Component& owner) const;
   int runningCount() const;
@@ -33,19 +39,27 @@ class CoroutineRunner {
   void Clear();
 
  private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   struct Entry {
     Routine::Handle handle;
     Component* owner = nullptr;
-    std::uint64_t id = 0;
+    std::uint64_t id = 0;  // generation << 32 | slot: a handle finds its slot at once
+    std::uint32_t generation = 0;
+    std::uint32_t prev = kNone;  // the owner's other live routines
+    std::uint32_t next = kNone;
     bool alive = false;
     bool running = false;
+    bool linked = false;
   };
-  void Step(std::size_t index);
-  void Kill(std::size_t index);
+  const Entry* Find(std::uint64_t id) const;
+  void Step(std::uint32_t slot);
+  void Kill(std::uint32_t slot);
+  void Unlink(Entry& e, std::uint32_t slot);
   void Compact();
 
-  std::vector<Entry> entries_;
-  std::uint64_t nextId_ = 1;
+  std::deque<Entry> slots_;           // deque: an entry stays put while its routine runs
+  std::vector<std::uint32_t> order_;  // slots in start order
+  std::vector<std::uint32_t> free_;
   int depth_ = 0;
   bool dirty_ = false;
 };

@@ -78,7 +78,7 @@ void Engine::Impl::RebuildWalk() {
   while (!list.empty()) {
     GameObject* go = list.back();
     list.pop_back();
-    if (!go->activeInHierarchy_) continue;
+    if (!go->activeInHierarchy_ || go->framesBelow_ == 0) continue;
     for (const auto& c : go->components_) {
       Component* comp = c.get();
       if (comp->HasTrait(ComponentTrait::Update)) walkUpdate.push_back(comp);
@@ -94,8 +94,9 @@ void Engine::Impl::RebuildWalk() {
 
 void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
   if (walkVersion != sceneVersion) RebuildWalk();
-  const std::vector<Component*>& walk =
-      pass == Pass::Update ? walkUpdate : pass == Pass::Late ? walkLateUpdate : walkFixedUpdate;
+  const std::vector<Component*>& walk = pass == Pass::Update ? walkUpdate
+                                        : pass == Pass::Late ? walkLateUpdate
+                                                             : walkFixedUpdate;
   // Index loop over the snapshot; nothing in it is freed before the end of the frame.
   const std::size_t n = walk.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -137,9 +138,11 @@ void Engine::Impl::ProcessDestroys() {
     auto& comps = go.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
     if (it != comps.end()) {
+      scene.Changed(go);
+      Scene::Count(&go.transform_, c->HasFrameCallback() ? -1 : 0,
+                   c->HasTrait(ComponentTrait::Graphic) ? -1 : 0);
       std::unique_ptr<Component> owned = std::move(*it);
       comps.erase(it);
-      scene.Changed();
     }
   }
   destroyComponents.clear();

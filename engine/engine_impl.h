@@ -54,8 +54,12 @@ struct Engine::Impl {
   std::vector<Component*> walkUpdate;
   std::vector<Component*> walkLateUpdate;
   std::vector<Component*> walkFixedUpdate;
-  std::uint64_t sceneVersion = 1;
+  std::uint64_t sceneVersion = 1;  // the walks' part of the tree changed
   std::uint64_t walkVersion = 0;
+  // Active objects with a graphic, in pre-order: what a raycast tests, topmost last.
+  std::vector<GameObject*> hits;
+  std::uint64_t hitVersion = 1;  // the hit list's part of the tree changed
+  std::uint64_t hitsVersion = 0;
   int buildDepth = 0;
   bool buildDeferred = false;
   std::vector<ObjectId> buildDeferredObjects;  // objects whose syncs a build scope holds

@@ -23,7 +23,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  scene_->Changed();
+  scene_->Changed(*this);
   scene_->Refresh(*this);
 }
 
@@ -64,7 +64,9 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t fram
   c.traits_ = static_cast<std::uint16_t>(frameTraits | EventTraitsOf(&c));
   c.gameObject_ = this;
   components_.push_back(std::move(component));
-  scene_->Changed();
+  scene_->Count(&transform_, c.HasFrameCallback() ? 1 : 0,
+                c.HasTrait(ComponentTrait::Graphic) ? 1 : 0);
+  scene_->Changed(*this);
   if (!dying_) scene_->SyncComponent(c);
 }
 

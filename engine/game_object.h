@@ -108,6 +108,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend class Engine;
+  friend class TweenRunner;
   friend void Destroy(GameObject* object);
   GameObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits);
@@ -124,6 +125,13 @@ class GameObject final : public Object {
   bool dying_ = false;         // being destroyed: counts as inactive
   bool syncDeferred_ = false;  // a build scope holds back a sync of its components
   bool syncMark_ = false;      // scratch mark while deferred syncs are gathered
+  // Components with a per-frame callback, and graphics, on this object and below it: a
+  // change to a subtree without any leaves the update walks or the hit list as they are.
+  int framesBelow_ = 0;
+  int graphicsBelow_ = 0;
+  // First and last of the tweens that name this object as their target.
+  std::uint32_t tweenHead_ = ~std::uint32_t{0};
+  std::uint32_t tweenTail_ = ~std::uint32_t{0};
 };
 
 // Shows or hides what a reference points at: a game object, or a component's object.

@@ -2,11 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/component.h"
+
 namespace engine {
 
 void InvokeRunner::Add(Component& owner, std::string_view name, double due, float rate,
                        bool repeating, Action fn) {
-  Entry e;
+  std::uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Entry& e = slots_[slot];
   e.owner = &owner;
   e.name.assign(name);
   e.due = due;
@@ -14,56 +24,71 @@ void InvokeRunner::Add(Component& owner, std::string_view name, double due, floa
   e.repeating = repeating;
   e.alive = true;
   e.fn = std::move(fn);
-  entries_.push_back(std::move(e));
+  e.prev = owner.invokeTail_;
+  e.next = kNone;
+  if (e.prev != kNone) {
+    slots_[e.prev].next = slot;
+  } else {
+    owner.invokeHead_ = slot;
+  }
+  owner.invokeTail_ = slot;
+  order_.push_back(slot);
 }
 
-void InvokeRunner::Cancel(const Component& owner, std::string_view name) {
-  for (Entry& e : entries_) {
-    if (e.alive && e.owner == &owner && e.name == name) {
-      e.alive = false;
-      dirty_ = true;
-    }
+// Marks the call dead and takes it off its owner; its slot is freed between walks.
+void InvokeRunner::Kill(std::uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (!e.alive) return;
+  e.alive = false;
+  dirty_ = true;
+  if (e.prev != kNone) {
+    slots_[e.prev].next = e.next;
+  } else {
+    e.owner->invokeHead_ = e.next;
+  }
+  if (e.next != kNone) {
+    slots_[e.next].prev = e.prev;
+  } else {
+    e.owner->invokeTail_ = e.prev;
+  }
+  e.prev = e.next = kNone;
+  e.fn = nullptr;  // a call running now was moved out first
+}
+
+void InvokeRunner::Cancel(Component& owner, std::string_view name) {
+  for (std::uint32_t s = owner.invokeHead_; s != kNone;) {
+    const std::uint32_t next = slots_[s].next;
+    if (slots_[s].name == name) Kill(s);
+    s = next;
   }
   if (depth_ == 0 && dirty_) Compact();
 }
 
-void InvokeRunner::CancelAll(const Component& owner) {
-  for (Entry& e : entries_) {
-    if (e.alive && e.owner == &owner) {
-      e.alive = false;
-      dirty_ = true;
-    }
-  }
-  if (depth_ == 0 && dirty_) Compact();
+void InvokeRunner::CancelAll(Component& owner) {
+  while (owner.invokeHead_ != kNone) Kill(owner.invokeHead_);
+  // Freed at the next walk: compacting here would make each owner's teardown walk all calls.
 }
 
 bool InvokeRunner::IsInvoking(const Component& owner, std::string_view name) const {
-  for (const Entry& e : entries_) {
-    if (e.alive && e.owner == &owner && e.name == name) return true;
+  for (std::uint32_t s = owner.invokeHead_; s != kNone; s = slots_[s].next) {
+    if (slots_[s].name == name) return true;
   }
   return false;
 }
 
-bool InvokeRunner::IsInvoking(const Component& owner) const {
-  for (const Entry& e : entries_) {
-    if (e.alive && e.owner == &owner) return true;
-  }
-  return false;
-}
+bool InvokeRunner::IsInvoking(const Component& owner) const { return owner.invokeHead_ != kNone; }
 
 void InvokeRunner::RunDue(double gameTime) {
   ++depth_;
-  const std::size_t n = entries_.size();
+  const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!entries_[i].alive || entries_[i].due > gameTime) continue;
-    // Moved out: the call may add entries (growing the list) or cancel itself.
-    Action fn = std::move(entries_[i].fn);
-    if (!entries_[i].repeating) {
-      entries_[i].alive = false;
-      dirty_ = true;
-    }
+    const std::uint32_t slot = order_[i];
+    if (!slots_[slot].alive || slots_[slot].due > gameTime) continue;
+    // Moved out: the call may add entries or cancel itself.
+    Action fn = std::move(slots_[slot].fn);
+    if (!slots_[slot].repeating) Kill(slot);
     fn();
-    Entry& e = entries_[i];
+    Entry& e = slots_[slot];
     if (e.alive && e.repeating) {
       e.due += e.rate;
       e.fn = std::move(fn);
@@ -75,18 +100,23 @@ void InvokeRunner::RunDue(double gameTime) {
 
 void InvokeRunner::Compact() {
   dirty_ = false;
-  std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+  std::erase_if(order_, [this](std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    if (e.alive) return false;
+    e.owner = nullptr;
+    free_.push_back(slot);
+    return true;
+  });
 }
 
 void InvokeRunner::Clear() {
-  for (Entry& e : entries_) e.alive = false;
-  dirty_ = true;
+  for (std::uint32_t slot : order_) Kill(slot);
   if (depth_ == 0) Compact();
 }
 
 int InvokeRunner::count() const {
   int n = 0;
-  for (const Entry& e : entries_) n += e.alive ? 1 : 0;
+  for (std::uint32_t slot : order_) n += slots_[slot].alive ? 1 : 0;
   return n;
 }
 

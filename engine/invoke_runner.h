@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,16 +12,20 @@ namespace engine {
 
 class Component;
 
-// Delayed calls keyed by (owner, name). A call that cancels itself stays alive to the end
-// of its own step; entries are removed between walks.
+// Delayed calls keyed by (owner, name), run in the order they were asked for. A call that
+// cancels itself stays alive to the end of its own step; entries are removed between walks.
+// Each owner's calls are linked to it, so cancelling them costs what that owner has.
 class InvokeRunner {
  public:
-  InvokeRunner() { entries_.reserve(128); }
+  InvokeRunner() {
+    order_.reserve(128);
+    free_.reserve(128);
+  }
 
   void Add(Component& owner, std::string_view name, double due, float rate, bool repeating,
            Action fn);
-  void Cancel(const Component& owner, std::string_view name);
-  void CancelAll(const Component& owner);
+  void Cancel(Component& owner, std::string_view name);
+  void CancelAll(Component& owner);
   bool IsInvoking(const Component& owner, std::string_view name) const;
   bool IsInvoking(const Component& owner) const;
   void RunDue(double gameTime);
@@ -27,6 +33,7 @@ class InvokeRunner {
   int count() const;
 
  private:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
   struct Entry {
     Component* owner = nullptr;
     std::string name;
@@ -34,11 +41,16 @@ class InvokeRunner {
     float rate = 0.0f;
     bool repeating = false;
     bool alive = false;
+    std::uint32_t prev = kNone;  // the owner's other live calls
+    std::uint32_t next = kNone;
     Action fn;
   };
+  void Kill(std::uint32_t slot);
   void Compact();
 
-  std::vector<Entry> entries_;
+  std::deque<Entry> slots_;           // deque: an entry stays put while its call runs
+  std::vector<std::uint32_t> order_;  // slots in the order they were added
+  std::vector<std::uint32_t> free_;
   int depth_ = 0;
   bool dirty_ = false;
 };

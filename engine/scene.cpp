@@ -18,7 +18,25 @@ Scene::Scene(Engine& engine) : engine_(&engine) { roots_.reserve(64); }
 
 Scene::~Scene() { Clear(); }
 
-void Scene::Changed() { ++engine_->impl().sceneVersion; }
+void Scene::Changed(const GameObject& at) {
+  Engine::Impl& im = engine_->impl();
+  if (at.framesBelow_ > 0) ++im.sceneVersion;
+  if (at.graphicsBelow_ > 0) ++im.hitVersion;
+}
+
+void Scene::ChangedAll() {
+  Engine::Impl& im = engine_->impl();
+  ++im.sceneVersion;
+  ++im.hitVersion;
+}
+
+void Scene::Count(Transform* from, int frames, int graphics) {
+  if (frames == 0 && graphics == 0) return;
+  for (Transform* t = from; t; t = t->parent_) {
+    t->gameObject_->framesBelow_ += frames;
+    t->gameObject_->graphicsBelow_ += graphics;
+  }
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto* go = new GameObject(*this, std::move(name));
@@ -32,8 +50,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     roots_.push_back(&t);
     go->activeInHierarchy_ = true;
   }
-  Changed();
-  return go;
+  return go;  // nothing on it yet that a walk or the hit list would hold
 }
 
 GameObject* Scene::GetRoot(int index) const {
@@ -133,7 +150,7 @@ void Scene::Refresh(GameObject& root, bool force) {
     const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;
     go->activeInHierarchy_ = go->activeSelf_ && pa && !go->dying_;
   }
-  Changed();
+  Changed(root);
   const bool activating = root.activeInHierarchy_;
   for (std::size_t i = 0; i < list.size(); ++i) {
     GameObject* go = list[i];
@@ -188,10 +205,12 @@ std::vector<Transform*>& Scene::SiblingsOf(Transform& t) {
 }
 
 void Scene::Unlink(Transform& t) {
+  Count(t.parent_, -t.gameObject_->framesBelow_, -t.gameObject_->graphicsBelow_);
   std::vector<Transform*>& sib = SiblingsOf(t);
   auto it = std::find(sib.begin(), sib.end(), &t);
   if (it != sib.end()) sib.erase(it);
   t.parent_ = nullptr;
+  t.MarkStale();
 }
 
 void Scene::DeleteTree(GameObject* go) {
@@ -227,8 +246,8 @@ void Scene::DestroyNow(GameObject& root) {
     im.tweens.KillTarget(go->objectId(), false);
   }
   ReturnScratch();
+  Changed(root);
   Unlink(root.transform_);
-  Changed();
   DeleteTree(&root);
 }
 
@@ -271,38 +290,73 @@ void Scene::Clear() {
     roots = roots_;
     roots_.clear();
     for (Transform* r : roots) DeleteTree(r->gameObject_);
-    Changed();
+    ChangedAll();
   }
   if (!roots_.empty()) Log::Error("Scene: objects kept being made while the scene was cleared");
   im.clearing = false;
 }
 
-GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
-  struct Caster {
-    Vector2 p;
-    GameObject* Visit(Transform& t) const {
-      GameObject& go = *t.gameObject_;
-      if (!go.activeInHierarchy_) return nullptr;
-      for (const auto& c : go.components_) {  // the first canvas group decides
-        if (!c->HasTrait(ComponentTrait::CanvasGroup)) continue;
-        auto* group = static_cast<CanvasGroup*>(c.get());
-        if (group->enabled() && !group->blocksRaycasts) return nullptr;
+void Scene::RebuildHits() const {
+  Engine::Impl& im = engine_->impl();
+  im.hits.clear();
+  // Pre-order over active subtrees that hold a graphic; a raycast reads it from the end.
+  std::vector<GameObject*>& stack = const_cast<Scene*>(this)->BorrowScratch();
+  for (std::size_t r = roots_.size(); r-- > 0;) stack.push_back(roots_[r]->gameObject_);
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    if (!go->activeInHierarchy_ || go->graphicsBelow_ == 0) continue;
+    for (const auto& c : go->components_) {
+      if (c->HasTrait(ComponentTrait::Graphic)) {
+        im.hits.push_back(go);
         break;
       }
-      for (std::size_t i = t.children_.size(); i-- > 0;) {
-        if (GameObject* hit = Visit(*t.children_[i])) return hit;
-      }
-      for (const auto& c : go.components_) {
-        if (!c->HasTrait(ComponentTrait::Graphic)) continue;
-        auto* g = static_cast<Graphic*>(c.get());
-        if (g->enabled() && g->raycastTarget && go.RectContains(p)) return &go;
-      }
-      return nullptr;
     }
-  };
-  Caster caster{worldPoint};
-  for (std::size_t i = roots_.size(); i-- > 0;) {
-    if (GameObject* hit = caster.Visit(*roots_[i])) return hit;
+    const auto& kids = go->transform_.children_;
+    for (std::size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k]->gameObject_);
+  }
+  const_cast<Scene*>(this)->ReturnScratch();
+  im.hitsVersion = im.hitVersion;
+}
+
+namespace {
+
+// A canvas group that stops raycasts on the object or above it (each object's first
+// canvas group decides for it).
+bool RaycastsBlocked(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent()) {
+    const GameObject& at = t->gameObject();
+    for (std::size_t i = 0; i < at.componentCount(); ++i) {
+      Component* c = at.GetComponentAt(i);
+      if (!c->HasTrait(ComponentTrait::CanvasGroup)) continue;
+      auto* group = static_cast<CanvasGroup*>(c);
+      if (group->enabled() && !group->blocksRaycasts) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
+  Engine::Impl& im = engine_->impl();
+  if (im.hitsVersion != im.hitVersion) RebuildHits();
+  // Topmost first: the reverse of pre-order puts children above parents and later
+  // siblings above earlier ones.
+  for (std::size_t i = im.hits.size(); i-- > 0;) {
+    GameObject& go = *im.hits[i];
+    if (!go.activeInHierarchy_ || !go.hasRect_) continue;
+    bool target = false;
+    for (const auto& c : go.components_) {
+      if (!c->HasTrait(ComponentTrait::Graphic)) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->enabled() && g->raycastTarget) {
+        target = true;
+        break;
+      }
+    }
+    if (target && go.RectContains(worldPoint) && !RaycastsBlocked(go)) return &go;
   }
   return nullptr;
 }
@@ -336,14 +390,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   scene.Unlink(*this);
   parent_ = parent;
   scene.SiblingsOf(*this).push_back(this);
+  Scene::Count(parent_, gameObject_->framesBelow_, gameObject_->graphicsBelow_);
+  MarkStale();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                    ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+    MarkStale();
   }
-  scene.Changed();
+  scene.Changed(*gameObject_);
   scene.Refresh(*gameObject_);
 }
 
@@ -355,7 +412,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(it);
   const int clamped = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + clamped, this);
-  scene.Changed();
+  scene.Changed(*gameObject_);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -71,7 +71,13 @@ class Scene {
   void Refresh(GameObject& root, bool force = false);
   // Syncs what a closing build scope held back.
   void SyncDeferred();
-  void Changed();
+  // The tree changed at this object's subtree: the walks or the hit list that hold
+  // anything of it are made again before their next use.
+  void Changed(const GameObject& at);
+  void ChangedAll();
+  // Adds to the subtree counts of an object and every object above it.
+  static void Count(Transform* from, int frames, int graphics);
+  void RebuildHits() const;
   std::vector<Transform*>& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);

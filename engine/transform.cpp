@@ -9,45 +9,41 @@
 namespace engine {
 namespace {
 
-// 2D affine map: world = M * local + t (z: scaled and offset separately).
-struct Affine {
-  float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
-  float tx = 0, ty = 0;
-  float sz = 1, tz = 0;
+using Affine = Transform::Affine;
 
-  Vector3 Apply(Vector3 p) const {
-    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
-  }
-  Affine Then(const Affine& local) const {  // this ∘ local
-    Affine r;
-    r.a = a * local.a + c * local.b;
-    r.b = b * local.a + d * local.b;
-    r.c = a * local.c + c * local.d;
-    r.d = b * local.c + d * local.d;
-    r.tx = a * local.tx + c * local.ty + tx;
-    r.ty = b * local.tx + d * local.ty + ty;
-    r.sz = sz * local.sz;
-    r.tz = sz * local.tz + tz;
-    return r;
-  }
-  bool Invert(Affine& out) const {
-    const float det = a * d - b * c;
-    if (det == 0.0f || sz == 0.0f) return false;
-    out.a = d / det;
-    out.b = -b / det;
-    out.c = -c / det;
-    out.d = a / det;
-    out.tx = -(out.a * tx + out.c * ty);
-    out.ty = -(out.b * tx + out.d * ty);
-    out.sz = 1.0f / sz;
-    out.tz = -tz / sz;
-    return true;
-  }
-};
+Affine Then(const Affine& m, const Affine& local) {  // m ∘ local
+  Affine r;
+  r.a = m.a * local.a + m.c * local.b;
+  r.b = m.b * local.a + m.d * local.b;
+  r.c = m.a * local.c + m.c * local.d;
+  r.d = m.b * local.c + m.d * local.d;
+  r.tx = m.a * local.tx + m.c * local.ty + m.tx;
+  r.ty = m.b * local.tx + m.d * local.ty + m.ty;
+  r.sz = m.sz * local.sz;
+  r.tz = m.sz * local.tz + m.tz;
+  return r;
+}
+
+bool Invert(const Affine& m, Affine& out) {
+  const float det = m.a * m.d - m.b * m.c;
+  if (det == 0.0f || m.sz == 0.0f) return false;
+  out.a = m.d / det;
+  out.b = -m.b / det;
+  out.c = -m.c / det;
+  out.d = m.a / det;
+  out.tx = -(out.a * m.tx + out.c * m.ty);
+  out.ty = -(out.b * m.tx + out.d * m.ty);
+  out.sz = 1.0f / m.sz;
+  out.tz = -m.tz / m.sz;
+  return true;
+}
 
 Affine LocalAffine(Vector3 pos, Quaternion rot, Vector3 scale) {
   const float rad = rot.angle * Mathf::PI / 180.0f;
-  const float cs = std::cos(rad), sn = std::sin(rad);
+  // Unrotated objects (nearly all) need no trigonometry: cos 0 = 1 and sin ±0 = ±0 exactly.
+  const bool unrotated = rad == 0.0f;
+  const float cs = unrotated ? 1.0f : std::cos(rad);
+  const float sn = unrotated ? rad : std::sin(rad);
   Affine m;
   m.a = cs * scale.x;
   m.b = sn * scale.x;
@@ -60,13 +56,33 @@ Affine LocalAffine(Vector3 pos, Quaternion rot, Vector3 scale) {
   return m;
 }
 
-Affine WorldAffine(const Transform* t) {
-  if (!t) return {};
-  return WorldAffine(t->parent())
-      .Then(LocalAffine(t->localPosition(), t->localRotation(), t->localScale()));
+}  // namespace
+
+void Transform::MarkStale() {
+  worldStale_ = true;
+  inverseStale_ = true;
+  for (Transform* child : children_) {
+    if (!child->worldStale_) child->MarkStale();
+  }
 }
 
-}  // namespace
+const Transform::Affine& Transform::World() const {
+  if (worldStale_) {
+    // Composed from the root down, as a walk up the parents would compose it.
+    const Affine local = LocalAffine(localPosition_, localRotation_, localScale_);
+    world_ = Then(parent_ ? parent_->World() : Affine{}, local);
+    worldStale_ = false;
+  }
+  return world_;
+}
+
+const Transform::Affine* Transform::WorldInverse() const {
+  if (worldStale_ || inverseStale_) {
+    invertible_ = Invert(World(), inverse_);
+    inverseStale_ = false;
+  }
+  return invertible_ ? &inverse_ : nullptr;
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -74,6 +90,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -90,14 +107,14 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
   localRotation_.angle = world.angle - (parent_ ? parent_->rotation().angle : 0.0f);
+  Moved();
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return WorldAffine(this).Apply(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const { return World().Apply(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Affine inv;
-  if (!WorldAffine(this).Invert(inv)) return Vector3::zero();
-  return inv.Apply(world);
+  const Affine* inv = WorldInverse();
+  return inv ? inv->Apply(world) : Vector3::zero();
 }
 
 Transform* Transform::root() {

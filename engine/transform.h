@@ -17,16 +17,25 @@ class Transform final : public Object {
   GameObject& gameObject() const { return *gameObject_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Vector3 position() const;  // world
   void SetPosition(Vector3 world);
 
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vector3 lossyScale() const;  // world scale (rotation ignored)
 
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    Moved();
+  }
   Quaternion rotation() const;  // world
   void SetRotation(Quaternion world);
 
@@ -48,11 +57,30 @@ class Transform final : public Object {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
+  // 2D affine map: world = M * local + t (z: scaled and offset separately).
+  struct Affine {
+    float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
+    float tx = 0, ty = 0;
+    float sz = 1, tz = 0;
+    Vector3 Apply(Vector3 p) const {
+      return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
+    }
+  };
+
  private:
   friend class GameObject;
   friend class Scene;
   friend class Engine;
   explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+  // The world map is kept until this object or one above it moves; a stale map means every
+  // map below it is stale too, so marking stops at the first one already marked.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
+  const Affine& World() const;
+  const Affine* WorldInverse() const;  // null when the map cannot be inverted
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -60,6 +88,11 @@ class Transform final : public Object {
   Vector3 localPosition_{};
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Quaternion localRotation_{};
+  mutable Affine world_;
+  mutable Affine inverse_;
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
+  mutable bool invertible_ = false;
 };
 
 }  // namespace engine

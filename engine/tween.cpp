@@ -95,7 +95,10 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetTarget(GameObject* target) {
-  if (auto* d = DataOf(*this)) d->target = target ? target->objectId() : ObjectId{};
+  if (DataOf(*this)) {
+    if (Engine::Impl* im = CurrentImpl())
+      im->tweens.SetTarget(*this, target ? target->objectId() : ObjectId{});
+  }
   return *this;
 }
 

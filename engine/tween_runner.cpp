@@ -1,8 +1,10 @@
 #include "engine/tween_runner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/canvas_group.h"
+#include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
 #include "engine/transform.h"
@@ -26,7 +28,10 @@ T* As(ObjectId id) {
 
 }  // namespace
 
-TweenRunner::TweenRunner() { free_.reserve(256); }
+TweenRunner::TweenRunner() {
+  free_.reserve(256);
+  killing_.reserve(16);
+}
 
 TweenRunner::~TweenRunner() { Clear(); }
 
@@ -52,6 +57,7 @@ Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, con
   d.duration = duration < 0.0f ? 0.0f : duration;
   d.startGame = gameNow;
   d.startReal = realNow;
+  Link(index);
   ++active_;
   return Tween(index, generation);
 }
@@ -249,9 +255,51 @@ void TweenRunner::Finish(std::uint32_t index, bool complete) {
   if (complete && ok && done) done();
 }
 
+void TweenRunner::Link(std::uint32_t index) {
+  Data& d = slots_[index];
+  auto* go = static_cast<GameObject*>(Object::Find(d.target));
+  if (!go) return;
+  d.linked = true;
+  d.prevOfTarget = go->tweenTail_;
+  d.nextOfTarget = kNoSlot;
+  if (d.prevOfTarget != kNoSlot) {
+    slots_[d.prevOfTarget].nextOfTarget = index;
+  } else {
+    go->tweenHead_ = index;
+  }
+  go->tweenTail_ = index;
+}
+
+void TweenRunner::Unlink(std::uint32_t index) {
+  Data& d = slots_[index];
+  if (!d.linked) return;
+  d.linked = false;
+  auto* go = static_cast<GameObject*>(Object::Find(d.target));  // null once it is gone
+  if (d.prevOfTarget != kNoSlot) {
+    slots_[d.prevOfTarget].nextOfTarget = d.nextOfTarget;
+  } else if (go) {
+    go->tweenHead_ = d.nextOfTarget;
+  }
+  if (d.nextOfTarget != kNoSlot) {
+    slots_[d.nextOfTarget].prevOfTarget = d.prevOfTarget;
+  } else if (go) {
+    go->tweenTail_ = d.prevOfTarget;
+  }
+  d.prevOfTarget = d.nextOfTarget = kNoSlot;
+}
+
+void TweenRunner::SetTarget(Tween t, ObjectId target) {
+  Data* d = Get(t);
+  if (!d) return;
+  Unlink(t.index());
+  d->target = target;
+  Link(t.index());
+}
+
 void TweenRunner::Release(std::uint32_t index) {
   Data& d = slots_[index];
   if (!d.alive) return;
+  Unlink(index);
   d.alive = false;
   if (++d.generation == 0) d.generation = 1;
   d.onComplete = nullptr;
@@ -280,6 +328,19 @@ void TweenRunner::Kill(Tween t, bool complete) {
 
 int TweenRunner::KillTarget(ObjectId target, bool complete) {
   if (target.generation == 0) return 0;
+  if (!complete) {
+    // Only this target's tweens, freed in slot order as a walk over every slot frees them.
+    auto* go = static_cast<GameObject*>(Object::Find(target));
+    if (!go) return 0;
+    killing_.clear();
+    for (std::uint32_t i = go->tweenHead_; i != kNoSlot; i = slots_[i].nextOfTarget) {
+      killing_.push_back(i);
+    }
+    std::sort(killing_.begin(), killing_.end());
+    for (std::uint32_t i : killing_) Release(i);
+    return static_cast<int>(killing_.size());
+  }
+  // Completing runs OnComplete callbacks, which may start tweens on this target again.
   int killed = 0;
   const std::size_t n = slots_.size();
   for (std::size_t i = 0; i < n; ++i) {

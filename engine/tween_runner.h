@@ -55,7 +55,11 @@ class TweenRunner {
     double startReal = 0.0;
     Action onComplete;
     Action1<float> setter;
+    std::uint32_t prevOfTarget = kNoSlot;  // the target's other live tweens
+    std::uint32_t nextOfTarget = kNoSlot;
+    bool linked = false;
   };
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
   TweenRunner();
   ~TweenRunner();
@@ -69,6 +73,7 @@ class TweenRunner {
   void Advance(double gameTime, double realTime);
   void Kill(Tween t, bool complete);
   int KillTarget(ObjectId target, bool complete);
+  void SetTarget(Tween t, ObjectId target);
   int activeCount() const { return active_; }
   void Clear();
 
@@ -78,9 +83,13 @@ class TweenRunner {
   void Step(std::uint32_t index, double gameNow, double realNow);
   void Finish(std::uint32_t index, bool complete);
   void Release(std::uint32_t index);
+  // Each target keeps its tweens linked, so killing them costs what that target has.
+  void Link(std::uint32_t index);
+  void Unlink(std::uint32_t index);
 
   std::deque<Data> slots_;  // deque: a setter may add tweens while one is applied
   std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> killing_;  // scratch: one target's tweens, in slot order
   int active_ = 0;
   int depth_ = 0;
 };
