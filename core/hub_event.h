@@ -1,17 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <mutex>
 #include <type_traits>
 #include <vector>
 
-// One event of the hub: an immutable list of (target object, member function) entries.
-// Adding or removing builds a new list and swaps it in (compare-and-swap, safe from any
-// thread); a raise reads the list once and walks that snapshot, so changes made by a
-// handler during a raise only affect later raises. Raising never allocates.
-// The swap slot is a shared_ptr guarded by a mutex held only to copy or replace the pointer:
-// libstdc++'s atomic<shared_ptr> works but is opaque to the thread sanitizer.
+// One event of the hub: a list of (target object, member function) entries. A raise calls
+// the list as it stood when the raise began, in order: entries added by a handler during a
+// raise wait for the next one, and entries removed during a raise are still called in it
+// (they are only marked, and dropped once no raise is under way). Adding and removing copy
+// nothing (the list keeps its room), raising never allocates, and all of it is safe from
+// any thread: the mutex is held only to read or change entries, never while a handler runs.
 
 namespace hub_detail {
 template <class M>
@@ -59,7 +60,6 @@ template <class... Args>
 class HubEvent {
  public:
   using Callback = HubCallback<Args...>;
-  using List = std::vector<Callback>;
 
   constexpr HubEvent() noexcept = default;
   HubEvent(const HubEvent&) = delete;
@@ -67,40 +67,25 @@ class HubEvent {
 
   // Appends the callback to the end of the list.
   void Add(Callback callback) {
-    std::shared_ptr<const List> current = Load();
-    for (;;) {
-      auto next = std::make_shared<List>();
-      next->reserve((current ? current->size() : 0) + 1);
-      if (current) next->assign(current->begin(), current->end());
-      next->push_back(callback);
-      std::shared_ptr<const List> replacement = std::move(next);
-      if (CompareAndSwap(current, std::move(replacement))) return;
-    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _entries.push_back({callback, ++_epoch, 0});
+    ++_live;
   }
 
   // Removes the last entry equal to the callback; no entry, no change.
   void Remove(Callback callback) {
-    std::shared_ptr<const List> current = Load();
-    for (;;) {
-      if (!current) return;
-      std::size_t at = current->size();
-      for (std::size_t i = current->size(); i-- > 0;) {
-        if ((*current)[i] == callback) {
-          at = i;
-          break;
-        }
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (std::size_t i = _entries.size(); i-- > 0;) {
+      Entry& e = _entries[i];
+      if (e.removedAt != 0 || !(e.callback == callback)) continue;
+      --_live;
+      if (_raising > 0) {
+        e.removedAt = ++_epoch;  // a raise under way may still call it
+        _marked = true;
+      } else {
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
       }
-      if (at == current->size()) return;
-      std::shared_ptr<const List> replacement;
-      if (current->size() > 1) {
-        auto next = std::make_shared<List>();
-        next->reserve(current->size() - 1);
-        for (std::size_t i = 0; i < current->size(); ++i) {
-          if (i != at) next->push_back((*current)[i]);
-        }
-        replacement = std::move(next);
-      }
-      if (CompareAndSwap(current, std::move(replacement))) return;
+      return;
     }
   }
 
@@ -115,36 +100,62 @@ class HubEvent {
 
   // Calls every entry of the list as it stood when the raise began, in order.
   void Raise(Args... args) const {
-    const std::shared_ptr<const List> snapshot = Load();
-    if (!snapshot) return;
-    for (const Callback& entry : *snapshot) entry(args...);
+    std::uint64_t began = 0;
+    std::size_t count = 0;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_entries.empty()) return;
+      ++_raising;
+      began = _epoch;
+      count = _entries.size();
+    }
+    const RaiseEnd end{this};
+    // Entries keep their places while a raise is under way; read a few at a time.
+    constexpr std::size_t kBatch = 16;
+    Callback batch[kBatch];
+    for (std::size_t from = 0; from < count; from += kBatch) {
+      std::size_t taken = 0;
+      {
+        std::lock_guard<std::mutex> lock(_mutex);
+        const std::size_t to = std::min(count, from + kBatch);
+        for (std::size_t i = from; i < to; ++i) {
+          const Entry& e = _entries[i];
+          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began)) {
+            batch[taken++] = e.callback;
+          }
+        }
+      }
+      for (std::size_t k = 0; k < taken; ++k) batch[k](args...);
+    }
   }
 
   std::size_t count() const {
-    const std::shared_ptr<const List> snapshot = Load();
-    return snapshot ? snapshot->size() : 0;
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _live;
   }
 
  private:
-  std::shared_ptr<const List> Load() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _list;
-  }
-  // Puts replacement in place if the list is still `expected`; otherwise hands back the
-  // list now in place.
-  bool CompareAndSwap(std::shared_ptr<const List>& expected,
-                      std::shared_ptr<const List> replacement) {
-    std::shared_ptr<const List> old;  // released after the lock
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (_list != expected) {
-      expected = _list;
-      return false;
+  struct Entry {
+    Callback callback;
+    std::uint64_t addedAt = 0;    // the list's change count when it was added
+    std::uint64_t removedAt = 0;  // 0: in the list
+  };
+  // Drops the marked entries once the last raise under way has ended.
+  struct RaiseEnd {
+    const HubEvent* event;
+    ~RaiseEnd() {
+      std::lock_guard<std::mutex> lock(event->_mutex);
+      if (--event->_raising == 0 && event->_marked) {
+        std::erase_if(event->_entries, [](const Entry& e) { return e.removedAt != 0; });
+        event->_marked = false;
+      }
     }
-    old = std::move(_list);
-    _list = std::move(replacement);
-    return true;
-  }
+  };
 
   mutable std::mutex _mutex;
-  std::shared_ptr<const List> _list;  // null when empty
+  mutable std::vector<Entry> _entries;
+  mutable int _raising = 0;
+  mutable bool _marked = false;
+  std::uint64_t _epoch = 0;
+  std::size_t _live = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/engine.h"
 #include "engine/engine_impl.h"
@@ -52,6 +51,7 @@ void Animator::AddEvent(std::string state, float timeSeconds, std::string handle
     return;
   }
   events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, std::move(handlerName)});
+  ++states_[static_cast<std::size_t>(s)].events;
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -62,10 +62,12 @@ int Animator::FindState(std::string_view name) const {
 }
 
 int Animator::FindParamIndex(std::string_view name, Param::Type type) const {
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  // A handful of short names: comparing them costs less than hashing the one asked for.
   for (std::size_t i = 0; i < params_.size(); ++i) {
     const Param& p = params_[i];
-    if (p.hash == hash && p.type == type && p.name == name) return static_cast<int>(i);
+    if (p.type == type && p.name.size() == name.size() && p.name == name) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -83,18 +85,21 @@ Animator::Param& Animator::GetOrAddParam(std::string_view name, Param::Type type
   if (Param* p = FindParam(name, type)) return *p;
   Param p;
   p.name.assign(name);
-  p.hash = std::hash<std::string_view>{}(name);
   p.type = type;
   params_.push_back(std::move(p));
   return params_.back();
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  GetOrAddParam(name, Param::Type::Trigger).b = true;
+  Param& p = GetOrAddParam(name, Param::Type::Trigger);
+  if (!p.b) ++triggersSet_;
+  p.b = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (Param* p = FindParam(name, Param::Type::Trigger)) p->b = false;
+  Param* p = FindParam(name, Param::Type::Trigger);
+  if (p && p->b) --triggersSet_;
+  if (p) p->b = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -183,6 +188,7 @@ void Animator::ResetToDefault() {
     p.i = 0;
     p.f = 0.0f;
   }
+  triggersSet_ = 0;
   if (!states_.empty()) {
     Enter(0);
   } else {
@@ -194,6 +200,7 @@ void Animator::ResetToDefault() {
 void Animator::FireEvents(float from, float to, bool includeFrom) {
   const std::uint32_t epoch = epoch_;
   const int state = current_;
+  if (states_[static_cast<std::size_t>(state)].events == 0) return;
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Event& e = events_[i];
     if (e.state != state) continue;
@@ -212,11 +219,13 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
 void Animator::Advance(float dt) {
   if (current_ < 0 || !registered_) return;
   // Triggers: the first matching transition consumes its trigger.
-  for (const Transition& tr : transitions_) {
+  for (std::size_t i = 0; triggersSet_ > 0 && i < transitions_.size(); ++i) {
+    const Transition& tr = transitions_[i];
     if (tr.trigger.empty() || (tr.from != -1 && tr.from != current_)) continue;
     Param* p = &params_[static_cast<std::size_t>(tr.param)];
     if (!p->b) continue;
     p->b = false;
+    --triggersSet_;
     Enter(tr.to);
     break;
   }

@@ -56,6 +56,7 @@ class Animator : public Component {
     std::string name;
     float length = 0.0f;
     bool loop = false;
+    int events = 0;  // how many animation events it has: most have none
   };
   struct Transition {
     int from = -1;  // -1 any state
@@ -70,7 +71,6 @@ class Animator : public Component {
   };
   struct Param {
     std::string name;
-    std::size_t hash = 0;  // of name: most lookups are settled without a string compare
     enum class Type { Trigger, Bool, Int, Float } type = Type::Trigger;
     bool b = false;
     int i = 0;
@@ -94,6 +94,7 @@ class Animator : public Component {
   float stateTime_ = 0.0f;
   bool justEntered_ = false;
   bool registered_ = false;
+  int triggersSet_ = 0;      // triggers waiting for a transition: none, no transition is looked at
   std::uint32_t epoch_ = 0;  // changes on every state entry or reset
 };
 

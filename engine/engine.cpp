@@ -74,7 +74,8 @@ void Engine::Impl::RebuildWalk() {
   Scene& scene = self->scene();
   std::vector<GameObject*>& list = scene.BorrowScratch();
   // Depth-first in tree order: an explicit stack keeps it allocation-free once warmed up.
-  for (std::size_t r = scene.roots_.size(); r-- > 0;) list.push_back(scene.roots_[r]->gameObject_);
+  const std::vector<Transform*>& roots = scene.roots_.items();
+  for (std::size_t r = roots.size(); r-- > 0;) list.push_back(roots[r]->gameObject_);
   while (!list.empty()) {
     GameObject* go = list.back();
     list.pop_back();
@@ -85,7 +86,7 @@ void Engine::Impl::RebuildWalk() {
       if (comp->HasTrait(ComponentTrait::LateUpdate)) walkLateUpdate.push_back(comp);
       if (comp->HasTrait(ComponentTrait::FixedUpdate)) walkFixedUpdate.push_back(comp);
     }
-    const auto& kids = go->transform_.children_;
+    const auto& kids = go->transform_.children_.items();
     for (std::size_t k = kids.size(); k-- > 0;) list.push_back(kids[k]->gameObject_);
   }
   scene.ReturnScratch();

@@ -59,9 +59,11 @@ std::uint16_t EventTraitsOf(Component* c) {
 }
 }  // namespace
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits,
+                        std::uint16_t& eventTraits) {
   Component& c = *component;
-  c.traits_ = static_cast<std::uint16_t>(frameTraits | EventTraitsOf(&c));
+  if (eventTraits == kTraitsUnknown) eventTraits = EventTraitsOf(&c);
+  c.traits_ = static_cast<std::uint16_t>(frameTraits | eventTraits);
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   scene_->Count(&transform_, c.HasFrameCallback() ? 1 : 0,

@@ -54,7 +54,9 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = owned.get();
-    Attach(std::move(owned), detail::FrameTraitsOf<T>());
+    // The event traits depend on the type alone: worked out on the first T added.
+    static std::uint16_t eventTraits = kTraitsUnknown;
+    Attach(std::move(owned), detail::FrameTraitsOf<T>(), eventTraits);
     return raw;
   }
 
@@ -76,7 +78,7 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_.children_) {
+    for (Transform* child : transform_.children_.items()) {
       if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -85,7 +87,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents<T>(out);
-    for (Transform* child : transform_.children_) {
+    for (Transform* child : transform_.children_.items()) {
       child->gameObject().template GetComponentsInChildren<T>(out, includeInactive);
     }
   }
@@ -111,7 +113,9 @@ class GameObject final : public Object {
   friend class TweenRunner;
   friend void Destroy(GameObject* object);
   GameObject(Scene& scene, std::string name);
-  void Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits);
+  static constexpr std::uint16_t kTraitsUnknown = 0xffff;
+  void Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits,
+              std::uint16_t& eventTraits);
 
   Scene* scene_;
   std::string name_;

@@ -3,12 +3,12 @@
 #include <vector>
 
 namespace engine {
+
+const std::vector<detail::ObjectSlot>* detail::g_objectSlots = nullptr;
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Main thread only, like the scene itself.
 struct Registry {
@@ -18,7 +18,11 @@ struct Registry {
 };
 
 Registry& GetRegistry() {
-  static Registry* registry = new Registry();  // never freed: objects may die during exit
+  static Registry* registry = [] {
+    auto* r = new Registry();  // never freed: objects may die during exit
+    detail::g_objectSlots = &r->slots;
+    return r;
+  }();
   return *registry;
 }
 
@@ -47,13 +51,6 @@ Object::~Object() {
   if (++s.generation == 0) s.generation = 1;
   r.freeSlots.push_back(id_.index);
   --r.live;
-}
-
-Object* Object::Find(ObjectId id) {
-  Registry& r = GetRegistry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& s = r.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 std::uint32_t Object::liveCount() { return GetRegistry().live; }

@@ -1,8 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
+
+class Object;
+namespace detail {
+// The table of live objects by id slot. Main thread only, like the scene itself.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+extern const std::vector<ObjectSlot>* g_objectSlots;  // null until the first object is made
+}  // namespace detail
 
 // Generational id: {slot index, generation}. A slot's generation changes when its object
 // dies, so an old id never finds the slot's next tenant.
@@ -25,8 +36,13 @@ class Object {
 
   ObjectId objectId() const { return id_; }
 
-  // The live object with this id, or null.
-  static Object* Find(ObjectId id);
+  // The live object with this id, or null. Inline: every reference read asks it.
+  static Object* Find(ObjectId id) {
+    const std::vector<detail::ObjectSlot>* slots = detail::g_objectSlots;
+    if (slots == nullptr || id.index >= slots->size()) return nullptr;
+    const detail::ObjectSlot& s = (*slots)[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static std::uint32_t liveCount();
 
  private:

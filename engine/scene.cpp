@@ -14,7 +14,7 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine) : engine_(&engine) { roots_.reserve(64); }
+Scene::Scene(Engine& engine) : engine_(&engine) { roots_.Reserve(64); }
 
 Scene::~Scene() { Clear(); }
 
@@ -44,10 +44,10 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   Transform& t = go->transform_;
   if (parent) {
     t.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&t);
+    parent->transform_.children_.PushBack(&t);
     go->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
-    roots_.push_back(&t);
+    roots_.PushBack(&t);
     go->activeInHierarchy_ = true;
   }
   return go;  // nothing on it yet that a walk or the hit list would hold
@@ -55,7 +55,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::GetRoot(int index) const {
   if (index < 0 || index >= rootCount()) return nullptr;
-  return &roots_[static_cast<std::size_t>(index)]->gameObject();
+  return &roots_.items()[static_cast<std::size_t>(index)]->gameObject();
 }
 
 namespace {
@@ -83,13 +83,13 @@ GameObject* Scene::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
-    for (Transform* r : roots_) {
+    for (Transform* r : roots_.items()) {
       if (GameObject* found = FindByName(*r, path)) return found;
     }
     return nullptr;
   }
   const std::string_view first = path.substr(0, slash);
-  for (Transform* r : roots_) {
+  for (Transform* r : roots_.items()) {
     if (r->gameObject().name() != first || !r->gameObject().activeInHierarchy()) continue;
     Transform* t = r->Find(path.substr(slash + 1));
     if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
@@ -179,14 +179,15 @@ void Scene::SyncDeferred() {
   im.buildDeferredObjects.clear();
   std::vector<GameObject*>& list = BorrowScratch();
   std::vector<GameObject*>& stack = BorrowScratch();
-  for (std::size_t r = roots_.size(); r-- > 0;) {
-    if (roots_[r]->gameObject_->syncMark_) stack.push_back(roots_[r]->gameObject_);
+  const std::vector<Transform*>& roots = roots_.items();
+  for (std::size_t r = roots.size(); r-- > 0;) {
+    if (roots[r]->gameObject_->syncMark_) stack.push_back(roots[r]->gameObject_);
   }
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     list.push_back(go);
-    const auto& kids = go->transform_.children_;
+    const auto& kids = go->transform_.children_.items();
     for (std::size_t k = kids.size(); k-- > 0;) {
       if (kids[k]->gameObject_->syncMark_) stack.push_back(kids[k]->gameObject_);
     }
@@ -200,25 +201,21 @@ void Scene::SyncDeferred() {
   ReturnScratch();
 }
 
-std::vector<Transform*>& Scene::SiblingsOf(Transform& t) {
-  return t.parent_ ? t.parent_->children_ : roots_;
-}
+SiblingList& Scene::SiblingsOf(Transform& t) { return t.parent_ ? t.parent_->children_ : roots_; }
 
 void Scene::Unlink(Transform& t) {
   Count(t.parent_, -t.gameObject_->framesBelow_, -t.gameObject_->graphicsBelow_);
-  std::vector<Transform*>& sib = SiblingsOf(t);
-  auto it = std::find(sib.begin(), sib.end(), &t);
-  if (it != sib.end()) sib.erase(it);
+  SiblingsOf(t).Remove(&t);
   t.parent_ = nullptr;
   t.MarkStale();
 }
 
 void Scene::DeleteTree(GameObject* go) {
-  for (Transform* child : go->transform_.children_) {
+  for (Transform* child : go->transform_.children_.items()) {
     child->parent_ = nullptr;
     DeleteTree(child->gameObject_);
   }
-  go->transform_.children_.clear();
+  go->transform_.children_.Clear();
   --objectCount_;
   delete go;
 }
@@ -269,7 +266,7 @@ void Scene::Clear() {
   im.clearing = true;
   for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
     // Everything leaves at once: first every OnDisable, then every OnDestroy.
-    std::vector<Transform*> roots = roots_;
+    std::vector<Transform*> roots = roots_.items();
     for (Transform* r : roots) {
       GameObject& go = *r->gameObject_;
       std::vector<GameObject*>& list = BorrowScratch();
@@ -278,7 +275,7 @@ void Scene::Clear() {
       ReturnScratch();
       Refresh(go, true);
     }
-    roots = roots_;
+    roots = roots_.items();
     for (Transform* r : roots) {
       std::vector<GameObject*>& list = BorrowScratch();
       CollectSubtree(*r->gameObject_, list);
@@ -287,8 +284,8 @@ void Scene::Clear() {
     }
     im.routines.Clear();
     im.invokes.Clear();
-    roots = roots_;
-    roots_.clear();
+    roots = roots_.items();
+    roots_.Clear();
     for (Transform* r : roots) DeleteTree(r->gameObject_);
     ChangedAll();
   }
@@ -301,7 +298,8 @@ void Scene::RebuildHits() const {
   im.hits.clear();
   // Pre-order over active subtrees that hold a graphic; a raycast reads it from the end.
   std::vector<GameObject*>& stack = const_cast<Scene*>(this)->BorrowScratch();
-  for (std::size_t r = roots_.size(); r-- > 0;) stack.push_back(roots_[r]->gameObject_);
+  const std::vector<Transform*>& roots = roots_.items();
+  for (std::size_t r = roots.size(); r-- > 0;) stack.push_back(roots[r]->gameObject_);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -312,7 +310,7 @@ void Scene::RebuildHits() const {
         break;
       }
     }
-    const auto& kids = go->transform_.children_;
+    const auto& kids = go->transform_.children_.items();
     for (std::size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k]->gameObject_);
   }
   const_cast<Scene*>(this)->ReturnScratch();
@@ -389,7 +387,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   scene.Unlink(*this);
   parent_ = parent;
-  scene.SiblingsOf(*this).push_back(this);
+  scene.SiblingsOf(*this).PushBack(this);
   Scene::Count(parent_, gameObject_->framesBelow_, gameObject_->graphicsBelow_);
   MarkStale();
   if (worldPositionStays) {
@@ -406,12 +404,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::SetSiblingIndex(int index) {
   Scene& scene = gameObject_->scene();
-  std::vector<Transform*>& sib = scene.SiblingsOf(*this);
-  auto it = std::find(sib.begin(), sib.end(), this);
-  if (it == sib.end()) return;
-  sib.erase(it);
-  const int clamped = std::clamp(index, 0, static_cast<int>(sib.size()));
-  sib.insert(sib.begin() + clamped, this);
+  if (!scene.SiblingsOf(*this).Move(this, index)) return;
   scene.Changed(*gameObject_);
 }
 
@@ -419,9 +412,9 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 int Transform::GetSiblingIndex() const {
-  const std::vector<Transform*>& sib = parent_ ? parent_->children_ : gameObject_->scene().roots_;
-  auto it = std::find(sib.begin(), sib.end(), this);
-  return it == sib.end() ? 0 : static_cast<int>(it - sib.begin());
+  const SiblingList& sib = parent_ ? parent_->children_ : gameObject_->scene().roots_;
+  const int at = sib.IndexOf(this);
+  return at < 0 ? 0 : at;
 }
 
 }  // namespace engine

@@ -78,7 +78,7 @@ class Scene {
   // Adds to the subtree counts of an object and every object above it.
   static void Count(Transform* from, int frames, int graphics);
   void RebuildHits() const;
-  std::vector<Transform*>& SiblingsOf(Transform& t);
+  SiblingList& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);
   // OnDestroy of every woken component of these objects, once each.
@@ -88,7 +88,7 @@ class Scene {
   void ReturnScratch();
 
   Engine* engine_;
-  std::vector<Transform*> roots_;
+  SiblingList roots_;
   std::size_t objectCount_ = 0;
 };
 

@@ -111,7 +111,7 @@ struct Visitor {
 
 void Scene::VisitDrawables(void (*fn)(void*, const Drawable&), void* ctx) const {
   const Visitor v{fn, ctx};
-  for (const Transform* r : roots_) v.Visit(*r, 1.0f);
+  for (const Transform* r : roots_.items()) v.Visit(*r, 1.0f);
 }
 
 }  // namespace engine

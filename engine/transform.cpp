@@ -58,10 +58,65 @@ Affine LocalAffine(Vector3 pos, Quaternion rot, Vector3 scale) {
 
 }  // namespace
 
+void SiblingList::PushBack(Transform* t) {
+  t->siblingIndex_ = static_cast<std::uint32_t>(items_.size());
+  items_.push_back(t);
+}
+
+void SiblingList::Remove(Transform* t) {
+  const std::size_t at = t->siblingIndex_;
+  if (at < items_.size() && items_[at] == t) {
+    items_[at] = nullptr;
+    holes_ = true;
+    return;
+  }
+  if (holes_) Close();
+  auto it = std::find(items_.begin(), items_.end(), t);
+  if (it == items_.end()) return;
+  const auto from = static_cast<std::size_t>(it - items_.begin());
+  items_.erase(it);
+  for (std::size_t i = from; i < items_.size(); ++i) {
+    items_[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
+  }
+}
+
+bool SiblingList::Move(Transform* t, int index) {
+  if (holes_) Close();
+  const int at = IndexOf(t);
+  if (at < 0) return false;
+  items_.erase(items_.begin() + at);
+  const int clamped = std::clamp(index, 0, static_cast<int>(items_.size()));
+  items_.insert(items_.begin() + clamped, t);
+  const std::size_t from = static_cast<std::size_t>(std::min(at, clamped));
+  for (std::size_t i = from; i < items_.size(); ++i) {
+    items_[i]->siblingIndex_ = static_cast<std::uint32_t>(i);
+  }
+  return true;
+}
+
+int SiblingList::IndexOf(const Transform* t) const {
+  const std::vector<Transform*>& list = items();
+  const std::size_t at = t->siblingIndex_;
+  if (at < list.size() && list[at] == t) return static_cast<int>(at);
+  auto it = std::find(list.begin(), list.end(), t);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void SiblingList::Close() const {
+  holes_ = false;
+  std::size_t n = 0;
+  for (Transform* t : items_) {
+    if (!t) continue;
+    t->siblingIndex_ = static_cast<std::uint32_t>(n);
+    items_[n++] = t;
+  }
+  items_.resize(n);
+}
+
 void Transform::MarkStale() {
   worldStale_ = true;
   inverseStale_ = true;
-  for (Transform* child : children_) {
+  for (Transform* child : children_.items()) {
     if (!child->worldStale_) child->MarkStale();
   }
 }
@@ -125,7 +180,7 @@ Transform* Transform::root() {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<std::size_t>(index)];
+  return children_.items()[static_cast<std::size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view name) const {
@@ -134,7 +189,7 @@ Transform* Transform::Find(std::string_view name) const {
     const std::size_t slash = name.find('/');
     const std::string_view part = name.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* c : at->children_) {
+    for (Transform* c : at->children_.items()) {
       if (c->gameObject().name() == part) {
         next = c;
         break;

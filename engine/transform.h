@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,34 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Children of an object (or the scene's roots), in order. Taking one out leaves a hole that
+// the next read closes, so taking many out one after another (a teardown) costs each of
+// them nothing; whoever reads sees the list without holes.
+class SiblingList {
+ public:
+  const std::vector<Transform*>& items() const {
+    if (holes_) Close();
+    return items_;
+  }
+  std::size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  void Reserve(std::size_t n) { items_.reserve(n); }
+  void PushBack(Transform* t);
+  void Remove(Transform* t);
+  bool Move(Transform* t, int index);  // to that place among the others (clamped)
+  int IndexOf(const Transform* t) const;
+  void Clear() {
+    items_.clear();
+    holes_ = false;
+  }
+
+ private:
+  void Close() const;
+  mutable std::vector<Transform*> items_;
+  mutable bool holes_ = false;
+};
 
 // Position, rotation (about z) and scale of a GameObject in the 2D tree.
 // World = parent's world ∘ local. Children are drawn after (above) their parent.
@@ -71,6 +100,7 @@ class Transform final : public Object {
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  friend class SiblingList;
   explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
   // The world map is kept until this object or one above it moves; a stale map means every
@@ -84,7 +114,8 @@ class Transform final : public Object {
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  SiblingList children_;
+  std::uint32_t siblingIndex_ = 0;  // its place in its parent's (or the roots') list
   Vector3 localPosition_{};
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Quaternion localRotation_{};
