@@ -91,12 +91,17 @@ void AutoplayPlayer::Update() {
     _wait = _thinkSeconds;
     return;
   } else {
-    // Shopping comes before the stage path, which always has a stage to press.
-    planned = PlanShop(next) || WalkScreens(next, waiting);
+    // Dialogs over everything, then the medal menu and the story, then shopping: all of them
+    // come before the stage path, which always has a stage to press.
+    planned = PlanDialog(next, waiting);
+    if (!planned && !waiting) planned = PlanMonthlyEvents(next, waiting);
+    if (!planned && !waiting) planned = PlanShop(next) || WalkScreens(next, waiting);
   }
-  // The kitchen is played only in a running stage with nothing over it.
-  if (!planned && !waiting && !_idle && GameController::CurScene == GAME_SCENE::INGAME &&
-      !PopupShown()) {
+  const bool kitchen = !planned && !waiting && !_idle &&
+                       GameController::CurScene == GAME_SCENE::INGAME && !PopupShown();
+  // The tutorial's hand is watched before the kitchen is played.
+  if (kitchen && WatchTutorial()) return;
+  if (kitchen) {
     std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     if (_wrongMoveChance > 0.0f && chance(_rng) < _wrongMoveChance) {
       // Wrong on purpose; when no wrong move can be made, nothing is done (not a right one).
@@ -431,6 +436,13 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
   for (const StallScene::PopupClose& popup : scene.popupCloses) {
     player->_screens.popups.push_back({popup.panel, popup.close});
   }
+  player->_screens.questWidget = scene.questWidget;
+  player->_screens.medalPanel = scene.medalPanel;
+  player->_screens.medalBack = scene.medalBackButton;
+  player->_screens.medalNext = scene.medalNextButton;
+  player->_screens.dialogs = scene.dialogs;
+  player->_screens.dialogDim = scene.dialogDim;
+  player->_tutorial = scene.tutorial;
   scene.autoplay = player;
   return player;
 }

@@ -21,6 +21,8 @@ class ServeItem;
 class ToppingSlot;
 class UIShop;
 class UITitleScreen;
+class UIDialogManager;
+class UITutorial;
 
 namespace engine {
 class Button;
@@ -112,8 +114,24 @@ class AutoplayPlayer : public engine::Component {
       engine::Ref<engine::GameObject> close;
     };
     std::vector<Popup> popups;
+    // The medal menu: the quest widget on the stage selection opens it.
+    engine::Ref<engine::GameObject> questWidget;
+    engine::Ref<engine::GameObject> medalPanel;
+    engine::Ref<engine::GameObject> medalBack;
+    engine::Ref<engine::GameObject> medalNext;
+    // The stage selection's story button, once the selection has one.
+    engine::Ref<engine::GameObject> storyButton;
+    // The story dialog and the dim a press goes to.
+    engine::Ref<UIDialogManager> dialogs;
+    engine::Ref<engine::GameObject> dialogDim;
   };
   ScreenTargets _screens;
+  // The tutorial's hand, watched before the kitchen is played.
+  engine::Ref<UITutorial> _tutorial;
+  // Every this many stages the player looks at the medal menu.
+  int _medalMenuEvery = 10;
+  float _medalLookSeconds = 1.5f;
+  float _watchHandSeconds = 2.5f;
 
   // The shop (autoplay_shop.cpp): the button that opens it from the stage selection (none
   // in a scene without one), the shop and its back button. Between two stages (on the
@@ -172,6 +190,8 @@ class AutoplayPlayer : public engine::Component {
   void Seed(std::uint64_t seed) { _rng.seed(seed); }
 
   long long gesturesDone() const { return _gesturesDone; }
+  int medalMenuVisits() const { return _medalVisits; }
+  int dialogTaps() const { return _dialogTaps; }
   long long wrongMovesDone() const { return _wrongMovesDone; }
 
  protected:
@@ -207,6 +227,14 @@ class AutoplayPlayer : public engine::Component {
   bool PlanEpisodes(Gesture& out, bool& waiting);
   bool PlanEventStages(Gesture& out, int wanted);
   int WantedEpisode() const;
+  // A story dialog (autoplay_dialogs.cpp): read each line, tap once "Next" shows; `waiting`
+  // while a line types or the dialog fades.
+  bool PlanDialog(Gesture& out, bool& waiting);
+  // The monthly events (autoplay_monthly_events.cpp): the medal menu every tenth stage (a
+  // look, a page on, back), the story once; `waiting` while looking.
+  bool PlanMonthlyEvents(Gesture& out, bool& waiting);
+  // A new step of the tutorial's hand is watched for a moment before the kitchen is played.
+  bool WatchTutorial();
   void OnGameStart();
   bool PlanOrder(int slot, Gesture& out);
   bool PlanDish(int slot, int desk, Gesture& out);
@@ -249,6 +277,13 @@ class AutoplayPlayer : public engine::Component {
   int _stagesStarted = 0;           // in this run
   int _eventStageAt = 0;            // stages started when the last event stage started
   bool _claimTapped = false;        // the event reward's claim, once
+  int _medalVisits = 0;
+  int _nextMedalVisit = 0;   // the stage count of the next visit (set at the first stage)
+  float _medalLook = -1.0f;  // time left looking at the medal menu; <0: not there yet
+  bool _medalPaged = false;
+  bool _storyTold = false;
+  int _dialogTaps = 0;
+  const char* _handStepSeen = nullptr;
   // The customer whose order each slot's bubble was last seen showing.
   std::array<std::string, 3> _orderSeenFor;
 };

@@ -55,6 +55,7 @@ void AutoplayPlayer::OnGameStart() {
   _stageStartedAt = engine::Time::time();
   ++_stagesStarted;
   if (GameController::EpisodeSelectId == 2) _eventStageAt = _stagesStarted;
+  if (_nextMedalVisit == 0) _nextMedalVisit = _medalMenuEvery;
 }
 
 bool AutoplayPlayer::PlanExtraTime(Gesture& out) {

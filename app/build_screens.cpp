@@ -3,9 +3,12 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/build_dialogs.h"
 #include "app/build_episodes.h"
 #include "app/build_event_stages.h"
+#include "app/build_monthly_events.h"
 #include "app/build_result.h"
 #include "app/build_savings.h"
 #include "app/build_stage_select.h"
@@ -13,10 +16,12 @@
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
 #include "app/screen_looks.h"
+#include "app/story_dialog_panel.h"
 #include "core/audio_manager.h"
 #include "core/game_controller.h"
 #include "core/view_localization_settings.h"
 #include "engine/animator.h"
+#include "engine/button.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -185,47 +190,21 @@ void BuildExitScreen(engine::Scene& s, engine::GameObject* menus, StallScene& sc
   scene.resumeButton = back;
 }
 
-// A story panel: cards shown one after another by its animator, whose last event runs the
-// panel's end handler; the skip button runs it at once.
-struct StoryCard {
-  const char* picture;
-  const char* term;
-};
-engine::GameObject* BuildStory(engine::Scene& s, engine::GameObject* menus, const char* name,
-                               const StoryCard* cards, int count, const char* endHandler,
-                               void (UIIntro::*skip)()) {
-  constexpr float kCardSeconds = 4.5f;
+// A story panel, told as a dialog over its backdrop: the panel's dialogue starts when it
+// shows, and its end handler runs once the dialog has faded out or on the dialog's skip.
+StoryDialogPanel* BuildStory(engine::Scene& s, engine::GameObject* menus, const char* name,
+                             const char* picture, void (UIIntro::*end)(),
+                             std::vector<std::string> dialogues) {
   engine::GameObject* panel = Node(s, name, menus);
   Picture(s, "Backdrop", panel, "menu/story_bg", Vector3{}, Vector2{12.8f, 7.2f}, true);
-  auto* anim = panel->AddComponent<engine::Animator>();
-  auto* look = panel->AddComponent<StoryCardsLook>();
-  look->_anim = anim;
-  static constexpr const char* kStates[] = {"Card1", "Card2", "Card3", "Card4"};
-  for (int i = 0; i < count && i < 4; ++i) {
-    anim->AddState(kStates[i], kCardSeconds, false);
-    engine::GameObject* card = Node(s, kStates[i], panel, Vector3{0.0f, 0.3f, 0.0f});
-    Picture(s, "Face", card, "menu/story_card", Vector3{}, Vector2{8.4f, 3.6f});
-    Picture(s, "Picture", card, cards[i].picture, Vector3{-3.2f, 0.0f, 0.0f}, Vector2{1.5f, 1.5f});
-    TermLabel(s, "Text", card, Vector3{0.8f, 0.0f, 0.0f}, Vector2{5.8f, 2.8f}, 30.0f, C::kInk,
-              cards[i].term);
-    card->SetActive(i == 0);
-    look->_cards.emplace_back(card);
-    look->_states.push_back(kStates[i]);
-  }
-  for (int i = 0; i + 1 < count && i + 1 < 4; ++i)
-    anim->AddExitTransition(kStates[i], kStates[i + 1]);
-  anim->AddState("End", 0.0f, true);
-  if (count > 0) {
-    anim->AddEvent(kStates[count - 1], kCardSeconds, endHandler);
-    anim->AddExitTransition(kStates[count - 1], "End");
-  }
+  Picture(s, "Picture", panel, picture, Vector3{0.0f, 1.9f, 0.0f}, Vector2{2.2f, 2.2f});
   auto* intro = panel->AddComponent<UIIntro>();
-  engine::GameObject* skipButton =
-      CaptionButton(s, "SkipButton", panel, "menu/button_off", Vector3{5.3f, -3.05f, 0.0f},
-                    Vector2{1.8f, 0.6f}, "Menu_Skip", 24.0f, [intro, skip] { (intro->*skip)(); });
-  intro->_skipButton = skipButton;
+  auto* story = panel->AddComponent<StoryDialogPanel>();
+  story->_intro = intro;
+  story->_end = end;
+  story->_dialogueByEpisode = std::move(dialogues);
   panel->SetActive(false);  // nothing plays its music at load
-  return panel;
+  return story;
 }
 
 // The start-up disclaimer, a root of its own that wakes after the router; its panel never
@@ -389,28 +368,41 @@ void BuildScreens(engine::Engine& engine, StallScene& scene) {
   if (UIShop* shop = scene.shop.Get()) shop->transform().SetParent(&menus->transform(), false);
   BuildEpisodeSelection(s, menus, scene, *menu, *episodes);
   BuildSavings(s, menus, scene, *menu, *savings);
-  menu->_inMedalMenu = EmptyScreen(s, menus, "MedalMenu");
+  BuildMonthlyEvents(s, menus, scene, *menu);
   BuildStageConfirm(s, menus, scene, *menu, *confirm);
   BuildResult(s, menus, scene, *menu);
   BuildReview(s, menus, scene, *menu);
   BuildTitle(s, menus, scene, *menu);
   BuildLanguageSelection(s, menus, scene, *menu, *settings);
   BuildExitScreen(s, menus, scene, *menu);
-  constexpr StoryCard kIntro[] = {{"menu/story_city", "Menu_Intro_1"},
-                                  {"menu/story_people", "Menu_Intro_2"},
-                                  {"menu/story_pot", "Menu_Intro_3"}};
-  menu->_intro =
-      BuildStory(s, menus, "Intro", kIntro, 3, "EndIntroAnimation", &UIIntro::EndIntroAnimation);
-  constexpr StoryCard kIntro2[] = {{"menu/story_road", "Menu_Intro2_1"},
-                                   {"menu/story_market", "Menu_Intro2_2"}};
-  menu->_intro_Episode_2 =
-      BuildStory(s, menus, "IntroEpisode2", kIntro2, 2, "EndIntroEpisode2Animation",
-                 &UIIntro::EndIntroEpisode2Animation);
+  // The story menu tells the selected episode's story; the second episode's intro, its own.
+  StoryDialogPanel* intro =
+      BuildStory(s, menus, "Intro", "menu/story_city", &UIIntro::EndIntroAnimation,
+                 {"StoryDialog_0001", "StoryDialog_0002", "StoryDialog_0001"});
+  StoryDialogPanel* intro2 = BuildStory(s, menus, "IntroEpisode2", "menu/story_road",
+                                        &UIIntro::EndIntroEpisode2Animation, {"StoryDialog_0002"});
+  menu->_intro = &intro->gameObject();
+  menu->_intro_Episode_2 = &intro2->gameObject();
   BuildEndings(s, menus, scene, *savings);
   scene.introPanel = menu->_intro;
   scene.intro2Panel = menu->_intro_Episode_2;
 
   engine::GameObject* diamondPill = BuildCoinBar(s, scene, *menu);
+  BuildDialogs(s, scene);
+  for (StoryDialogPanel* story : {intro, intro2}) {
+    story->_dialogs = scene.dialogs;
+    story->_skipButton = scene.storySkipButton;
+    if (UIIntro* panelIntro = story->_intro.Get()) panelIntro->_skipButton = scene.storySkipButton;
+  }
+  if (engine::GameObject* skip = scene.storySkipButton.Get()) {
+    const engine::Ref<StoryDialogPanel> first(intro);
+    const engine::Ref<StoryDialogPanel> second(intro2);
+    skip->GetComponent<engine::Button>()->onClick.AddListener([first, second] {
+      for (const auto* story : {&first, &second}) {
+        if (StoryDialogPanel* panel = story->Get()) panel->Skip();
+      }
+    });
+  }
   engine::GameObject* popups = Node(s, "Popups", nullptr);
   BuildPopups(engine, scene, popups, *menu, *diamondPill, links.promotionStore);
 

@@ -140,6 +140,21 @@ void EventPrinter::AppendNumber(const char* key, double value, int decimals) {
   }
 }
 
+void EventPrinter::AppendString(const char* key, std::string_view value) {
+  Append(",\"%s\":\"", key);
+  for (const char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      Append("\\%c", c);
+    } else if (u < 0x20) {
+      Append("\\u%04x", u);
+    } else {
+      Append("%c", c);
+    }
+  }
+  Append("\"");
+}
+
 void EventPrinter::Finish() {
   Append("}\n");
   ++_linesPrinted;
@@ -341,6 +356,7 @@ void BuildEventPrinter(engine::Engine& engine, StallScene& scene) {
   AddServiceEventLines(*go);
   AddSavingsEventLines(*go);
   AddEpisodeEventLines(*go);
+  AddMonthlyEventLines(*go);
   printer->_houseAdPanel = scene.houseAdPanel;
   if (RecycleBinSlot* bin = scene.recycleBin) printer->_bin = &bin->gameObject();
   if (engine::Button* link = scene.houseAdLinkButton) {

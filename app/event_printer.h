@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #include "core/game_enums.h"
 #include "engine/component.h"
@@ -14,6 +15,8 @@ class GameObject;
 }  // namespace engine
 
 class UIGameResult;
+class UIDialogManager;
+class UITutorial;
 
 namespace app {
 
@@ -45,6 +48,15 @@ struct StallScene;
 //                 what: load_requested, loaded, load_failed, shown, reward, closed
 //   {"t":14.200,"event":"house_ad","what":"shown"}   also closed, and link (its button)
 //   {"t":14.250,"event":"diamonds","change":5,"total":5}
+//   {"t":0.016,"event":"monthly_event","month":"March","year":2027,"points":12}
+//   {"t":52.300,"event":"event_point","point":1,"total":13}
+//   {"t":980.100,"event":"month_complete","month":"March","year":2027,"points":300}
+//   {"t":20.100,"event":"dialog_start","name":"StoryDialog_0001"}
+//   {"t":20.100,"event":"dialog_line","name":"StoryDialog_0001","node":"n02","side":"other",
+//    "speaker":"Nek Ijah"}
+//   {"t":61.000,"event":"dialog_end","name":"StoryDialog_0001"}
+//   {"t":12.500,"event":"tutorial_step","step":"SetTutoria_DragKuah","gesture":"DRAG_DROP",
+//    "stop":"TOPPING_READY"}
 // Ad lines come from the ads SDK's own record of what it did (no unit id is printed), on
 // the main thread even when the SDK works on its own.
 class EventPrinter : public engine::Component {
@@ -68,6 +80,8 @@ class EventPrinter : public engine::Component {
   void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // ,"key":value with that many decimals, or ,"key":null when the value is not finite.
   void AppendNumber(const char* key, double value, int decimals);
+  // ,"key":"value" with the value escaped for JSON (texts from data files may hold quotes).
+  void AppendString(const char* key, std::string_view value);
   void Finish();
   // ,"episode":e,"event_stage":true|false for the selected episode.
   void AppendEpisode();
@@ -115,6 +129,13 @@ void AddEpisodeEventLines(engine::GameObject& printer);  // episode_select, epis
                                                          // event_stage_unlock, event_reward
 void AddSavingsEventLines(engine::GameObject& printer);  // deposit, rung, savings_complete,
                                                          // ending
+// monthly_event (the month or null, the year, its points), event_point (points landed, the
+// month's total), month_complete
+void AddMonthlyEventLines(engine::GameObject& printer);
+// dialog_start, dialog_line (name, node, side, speaker), dialog_end
+void AddDialogEventLines(engine::GameObject& printer, UIDialogManager& dialogs);
+// tutorial_step (the step, its gesture and the action that ends it; EndTutorial at the end)
+void AddTutorialEventLines(engine::GameObject& printer, UITutorial& tutorial);
 
 // Puts the printer in the scene (it prints nothing until given an output).
 void BuildEventPrinter(engine::Engine& engine, StallScene& scene);

@@ -554,9 +554,10 @@ void Renderer::DrawText(const engine::Drawable& d) {
   const int px = static_cast<int>(std::lround(d.fontSize * _box.scale()));
   if (px < 2) return;
   const int wrap = box.w >= 1.0f ? static_cast<int>(box.w) : 0;
-  const int align = d.alignment == engine::TextAlignment::Left    ? -1
-                    : d.alignment == engine::TextAlignment::Right ? 1
-                                                                  : 0;
+  const bool top = d.alignment == engine::TextAlignment::TopLeft;
+  const int align = d.alignment == engine::TextAlignment::Left || top ? -1
+                    : d.alignment == engine::TextAlignment::Right     ? 1
+                                                                      : 0;
   const Rgba rgb{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), 255};
   const TextCache::Tex* tex = _texts->Get(FontFace::Regular, px, d.text, rgb, wrap, align);
   if (tex == nullptr) return;
@@ -564,7 +565,7 @@ void Renderer::DrawText(const engine::Drawable& d) {
   float x = cx - tex->w * 0.5f;
   if (wrap > 0 && align < 0) x = box.x;
   if (wrap > 0 && align > 0) x = box.x + box.w - tex->w;
-  const float y = box.y + box.h * 0.5f - tex->h * 0.5f;
+  const float y = top ? box.y : box.y + box.h * 0.5f - tex->h * 0.5f;
   SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(tex->w),
                 static_cast<float>(tex->h)};
   SDL_SetTextureAlphaMod(tex->texture, Byte(d.color.a));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/local_clock.h"
+
 namespace app {
 
 namespace {
@@ -25,7 +27,8 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
     }
     const bool wantsValue = flag == "--seconds" || flag == "--seed" || flag == "--screenshot" ||
                             flag == "--data-dir" || flag == "--settings-dir" ||
-                            flag == "--cloud-dir" || flag == "--autoplay-errors";
+                            flag == "--cloud-dir" || flag == "--autoplay-errors" ||
+                            flag == "--now";
     if (wantsValue && !inlineValue) {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
@@ -58,6 +61,15 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
       o.events = true;
     } else if (flag == "--verbose") {
       o.verbose = true;
+    } else if (flag == "--tutorial") {
+      o.tutorial = true;
+    } else if (flag == "--now") {
+      std::string why;
+      if (!platform::LocalClock::Parse(value, &why)) {
+        error = "--now: " + why;
+        return false;
+      }
+      o.now = std::string(value);
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--seconds") {
@@ -103,7 +115,8 @@ std::string RunOptions::Usage() {
   return "usage: pulzen-stall [--headless] [--seconds N] [--seed S] [--autoplay] [--events]\n"
          "                    [--autoplay-errors R] [--autoplay-idle]\n"
          "                    [--screenshot FILE.png] [--data-dir DIR] [--settings-dir DIR]\n"
-         "                    [--cloud-dir DIR] [--verbose] [--help]\n"
+         "                    [--cloud-dir DIR] [--verbose] [--now YYYY-MM-DDTHH:MM]\n"
+         "                    [--tutorial] [--help]\n"
          "  (no flags)          play in a 1280x720 window (mouse is touch, Escape is back)\n"
          "  --headless          run without a window for N game seconds, then print a summary\n"
          "  --seconds N         game seconds of a headless run (default 10)\n"
@@ -121,7 +134,10 @@ std::string RunOptions::Usage() {
          "                      links.json) replaces the shipped one of the same name\n"
          "  --cloud-dir DIR     the games service's cloud folder, which two data folders may\n"
          "                      share like two devices (default: DIR/cloud of --data-dir)\n"
-         "  --verbose           print every log line (by default only warnings and errors)\n";
+         "  --verbose           print every log line (by default only warnings and errors)\n"
+         "  --now T             the device's clock starts at T (YYYY-MM-DDTHH:MM), then runs\n"
+         "                      with game time\n"
+         "  --tutorial          the tutorial's hand walks its steps from the first stage\n";
 }
 
 }  // namespace app

@@ -20,6 +20,8 @@ struct RunOptions {
   std::string settingsDir;    // settings files here replace the shipped ones of the same name
   bool verbose = false;       // every log line on stderr, not only warnings and errors
   std::string cloudDir;  // the games service's cloud folder (default: "cloud" in the data folder)
+  std::string now;          // the local clock's start, YYYY-MM-DDTHH:MM (then game time)
+  bool tutorial = false;    // the tutorial's hand shows its steps in the first stage
   bool help = false;
 
   // Reads argv; false with a message for an unknown flag or a bad value.

@@ -14,6 +14,7 @@
 #include "app/offscreen_canvas.h"
 #include "app/renderer.h"
 #include "app/report.h"
+#include "app/tutorial_demo.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -21,6 +22,7 @@
 #include "engine/sprite_sizes.h"
 #include "platform/audio_toolkit.h"
 #include "platform/data_folder.h"
+#include "platform/local_clock.h"
 #include "platform/local_games_service.h"
 #include "platform/preference_store.h"
 #include "platform/quit_plugin.h"
@@ -75,6 +77,7 @@ Runner::~Runner() {
   if (!_options.dataDir.empty()) platform::DataFolder::ResetToDefault();
   if (!_options.settingsDir.empty()) platform::DataFolder::SetSettingsFolder({});
   if (!_options.cloudDir.empty()) platform::LocalGamesService::UseCloudFolder({});
+  if (!_options.now.empty()) platform::LocalClock::UseRealClock();
 }
 
 void Runner::Start() {
@@ -87,6 +90,11 @@ void Runner::Start() {
   _engine = std::make_unique<engine::Engine>();
   _engine->SetDataRoot(platform::DataFolder::Content().string());
   engine::Log::Info("content from " + platform::DataFolder::Content().string());
+  // The clock runs on from the given start with this engine's game time.
+  if (!_options.now.empty()) {
+    std::string why;
+    if (!platform::LocalClock::ScriptFromText(_options.now, &why)) engine::Log::Error(why);
+  }
   engine::Random::Seed(_options.seed);
   _catalog.LoadDirectory((platform::DataFolder::Content() / "sprites").string());
   _catalog.RegisterNativeSizes();
@@ -100,6 +108,7 @@ void Runner::Start() {
     player->_wrongMoveChance = static_cast<float>(_options.autoplayErrors);
     player->_idle = _options.autoplayIdle;
   }
+  if (_options.tutorial) BuildTutorialDemo(*_engine, _scene);
 }
 
 int Runner::Run() {

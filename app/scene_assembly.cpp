@@ -8,6 +8,7 @@
 #include "app/build_shop.h"
 #include "app/build_stage.h"
 #include "app/build_stall_background.h"
+#include "app/build_tutorial.h"
 #include "app/event_printer.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -31,6 +32,7 @@ void BuildScene(engine::Engine& engine, StallScene& scene) {
   BuildEventPrinter(engine, scene);
   BuildScreens(engine, scene);
   BuildServicesOverScreens(engine, scene);
+  BuildTutorial(engine, scene);
   // Whatever is dragged draws above every area.
   scene.dragContainer->transform().SetAsLastSibling();
 }

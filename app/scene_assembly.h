@@ -59,16 +59,25 @@ class StagePage;
 class UIGameResult;
 class UIStageConfirm;
 class UIStageSelect;
+class MonthlyEventController;
+class MonthlyEventMenu;
+class MonthlyQuest;
+class MonthlyQuestInGameUI;
+class UIDialogManager;
+class UITutorial;
+class TutorialHand;
 
 namespace engine {
 class Button;
 class Engine;
 class Image;
+class PagedScrollView;
 }  // namespace engine
 
 namespace app {
 
 struct CustomerTemplates;
+struct MonthlyEventTemplates;
 struct KitchenTemplates;
 struct ShopTemplates;
 struct StageSelectTemplates;
@@ -306,6 +315,30 @@ struct StallScene {
     engine::Ref<engine::GameObject> close;
   };
   std::vector<PopupClose> popupCloses;
+
+  // Monthly events (BuildMonthlyEvents, from BuildScreens): the controller's always-active
+  // object, the quest widget on the stage selection, the medal menu, the quest bar in play.
+  engine::Ref<MonthlyEventController> monthlyEvents;
+  engine::Ref<MonthlyQuest> monthlyQuest;
+  engine::Ref<MonthlyEventMenu> medalMenu;
+  std::shared_ptr<MonthlyEventTemplates> monthlyTemplates;
+  engine::Ref<engine::GameObject> questWidget;
+  engine::Ref<engine::GameObject> medalPanel;
+  engine::Ref<engine::GameObject> medalBackButton;
+  engine::Ref<engine::GameObject> medalNextButton;
+  engine::Ref<engine::PagedScrollView> medalPages;
+  engine::Ref<MonthlyQuestInGameUI> inGameQuestBar;
+
+  // Story dialogs (BuildDialogs, from BuildScreens), above the screens and the coin bar: the
+  // manager, the dialog screen, the dim a player taps, the story panels' skip button.
+  engine::Ref<UIDialogManager> dialogs;
+  engine::Ref<engine::GameObject> dialogPanel;
+  engine::Ref<engine::GameObject> dialogDim;
+  engine::Ref<engine::GameObject> storySkipButton;
+
+  // Tutorial overlay (BuildTutorial), over the stage view.
+  engine::Ref<UITutorial> tutorial;
+  engine::Ref<TutorialHand> tutorialHand;
 
   engine::Ref<AutoplayPlayer> autoplay;  // --autoplay (BuildAutoplayPlayer, after the scene)
 };

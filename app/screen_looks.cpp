@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
@@ -58,17 +57,6 @@ void PlayButtonLook::LateUpdate() {
   }
   ScaleTo(transform(), scale);
   if (engine::CanvasGroup* group = _group.Get()) group->alpha = alpha;
-}
-
-void StoryCardsLook::LateUpdate() {
-  const engine::Animator* anim = _anim.Get();
-  if (anim == nullptr) return;
-  for (std::size_t i = 0; i < _cards.size(); ++i) {
-    engine::GameObject* card = _cards[i].Get();
-    if (card == nullptr || i >= _states.size()) continue;
-    const bool shown = anim->IsInState(_states[i]);
-    if (card->activeSelf() != shown) card->SetActive(shown);
-  }
 }
 
 void DiamondPriceLook::LateUpdate() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/animator.h"
 #include "engine/button.h"
 #include "engine/canvas_group.h"
@@ -45,17 +43,6 @@ class PlayButtonLook : public engine::Component {
   engine::Ref<UITitleScreen> _title;
   engine::Ref<engine::Animator> _anim;
   engine::Ref<engine::CanvasGroup> _group;
-
- protected:
-  void LateUpdate() override;
-};
-
-// Story cards: the card of the animator's current state shows (state i is card i).
-class StoryCardsLook : public engine::Component {
- public:
-  engine::Ref<engine::Animator> _anim;
-  std::vector<engine::Ref<engine::GameObject>> _cards;
-  std::vector<const char*> _states;
 
  protected:
   void LateUpdate() override;

@@ -10,7 +10,8 @@ class GameObject;
 
 enum class DrawableKind { Image, Sprite, Text, Skeleton, Particle };
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
-enum class TextAlignment { Left, Center, Right };
+// TopLeft: left-aligned lines from the rect's top, so text that grows keeps its first line.
+enum class TextAlignment { Left, Center, Right, TopLeft };
 
 // One thing to draw, as the renderer needs it, in tree order (later = on top).
 // Views point into the scene: valid only during the visit.

@@ -16,7 +16,8 @@ Transform& PagedScrollView::Content() const {
 }
 
 int PagedScrollView::pageCount() const {
-  const int n = Content().childCount();
+  const int per = itemsPerPage > 1 ? itemsPerPage : 1;
+  const int n = (Content().childCount() + per - 1) / per;
   return n < 1 ? 1 : n;
 }
 

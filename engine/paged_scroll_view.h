@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Horizontal pages side by side under `content` (one child per page, pageWidth apart).
+// Horizontal pages side by side under `content` (itemsPerPage children per page, pageWidth
+// apart).
 // A drag moves the content; releasing snaps to a whole page (a swipe past swipeThreshold
 // of a page turns one page). onPageChanged runs when the current page changes.
 class PagedScrollView : public Component,
@@ -20,6 +21,7 @@ class PagedScrollView : public Component,
   float pageWidth = 12.8f;  // world units
   float snapSeconds = 0.25f;
   float swipeThreshold = 0.15f;  // fraction of a page
+  int itemsPerPage = 1;
   Action1<int> onPageChanged;
 
   int pageCount() const;

@@ -10,10 +10,13 @@ void RowGridLayout::Arrange() {
   for (int i = 0; i < self.childCount(); ++i) {
     engine::Transform* child = self.GetChild(i);
     if (!child || !child->gameObject().activeSelf()) continue;
-    const int column = placed % perRow;
-    const int row = placed / perRow;
-    child->SetLocalPosition(
-        engine::Vector3{column * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y), 0.0f});
+    const int perPage = rowsPerPage > 0 ? perRow * rowsPerPage : 0;
+    const int page = perPage > 0 ? placed / perPage : 0;
+    const int onPage = perPage > 0 ? placed % perPage : placed;
+    const int column = onPage % perRow;
+    const int row = onPage / perRow;
+    child->SetLocalPosition(engine::Vector3{page * pageWidth + column * (cellSize.x + spacing.x),
+                                            -row * (cellSize.y + spacing.y), 0.0f});
     ++placed;
   }
 }

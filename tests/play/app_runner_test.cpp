@@ -212,6 +212,13 @@ TEST(RunOptions, ParsesTheCommandLine) {
       {{"--screenshot="}, false, false, 0, 0, ""},
       {{"--headless=yes"}, false, false, 0, 0, ""},
       {{"--fullscreen"}, false, false, 0, 0, ""},
+      {{"--now", "2027-03-10T10:00", "--tutorial"}, true, false, 10.0, 1, ""},
+      {{"--now=2028-02-29T23:59"}, true, false, 10.0, 1, ""},
+      {{"--now"}, false, false, 0, 0, ""},
+      {{"--now", "2027-02-29T10:00"}, false, false, 0, 0, ""},
+      {{"--now", "2027-03-10 10:00"}, false, false, 0, 0, ""},
+      {{"--now", "2027-03-10T24:00"}, false, false, 0, 0, ""},
+      {{"--tutorial=1"}, false, false, 0, 0, ""},
   };
   for (const ParseCase& c : cases) {
     std::vector<const char*> argv{"pulzen-stall"};

@@ -162,9 +162,9 @@ TEST(EventPrinter, NumbersThatAreNotFinitePrintAsNull) {
 TEST(AutoplayPlayer, WinsStagesAndTheEventsAddUp) {
   const std::vector<nlohmann::json> events = PlayAndRead(240.0, 7);
   ASSERT_FALSE(events.empty());
-  // The ads start up first: two rewarded loads, both filled within the first frames. The
-  // title comes first among the screens: Play leads to the stage selection, and from there
-  // into play.
+  // The ads start up first: two rewarded loads, both filled within the first frames (beside
+  // the month's event). The title comes first among the screens: Play leads to the stage
+  // selection, and from there into play.
   std::vector<std::string> startUp;
   bool screenSeen = false;
   for (const auto& e : events) {

@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "core/scene_wiring.h"
+#include "screens/ui_dialog_manager.h"
 #include "screens/ui_stage_select.h"
 #include "services/android_back_button_handler.h"
 #include "services/google_play_service_controller.h"
@@ -33,6 +34,7 @@ void ResetGameStatics() {
   StageManager::_storeClose = false;
   CustomerManager::_customerId = 0;
   UIStageSelect::totalStageUnlocked = 0;
+  UIDialogManager::DialogActive = false;
 
   FoodSlot::_foodBeingDragged.Reset();
   ToppingSlot::_toppingBeingDragged.Reset();

@@ -8,6 +8,7 @@
 #include "engine/sprite_sizes.h"
 #include "engine/text_assets.h"
 #include "engine/time.h"
+#include "platform/local_clock.h"
 
 #ifndef PULZEN_DATA_DIR
 #define PULZEN_DATA_DIR "data"
@@ -44,6 +45,9 @@ World::World() : log_(std::make_unique<engine::LogCapture>()) {
   engine_->SetDataRoot(DataRoot());
   LoadSpriteSizes(DataRoot());
   engine::Camera::main().SetPosition({0.0f, 0.0f});
+  if (!platform::LocalClock::IsScripted()) {
+    ownsClock_ = platform::LocalClock::ScriptFromText(kClockStart);
+  }
 }
 
 World::~World() { Shutdown(); }
@@ -52,6 +56,8 @@ void World::Shutdown() {
   if (!engine_) return;
   engine_.reset();
   engine::Log::SetQuiet(false);
+  if (ownsClock_) platform::LocalClock::UseRealClock();
+  ownsClock_ = false;
 }
 
 std::string World::DataRoot() { return PULZEN_DATA_DIR; }

@@ -16,10 +16,15 @@
 namespace test {
 
 // A fresh engine for one test: data root = the repository's data folder, sprite sizes read
-// from data/sprites/*.json, every log line captured. Drives the game as a player would:
-// through the clock (frames of 1/64 s) and real pointer gestures.
+// from data/sprites/*.json, every log line captured, and the device's clock at kClockStart
+// running with game time (unless a test has set it already), so no test depends on the day it
+// runs. Drives the game as a player would: through the clock (frames of 1/64 s) and real
+// pointer gestures.
 class World {
  public:
+  // A day before the first monthly event: play draws no event points unless a test asks.
+  static constexpr const char* kClockStart = "2026-06-01T09:00";
+
   World();
   ~World();
   World(const World&) = delete;
@@ -60,6 +65,7 @@ class World {
  private:
   std::unique_ptr<engine::LogCapture> log_;
   std::unique_ptr<engine::Engine> engine_;
+  bool ownsClock_ = false;
 };
 
 // gtest fixture holding a World. A fixture that overrides TearDown calls WorldTest::TearDown.
