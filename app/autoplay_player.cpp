@@ -437,6 +437,7 @@ engine::Ref<AutoplayPlayer> BuildAutoplayPlayer(engine::Engine& engine, StallSce
     player->_screens.popups.push_back({popup.panel, popup.close});
   }
   player->_screens.questWidget = scene.questWidget;
+  player->_screens.storyButton = scene.storyButton;
   player->_screens.medalPanel = scene.medalPanel;
   player->_screens.medalBack = scene.medalBackButton;
   player->_screens.medalNext = scene.medalNextButton;

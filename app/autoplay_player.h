@@ -230,8 +230,9 @@ class AutoplayPlayer : public engine::Component {
   // A story dialog (autoplay_dialogs.cpp): read each line, tap once "Next" shows; `waiting`
   // while a line types or the dialog fades.
   bool PlanDialog(Gesture& out, bool& waiting);
-  // The monthly events (autoplay_monthly_events.cpp): the medal menu every tenth stage (a
-  // look, a page on, back), the story once; `waiting` while looking.
+  // The monthly events (autoplay_monthly_events.cpp): from the stage path, the medal menu
+  // every tenth stage (a look, a page on, back) and after the first look the story, once;
+  // `waiting` while looking.
   bool PlanMonthlyEvents(Gesture& out, bool& waiting);
   // A new step of the tutorial's hand is watched for a moment before the kitchen is played.
   bool WatchTutorial();
@@ -278,8 +279,9 @@ class AutoplayPlayer : public engine::Component {
   int _eventStageAt = 0;            // stages started when the last event stage started
   bool _claimTapped = false;        // the event reward's claim, once
   int _medalVisits = 0;
-  int _nextMedalVisit = 0;   // the stage count of the next visit (set at the first stage)
-  float _medalLook = -1.0f;  // time left looking at the medal menu; <0: not there yet
+  int _nextMedalVisit = 0;  // the stage count of the next visit (set at the first stage)
+  bool _medalSeen = false;  // in the medal menu since the last look
+  float _medalLook = 0.0f;  // time left looking at it
   bool _medalPaged = false;
   bool _storyTold = false;
   int _dialogTaps = 0;

@@ -74,36 +74,35 @@ Bar QuestBar(engine::Scene& s, engine::GameObject* parent, float left, float rig
   return bar;
 }
 
-// The quest widget on the stage selection: the month's medal, its bar and count, the
-// countdown; a tap opens the medal menu.
+// The quest widget on the stage selection, under its title: the month's medal, its bar and
+// count, the countdown; a tap opens the medal menu.
 void BuildQuestWidget(engine::Scene& s, StallScene& scene, UIMenu& menu, MonthlyQuest& quest) {
   engine::GameObject* selection = scene.stageSelectPanel.Get();
   UIMenu* router = &menu;
+  constexpr Vector2 kSize{3.9f, 0.84f};
   engine::GameObject* widget = Tappable(s, "MonthlyQuest", selection, "event/quest_edge",
-                                        Vector3{-3.85f, 2.8f, 0.0f}, Vector2{4.9f, 1.5f}, [router] {
+                                        Vector3{-4.35f, 2.38f, 0.0f}, kSize, [router] {
                                           AudioManager::Play("sfxButtonOK");
                                           router->GotoMedalMenu();
                                         });
-  Picture(s, "Face", widget, "event/quest_card", Vector3{}, Vector2{4.8f, 1.4f});
+  Picture(s, "Face", widget, "event/quest_card", Vector3{},
+          Vector2{kSize.x - 0.08f, kSize.y - 0.08f});
   engine::GameObject* shown = Node(s, "Event", widget);
-  quest.eventIcon = Medal(s, shown, Vector3{-1.8f, 0.0f, 0.0f}, 0.95f);
-  TermLabel(s, "Caption", shown, Vector3{0.25f, 0.47f, 0.0f}, Vector2{2.8f, 0.3f}, 17.0f, kGold,
-            "Event_Quest")
-      ->alignment = TextAlignment::Left;
-  const Bar bar = QuestBar(s, shown, -1.1f, 1.35f, 0.0f, 0.24f, 0.34f);
+  quest.eventIcon = Medal(s, shown, Vector3{-1.55f, 0.0f, 0.0f}, 0.64f);
+  const Bar bar = QuestBar(s, shown, -1.05f, 0.8f, 0.13f, 0.2f, 0.28f);
   quest.fillGoalProgress = bar.fill;
   quest.minPos = bar.minPos;
   quest.maxPos = bar.maxPos;
   quest.CursorArrow = bar.marker;
-  quest.tProgress = Label(s, "Progress", shown, Vector3{1.93f, 0.0f, 0.0f}, Vector2{1.0f, 0.3f},
+  quest.tProgress = Label(s, "Progress", shown, Vector3{1.37f, 0.13f, 0.0f}, Vector2{0.95f, 0.3f},
                           18.0f, C::kLight, TextAlignment::Center, "0/300");
   quest.tProgress->text.reserve(16);
-  quest._tEventCountdown = Label(s, "Countdown", shown, Vector3{0.6f, -0.43f, 0.0f},
-                                 Vector2{3.4f, 0.3f}, 14.0f, C::kCream, TextAlignment::Left);
+  quest._tEventCountdown = Label(s, "Countdown", shown, Vector3{0.42f, -0.22f, 0.0f},
+                                 Vector2{2.95f, 0.26f}, 12.5f, C::kCream, TextAlignment::Left);
   quest._eventShown = shown;
   engine::GameObject* none = Node(s, "NoEvent", widget);
-  Picture(s, "Medal", none, "event/open", Vector3{-1.8f, 0.0f, 0.0f}, Vector2{0.6f, 0.6f});
-  TermLabel(s, "Text", none, Vector3{0.45f, 0.0f, 0.0f}, Vector2{3.4f, 0.9f}, 20.0f, C::kCream,
+  Picture(s, "Medal", none, "event/open", Vector3{-1.55f, 0.0f, 0.0f}, Vector2{0.5f, 0.5f});
+  TermLabel(s, "Text", none, Vector3{0.3f, 0.0f, 0.0f}, Vector2{3.1f, 0.6f}, 18.0f, C::kCream,
             "Event_None");
   none->SetActive(false);
   quest._noEventShown = none;
