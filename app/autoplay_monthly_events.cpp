@@ -4,6 +4,7 @@
 #include "app/autoplay_player.h"
 #include "core/game_controller.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 
 namespace app {
 
@@ -12,6 +13,13 @@ namespace {
 bool Showing(const engine::Ref<engine::GameObject>& ref) {
   const engine::GameObject* go = ref.Get();
   return go != nullptr && go->activeInHierarchy();
+}
+
+// Shown at its full size, not popping in any more.
+bool Settled(const engine::Ref<engine::GameObject>& ref) {
+  if (!Showing(ref)) return false;
+  const engine::Vector3 scale = ref.Get()->transform().lossyScale();
+  return scale.x > 0.95f && scale.y > 0.95f;
 }
 
 }  // namespace
@@ -41,18 +49,25 @@ bool AutoplayPlayer::PlanMonthlyEvents(Gesture& out, bool& waiting) {
     return true;
   }
   _medalSeen = false;
-  // From the stage path with nothing over it.
-  if (GameController::CurScene != GAME_SCENE::STAGE_SELECTION ||
-      GameController::CurPopupDialog != POPUP_DIALOG::NONE) {
-    return false;
+  if (GameController::CurPopupDialog != POPUP_DIALOG::NONE) return false;
+  const bool medalsDue = _nextMedalVisit > 0 && _stagesStarted >= _nextMedalVisit;
+  const bool storyDue = !_storyTold && _medalVisits > 0;
+  // The next stage's confirm, when the medals or the story are due: back to the stage path.
+  if (GameController::CurScene == GAME_SCENE::STAGE_CONFIRM && (medalsDue || storyDue)) {
+    waiting = !Settled(_shop.confirmBackButton);
+    if (waiting) return false;
+    Tap(_shop.confirmBackButton.Get(), out);
+    return true;
   }
-  if (_nextMedalVisit > 0 && _stagesStarted >= _nextMedalVisit && Showing(_screens.questWidget)) {
+  // From the stage path with nothing over it.
+  if (GameController::CurScene != GAME_SCENE::STAGE_SELECTION) return false;
+  if (medalsDue && Showing(_screens.questWidget)) {
     _nextMedalVisit += _medalMenuEvery;
     Tap(_screens.questWidget.Get(), out);
     return true;
   }
   // The story, once, after the first look at the medals.
-  if (!_storyTold && _medalVisits > 0 && Showing(_screens.storyButton)) {
+  if (storyDue && Showing(_screens.storyButton)) {
     _storyTold = true;
     Tap(_screens.storyButton.Get(), out);
     return true;

@@ -119,7 +119,7 @@ class AutoplayPlayer : public engine::Component {
     engine::Ref<engine::GameObject> medalPanel;
     engine::Ref<engine::GameObject> medalBack;
     engine::Ref<engine::GameObject> medalNext;
-    // The stage selection's story button, once the selection has one.
+    // The stage selection's story button.
     engine::Ref<engine::GameObject> storyButton;
     // The story dialog and the dim a press goes to.
     engine::Ref<UIDialogManager> dialogs;

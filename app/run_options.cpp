@@ -27,8 +27,7 @@ bool RunOptions::Parse(int argc, const char* const* argv, RunOptions& out, std::
     }
     const bool wantsValue = flag == "--seconds" || flag == "--seed" || flag == "--screenshot" ||
                             flag == "--data-dir" || flag == "--settings-dir" ||
-                            flag == "--cloud-dir" || flag == "--autoplay-errors" ||
-                            flag == "--now";
+                            flag == "--cloud-dir" || flag == "--autoplay-errors" || flag == "--now";
     if (wantsValue && !inlineValue) {
       if (i + 1 >= argc) {
         error = std::string(flag) + " needs a value";
