@@ -250,10 +250,11 @@ class EveryWinIsTheFifth : public engine::Component {
 };
 
 // At the review prompt the player takes its buttons in turn, each leads where it says, and
-// it goes on playing from there.
+// it goes on playing from there (long enough to read the story it opens after the tenth
+// stage).
 TEST(AutoplayPlayer, AnswersTheReviewPromptWithEachButtonInTurnAndPlaysOn) {
   const std::vector<nlohmann::json> events = PlayAndRead(
-      480.0, 7, [](app::AutoplayPlayer& p) { p.gameObject().AddComponent<EveryWinIsTheFifth>(); });
+      600.0, 7, [](app::AutoplayPlayer& p) { p.gameObject().AddComponent<EveryWinIsTheFifth>(); });
   std::vector<std::string> afterReview;
   std::vector<std::string> links;
   int startsAfterReview = 0;
