@@ -255,11 +255,6 @@ engine::GameObject* BuildCoinBar(engine::Scene& s, StallScene& scene, UIMenu& me
   return diamondPill;
 }
 
-// A panel of a screen that later work fills; for now only its place in the router.
-engine::GameObject* EmptyScreen(engine::Scene& s, engine::GameObject* parent, const char* name) {
-  return Node(s, name, parent);
-}
-
 }  // namespace
 
 // The music and effects switches with their off-marks and the two language buttons.
