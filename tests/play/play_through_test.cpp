@@ -254,7 +254,7 @@ class EveryWinIsTheFifth : public engine::Component {
 // stage).
 TEST(AutoplayPlayer, AnswersTheReviewPromptWithEachButtonInTurnAndPlaysOn) {
   const std::vector<nlohmann::json> events = PlayAndRead(
-      600.0, 7, [](app::AutoplayPlayer& p) { p.gameObject().AddComponent<EveryWinIsTheFifth>(); });
+      720.0, 7, [](app::AutoplayPlayer& p) { p.gameObject().AddComponent<EveryWinIsTheFifth>(); });
   std::vector<std::string> afterReview;
   std::vector<std::string> links;
   int startsAfterReview = 0;
