@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "bench/support/allocation_counter.h"
 #include "core/game_content_manager.h"
 #include "core/game_data_manager.h"
 #include "engine/engine.h"
@@ -138,10 +140,14 @@ void BM_CheckAchievementAllUnlocked(benchmark::State& state) {
                       : std::filesystem::path();
   std::error_code ec;
   const auto writtenBefore = std::filesystem::last_write_time(achievements, ec);
+  const long long a0 = bench::AllocationCount();
   for (auto _ : state) {
     controller->CheckAchievement();
     platform::MainThreadDispatcher::Instance().Drain();
   }
+  state.counters["allocs_per_check"] =
+      static_cast<double>(bench::AllocationCount() - a0) /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   const bool rewritten = std::filesystem::last_write_time(achievements, ec) != writtenBefore;
   state.counters["achievement_file_rewritten"] = rewritten ? 1 : 0;
   if (rewritten) state.SkipWithError("an unlocked achievement was written again");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/saved_game.h"
@@ -32,7 +33,7 @@ class GamesService {
   virtual void SignOut() = 0;
 
   // Achievements: progress in percent; 100 unlocks. False when signed out or unknown.
-  virtual void ReportProgress(std::string achievementId, double progress,
+  virtual void ReportProgress(std::string_view achievementId, double progress,
                               ReportCallback onDone) = 0;
   virtual void ShowAchievementsUI() = 0;
 

@@ -143,9 +143,15 @@ std::string GamesServiceSettings::NameOf(std::string_view id) const {
 }
 
 bool GamesServiceSettings::IsAchievement(std::string_view id) const {
-  const std::string name = NameOf(id);
-  return !id.empty() && std::find(kAchievementNames.begin(), kAchievementNames.end(), name) !=
-                            kAchievementNames.end();
+  if (id.empty()) return false;
+  for (const auto& [n, i] : ids) {
+    // The first name with this id, as NameOf gives it, without a copy.
+    if (i == id) {
+      return std::find(kAchievementNames.begin(), kAchievementNames.end(), n) !=
+             kAchievementNames.end();
+    }
+  }
+  return false;
 }
 
 bool GamesServiceSettings::IsLeaderboard(std::string_view id) const {

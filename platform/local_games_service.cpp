@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/data_folder.h"
 #include "platform/folder_lock.h"
 #include "platform/json.h"
+#include "platform/main_thread_dispatcher.h"
 
 namespace platform {
 namespace {
@@ -30,6 +32,8 @@ constexpr std::size_t kMaxTableBytes = 256 * 1024;
 // The record of what the service did is for tests and the event lines; a long run keeps
 // only the latest part of it.
 constexpr std::size_t kMaxEvents = 4096;
+// Room kept in each slot of the record: ids and most names fit.
+constexpr std::size_t kSubjectReserve = 31;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -135,30 +139,140 @@ struct LocalGamesService::State {
   std::size_t openTurn = 0;
   std::size_t readTurn = 0;
   std::size_t commitTurn = 0;
-  std::vector<GamesEvent> events;
+  // The record as a ring whose slots are made once, so recording reuses their strings.
+  std::vector<GamesEvent> eventSlots;
+  std::size_t eventFirst = 0;
+  std::size_t eventCount = 0;
+  // Every folder used and every achievement reported while known unlocked, kept for good
+  // (a handful): a repeated report names them by index and copies nothing.
+  struct FolderFiles {
+    std::filesystem::path folder;
+    std::filesystem::path achievements;
+  };
+  std::deque<FolderFiles> folders;
+  std::uint32_t folderIndex = 0;
+  std::deque<std::string> repeatedIds;
   std::function<void(const std::string&)> screenHandler;
   std::shared_ptr<const Listener> listener;
   // Achievements seen unlocked in the achievements file as it was when last read or
   // written (its stamp): unlocks never go back, so while the file is unchanged reporting one
   // of these again needs neither the lock nor a read.
-  std::set<std::string> knownUnlocked;
+  std::set<std::string, std::less<>> knownUnlocked;
   std::optional<FileStamp> knownStamp;
+
+  State() {
+    eventSlots.resize(kMaxEvents);
+    for (GamesEvent& e : eventSlots) e.subject.reserve(kSubjectReserve);
+  }
+
+  // Under the mutex.
+  void UseFolder(std::filesystem::path f) {
+    const auto at = std::find_if(folders.begin(), folders.end(),
+                                 [&](const FolderFiles& k) { return k.folder == f; });
+    folderIndex = static_cast<std::uint32_t>(at - folders.begin());
+    if (at == folders.end()) folders.push_back({f, f / kAchievementsFile});
+    folder = std::move(f);
+  }
+  std::uint32_t RepeatedId(std::string_view id) {
+    const auto at = std::find(repeatedIds.begin(), repeatedIds.end(), id);
+    if (at == repeatedIds.end()) repeatedIds.emplace_back(id);
+    return static_cast<std::uint32_t>(at - repeatedIds.begin());
+  }
+  void ClearRecord() { eventFirst = eventCount = 0; }
+  std::vector<GamesEvent> Recorded() const {
+    std::vector<GamesEvent> out;
+    out.reserve(eventCount);
+    for (std::size_t i = 0; i < eventCount; ++i) {
+      out.push_back(eventSlots[(eventFirst + i) % kMaxEvents]);
+    }
+    return out;
+  }
 
   // Not under the mutex: keeps the event (the oldest half goes once the list is full) and
   // tells the listener, on the calling thread.
-  void Record(GamesEventKind kind, std::string subject,
+  void Record(GamesEventKind kind, std::string_view subject,
               SavedGameStatus status = SavedGameStatus::Success) {
-    GamesEvent event{kind, std::move(subject), status};
     std::shared_ptr<const Listener> tell;
+    // The listener is told of a copy, made in one kept per thread (its string reused); a
+    // listener that records again gets a fresh one.
+    static thread_local GamesEvent reused{};
+    static thread_local bool telling = false;
+    GamesEvent fresh{};
+    GamesEvent& told = telling ? fresh : reused;
     {
       std::lock_guard lock(mutex);
-      if (events.size() >= kMaxEvents) {
-        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+      if (eventCount >= kMaxEvents) {
+        eventFirst = (eventFirst + kMaxEvents / 2) % kMaxEvents;
+        eventCount -= kMaxEvents / 2;
       }
-      events.push_back(event);
+      GamesEvent& slot = eventSlots[(eventFirst + eventCount++) % kMaxEvents];
+      slot.kind = kind;
+      slot.subject.assign(subject);
+      slot.status = status;
       tell = listener;
+      if (tell && *tell) told = slot;
     }
-    if (tell && *tell) (*tell)(event);
+    if (tell && *tell) {
+      const bool outer = !telling;
+      telling = true;
+      (*tell)(told);
+      if (outer) telling = false;
+    }
+  }
+
+  // Where a report made while `folder` was the folder lands; the outcome for its callback.
+  bool DeliverReport(bool allowed, bool known, const std::filesystem::path& folder,
+                     const std::filesystem::path& file, std::string_view id, double progress,
+                     double wait) {
+    bool accepted = false;
+    if (known) {
+      // Unchanged since it was seen unlocked: it still is, nothing to read or write.
+      const auto stamp = StampOf(file);
+      std::lock_guard lock(mutex);
+      accepted = stamp && knownStamp == stamp && this->folder == folder;
+      if (!accepted) {
+        knownUnlocked.clear();
+        knownStamp.reset();
+      }
+    }
+    bool unlockedNow = false;
+    bool unlockedThere = false;
+    std::optional<FileStamp> stampAfter;
+    if (allowed && !accepted) {
+      const std::string key(id);
+      const auto status = UnderLock(folder, wait, [&] {
+        auto doc = LoadTable(file, "achievements", IsAchievementEntry);
+        if (!doc) return SavedGameStatus::InternalError;
+        auto& entry = (*doc)["achievements"][key];
+        const double before = entry.is_object() ? entry["progress"].get<double>() : 0.0;
+        const bool wasUnlocked = entry.is_object() && entry["unlocked"].get<bool>();
+        const double after = std::max(before, std::min(progress, 100.0));
+        const bool unlocked = wasUnlocked || progress >= 100.0;
+        unlockedThere = unlocked;
+        if (entry.is_object() && after == before && unlocked == wasUnlocked) {
+          stampAfter = StampOf(file);
+          return SavedGameStatus::Success;  // nothing new: nothing written
+        }
+        entry = {{"progress", after}, {"unlocked", unlocked}};
+        if (!BoundedFile::WriteAtomically(file, Dump(*doc))) {
+          return SavedGameStatus::InternalError;
+        }
+        stampAfter = StampOf(file);
+        unlockedNow = unlocked && !wasUnlocked;
+        return SavedGameStatus::Success;
+      });
+      accepted = status == SavedGameStatus::Success;
+      std::lock_guard lock(mutex);
+      if (accepted && stampAfter && this->folder == folder) {
+        // A file changed since the last look makes what was known of it stale.
+        if (knownStamp != stampAfter) knownUnlocked.clear();
+        knownStamp = stampAfter;
+        if (unlockedThere) knownUnlocked.insert(key);
+      }
+    }
+    Record(accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused, id);
+    if (unlockedNow) Record(GamesEventKind::AchievementUnlocked, id);
+    return accepted;
   }
 
   // Under the mutex: the script's next entry; the last one repeats.
@@ -304,7 +418,7 @@ LocalGamesService& LocalGamesService::Shared() {
 LocalGamesService::LocalGamesService(GamesServiceSettings settings, std::filesystem::path folder)
     : state_(std::make_shared<State>()) {
   state_->settings = std::move(settings);
-  state_->folder = std::move(folder);
+  state_->UseFolder(std::move(folder));
 }
 
 LocalGamesService::~LocalGamesService() = default;
@@ -326,7 +440,7 @@ void LocalGamesService::SetFolder(std::filesystem::path folder) {
     state_->knownUnlocked.clear();
     state_->knownStamp.reset();
   }
-  state_->folder = std::move(folder);
+  state_->UseFolder(std::move(folder));
 }
 
 void LocalGamesService::StartRun(GamesServiceSettings settings) {
@@ -335,7 +449,7 @@ void LocalGamesService::StartRun(GamesServiceSettings settings) {
   state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
   state_->activated = false;
   state_->signedIn = false;
-  state_->events.clear();
+  state_->ClearRecord();
   state_->knownUnlocked.clear();
   state_->knownStamp.reset();
 }
@@ -402,77 +516,52 @@ void LocalGamesService::SignOut() {
   state_->Record(GamesEventKind::SignedOut, {});
 }
 
-void LocalGamesService::ReportProgress(std::string achievementId, double progress,
+void LocalGamesService::ReportProgress(std::string_view achievementId, double progress,
                                        ReportCallback onDone) {
   bool allowed = false;
   bool known = false;
   GamesServiceSettings::Delivery delivery;
   std::filesystem::path folder;
+  std::weak_ptr<State> weak = state_;
   {
     std::lock_guard lock(state_->mutex);
     const auto& s = state_->settings;
     delivery = s.delivery();
-    folder = state_->folder;
     allowed = s.usable && state_->signedIn && s.IsAchievement(achievementId) &&
-              std::isfinite(progress) && progress >= 0.0 && !folder.empty();
-    known = allowed && state_->knownUnlocked.count(achievementId) > 0;
+              std::isfinite(progress) && progress >= 0.0 && !state_->folder.empty();
+    known = allowed && state_->knownUnlocked.find(achievementId) != state_->knownUnlocked.end();
+    if (known && progress >= 100.0 && !onDone && !delivery.onWorker &&
+        delivery.delaySeconds <= 0.0) {
+      // An unlock reported again (each happy customer does): delivered at the next frame as
+      // any other, but by index, so nothing is copied or allocated on the way. At or past
+      // 100 every report of an unlocked achievement lands the same.
+      const std::uint32_t where = state_->folderIndex;
+      const std::uint32_t id = state_->RepeatedId(achievementId);
+      const double wait = delivery.lockWaitSeconds;
+      MainThreadDispatcher::Instance().Post([weak, where, id, wait] {
+        auto state = weak.lock();
+        if (!state) return;
+        const State::FolderFiles* files = nullptr;
+        std::string_view name;
+        {
+          std::lock_guard lock(state->mutex);
+          files = &state->folders[where];
+          name = state->repeatedIds[id];
+        }
+        state->DeliverReport(true, true, files->folder, files->achievements, name, 100.0, wait);
+      });
+      return;
+    }
+    folder = state_->folder;
   }
-  std::weak_ptr<State> weak = state_;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, allowed, known, folder = std::move(folder), id = std::move(achievementId), progress,
+      [weak, allowed, known, folder = std::move(folder), id = std::string(achievementId), progress,
        wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
         auto state = weak.lock();
         if (!state) return;
-        const auto file = folder / kAchievementsFile;
-        bool accepted = false;
-        if (known) {
-          // Unchanged since it was seen unlocked: it still is, nothing to read or write.
-          const auto stamp = StampOf(file);
-          std::lock_guard lock(state->mutex);
-          accepted = stamp && state->knownStamp == stamp && state->folder == folder;
-          if (!accepted) {
-            state->knownUnlocked.clear();
-            state->knownStamp.reset();
-          }
-        }
-        bool unlockedNow = false;
-        bool unlockedThere = false;
-        std::optional<FileStamp> stampAfter;
-        if (allowed && !accepted) {
-          const auto status = State::UnderLock(folder, wait, [&] {
-            auto doc = state->LoadTable(file, "achievements", IsAchievementEntry);
-            if (!doc) return SavedGameStatus::InternalError;
-            auto& entry = (*doc)["achievements"][id];
-            const double before = entry.is_object() ? entry["progress"].get<double>() : 0.0;
-            const bool wasUnlocked = entry.is_object() && entry["unlocked"].get<bool>();
-            const double after = std::max(before, std::min(progress, 100.0));
-            const bool unlocked = wasUnlocked || progress >= 100.0;
-            unlockedThere = unlocked;
-            if (entry.is_object() && after == before && unlocked == wasUnlocked) {
-              stampAfter = StampOf(file);
-              return SavedGameStatus::Success;  // nothing new: nothing written
-            }
-            entry = {{"progress", after}, {"unlocked", unlocked}};
-            if (!BoundedFile::WriteAtomically(file, Dump(*doc))) {
-              return SavedGameStatus::InternalError;
-            }
-            stampAfter = StampOf(file);
-            unlockedNow = unlocked && !wasUnlocked;
-            return SavedGameStatus::Success;
-          });
-          accepted = status == SavedGameStatus::Success;
-          std::lock_guard lock(state->mutex);
-          if (accepted && stampAfter && state->folder == folder) {
-            // A file changed since the last look makes what was known of it stale.
-            if (state->knownStamp != stampAfter) state->knownUnlocked.clear();
-            state->knownStamp = stampAfter;
-            if (unlockedThere) state->knownUnlocked.insert(id);
-          }
-        }
-        state->Record(
-            accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused, id);
-        if (unlockedNow) state->Record(GamesEventKind::AchievementUnlocked, id);
+        const bool accepted = state->DeliverReport(allowed, known, folder,
+                                                   folder / kAchievementsFile, id, progress, wait);
         state.reset();
         if (onDone) onDone(accepted);
       });
@@ -763,19 +852,21 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
 
 std::vector<GamesEvent> LocalGamesService::events() const {
   std::lock_guard lock(state_->mutex);
-  return state_->events;
+  return state_->Recorded();
 }
 
 std::size_t LocalGamesService::Count(GamesEventKind kind) const {
   std::lock_guard lock(state_->mutex);
-  return static_cast<std::size_t>(
-      std::count_if(state_->events.begin(), state_->events.end(),
-                    [&](const GamesEvent& e) { return e.kind == kind; }));
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < state_->eventCount; ++i) {
+    n += state_->eventSlots[(state_->eventFirst + i) % kMaxEvents].kind == kind;
+  }
+  return n;
 }
 
 void LocalGamesService::ClearEvents() {
   std::lock_guard lock(state_->mutex);
-  state_->events.clear();
+  state_->ClearRecord();
 }
 
 void LocalGamesService::WaitIdle() { worker_.WaitIdle(); }

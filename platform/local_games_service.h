@@ -88,7 +88,8 @@ class LocalGamesService : public GamesService {
   void Authenticate(SignInCallback onDone) override;
   bool IsAuthenticated() const override;
   void SignOut() override;
-  void ReportProgress(std::string achievementId, double progress, ReportCallback onDone) override;
+  void ReportProgress(std::string_view achievementId, double progress,
+                      ReportCallback onDone) override;
   void ShowAchievementsUI() override;
   void ReportScore(std::int64_t score, std::string leaderboardId, ReportCallback onDone) override;
   void ShowLeaderboardUI(std::string leaderboardId) override;
