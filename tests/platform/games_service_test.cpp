@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -460,6 +461,55 @@ TEST_F(GamesServiceTest, AchievementsAreKeptInTheCloudFolderAndWrittenOnlyWhenTh
   EXPECT_EQ(list[0].progress, 100.0);
   EXPECT_FALSE(list[6].unlocked);
   EXPECT_EQ(second.service.Count(GamesEventKind::AchievementUnlocked), 0u);
+}
+
+// A report without a callback of an achievement already known unlocked (what each happy
+// customer sends) still lands in the next frame, and in the folder of the call, when the
+// file or the folder changes in between.
+struct RepeatCase {
+  const char* name;
+  int change;  // 0 nothing, 1 the file removed, 2 another folder
+  std::size_t unlocked;
+};
+
+TEST_F(GamesServiceTest, AnUnlockReportedAgainLandsNextFrameWhereItWasMade) {
+  const RepeatCase cases[] = {{"unchanged", 0, 0}, {"file removed", 1, 1}, {"new folder", 2, 0}};
+  for (const RepeatCase& c : cases) {
+    const auto mine = cloud() / c.name;
+    const auto other = cloud() / (std::string(c.name) + "-other");
+    Device device(mine);
+    ASSERT_TRUE(device.SignIn());
+    ASSERT_TRUE(device.Report(kServed10, 100.0));
+    EXPECT_TRUE(device.Report(kServed10, 100.0));  // now known unlocked
+    device.service.ClearEvents();
+    device.service.ReportProgress(kServed10, 100.0, {});
+    EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 0u) << c.name;
+    if (c.change == 1) std::filesystem::remove(mine / "achievements.json");
+    if (c.change == 2) device.service.SetFolder(other);
+    Device::NextFrame();
+    EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 1u) << c.name;
+    EXPECT_EQ(device.service.Count(GamesEventKind::AchievementUnlocked), c.unlocked) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(mine / "achievements.json")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(other / "achievements.json")) << c.name;
+  }
+}
+
+TEST_F(GamesServiceTest, TheRecordKeepsTheLatestEventsInOrderOnceFull) {
+  Device device(cloud());
+  constexpr int kShown = 9000;  // past the record's room twice
+  for (int i = 0; i < kShown; ++i) device.service.ShowLeaderboardUI(std::to_string(i));
+  const auto events = device.service.events();
+  ASSERT_FALSE(events.empty());
+  ASSERT_LT(events.size(), static_cast<std::size_t>(kShown));
+  EXPECT_EQ(device.service.Count(GamesEventKind::ShowRefused), events.size());
+  const int first = kShown - static_cast<int>(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    ASSERT_EQ(events[i].subject, std::to_string(first + static_cast<int>(i))) << i;
+  }
+  device.service.ClearEvents();
+  device.service.ShowLeaderboardUI("after");
+  ASSERT_EQ(device.service.events().size(), 1u);
+  EXPECT_EQ(device.service.events()[0].subject, "after");
 }
 
 TEST_F(GamesServiceTest, DamagedAchievementsAreSetAsideAndStartAgain) {
