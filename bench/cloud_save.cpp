@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/bench_stall.h"
 #include "core/game_content_manager.h"
 #include "core/game_data_manager.h"
 #include "engine/engine.h"
@@ -28,22 +29,6 @@
 #include "services/progress_string_codec.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pulzen-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A run of the game's managers on a data folder of its own, the games service on a cloud
 // folder inside it, signed in.
@@ -89,7 +74,7 @@ class Run {
   PlayCloudDataManager* cloud = nullptr;
 
  private:
-  BenchFolder folder_;
+  bench::TempFolder folder_{"cloud"};
   engine::Engine engine_;
 };
 

@@ -12,27 +12,12 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/support/bench_stall.h"
 #include "engine/log.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pulzen-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Times each call on its own and reports the median and the 99th percentile.
 template <class F>
@@ -52,7 +37,7 @@ void TimeEach(benchmark::State& state, F&& op) {
 }
 
 void BM_SaveStoreWriteFloat(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::SaveStore store(folder.path());
   if (store.inMemoryOnly()) state.SkipWithError("store did not open");
   float coins = 0;
@@ -62,7 +47,7 @@ BENCHMARK(BM_SaveStoreWriteFloat)->Unit(benchmark::kMicrosecond);
 
 // A store the size of the saved progress (about 1000 keys), writing across them.
 void BM_SaveStoreWriteInFullStore(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::SaveStore store(folder.path());
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) {
@@ -78,7 +63,7 @@ void BM_SaveStoreWriteInFullStore(benchmark::State& state) {
 BENCHMARK(BM_SaveStoreWriteInFullStore)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferenceSaveOneChange(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::PreferenceStore prefs(folder.path());
   if (prefs.inMemoryOnly()) state.SkipWithError("store did not open");
   int wins = 0;
@@ -91,7 +76,7 @@ BENCHMARK(BM_PreferenceSaveOneChange)->Unit(benchmark::kMicrosecond);
 
 // The stage draw writes ten keys and then one flush.
 void BM_PreferenceSaveTenChanges(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::PreferenceStore prefs(folder.path());
   int v = 0;
   TimeEach(state, [&] {
@@ -105,7 +90,7 @@ BENCHMARK(BM_PreferenceSaveTenChanges)->Unit(benchmark::kMicrosecond);
 // Another process holds the file's write lock: a write waits at most a few milliseconds,
 // is held, and play goes on.
 void BM_SaveStoreWriteWhileLocked(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::SaveStore store(folder.path());
   store.Save("TotalCoinCollect", 0.0f);
   sqlite3* other = nullptr;
@@ -121,7 +106,7 @@ BENCHMARK(BM_SaveStoreWriteWhileLocked)->Unit(benchmark::kMicrosecond);
 
 // The end of a stage: a few writes, then the checkpoint that syncs them to the disk.
 void BM_SaveStoreStageEndSync(benchmark::State& state) {
-  BenchFolder folder;
+  bench::TempFolder folder("store");
   platform::SaveStore store(folder.path());
   float coins = 0;
   TimeEach(state, [&] {
