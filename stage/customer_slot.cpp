@@ -170,7 +170,7 @@ bool CustomerSlot::CheckDish() {
   order->PrimaryRequestServed();
   ServeItem::itemBeingDragged = nullptr;
   EventManager::PlayCustomerAnimationMethod(_slotId, CUSTOMER_ANIMATION::HAPPY);
-  ObjectPool::Recycle(dish);
+  dish->Recycle();
   if (order->CheckRequest()) EventManager::UpdateActionMethod(ACTION_TYPE::FOOD_SERVED);
   return true;
 }

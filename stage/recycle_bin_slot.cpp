@@ -26,6 +26,6 @@ void RecycleBinSlot::OnDrop(const engine::PointerEventData&) {
       t.SetLocalScale(engine::Vector3::one());
     }
   }
-  // Removed at the end of the frame; its drag end still runs and clears the reference.
-  ObjectPool::Recycle(dish);
+  // Back to its pool once its drag end has run and cleared the reference.
+  dish->Recycle();
 }

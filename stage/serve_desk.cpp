@@ -73,6 +73,7 @@ void ServeDesk::SpawnServeItem(int id) {
     engine::Log::Warning("ServeDesk: no dish template or anchor for desk " + std::to_string(id));
     return;
   }
+  ObjectPool::CreatePool(*dishTemplate);
   ServeItem* dish = ObjectPool::Spawn(*dishTemplate, desk->position());
   if (!dish) return;
   dish->SetUp(id);

@@ -9,6 +9,7 @@
 #include "core/item_manager.h"
 #include "core/object_pool.h"
 #include "core/yielders.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "stage/food_slot.h"
 #include "stage/item_names.h"
@@ -28,12 +29,24 @@ std::string FoodTypeName(FOOD_TYPE t) { return std::string(ItemNames::Of(t)); }
 
 }  // namespace
 
+void ServeItem::Awake() {
+  if (engine::Image* broth = _toppingImage[0].Get()) _freshBrothSprite = broth->sprite;
+}
+
 void ServeItem::SetUp(int desk) {
   _deskPosition = desk;
+  // A copy back from the pool carries its last life: undo everything play changes.
+  startParent = nullptr;
+  _startPosition = engine::Vector3{};
+  _dragged = false;
+  _recycleAtDragEnd = false;
   const ItemManager* catalog = ItemManager::Instance;
-  if (engine::Image* plate = _piringImage.Get(); plate && catalog) {
-    const std::string& picture = ItemManager::PictureAt(catalog->_dishBaseSprites, desk);
-    if (!picture.empty()) plate->sprite = picture;
+  if (engine::Image* plate = _piringImage.Get()) {
+    plate->raycastTarget = true;
+    if (catalog) {
+      const std::string& picture = ItemManager::PictureAt(catalog->_dishBaseSprites, desk);
+      if (!picture.empty()) plate->sprite = picture;
+    }
   }
   if (engine::Image* mie = _mieImage.Get()) {
     mie->sprite.clear();
@@ -44,6 +57,16 @@ void ServeItem::SetUp(int desk) {
   for (auto& image : _toppingImage) {
     if (engine::Image* picture = image.Get()) picture->gameObject().SetActive(false);
   }
+  if (engine::Image* broth = _toppingImage[0].Get()) broth->sprite = _freshBrothSprite;
+  if (engine::Image* steam = _animAsap.Get()) steam->gameObject().SetActive(false);
+}
+
+void ServeItem::Recycle() {
+  if (_dragged && engine::Input::dragging()) {
+    _recycleAtDragEnd = true;
+    return;
+  }
+  ObjectPool::Recycle(this);
 }
 
 void ServeItem::PlayFoilRipped() { AudioManager::Play("sfxTinFoilRipped"); }
@@ -62,6 +85,7 @@ void ServeItem::OnBeginDrag(const engine::PointerEventData&) {
   AudioManager::Play("sfxIngameGrabBowl");
   ResetHint();
   itemBeingDragged = &gameObject();
+  _dragged = true;
   transform().SetParent(KitchenDrag::DragContainer(), true);
   _startPosition = transform().position();
   startParent = transform().parent();
@@ -74,11 +98,17 @@ void ServeItem::OnDrag(const engine::PointerEventData& eventData) {
 }
 
 void ServeItem::OnEndDrag(const engine::PointerEventData&) {
-  // Runs also when a customer or the bin took the dish: it is removed only at frame end.
+  // Runs also when a customer or the bin took the dish: it goes back to its pool here.
   AudioManager::Play("sfxIngameReturnBowl");
   ResetHint();
   itemBeingDragged = nullptr;
+  _dragged = false;
   if (engine::Image* plate = _piringImage.Get()) plate->raycastTarget = true;
+  if (_recycleAtDragEnd) {
+    _recycleAtDragEnd = false;
+    ObjectPool::Recycle(this);
+    return;
+  }
   if (transform().parent() == startParent.Get()) {
     transform().SetPosition(_startPosition);
     transform().SetParent(originalParent.Get(), true);

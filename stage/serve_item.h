@@ -40,7 +40,11 @@ class ServeItem : public engine::Component,
   engine::Ref<engine::Image> _animAsap;       // steam, on once base food is in
   engine::Ref<engine::TweenAnimation> tween;  // a short bounce at each accepted drop
 
+  // Puts the dish on desk `desk` as a fresh copy of its template stands: empty, at rest.
   void SetUp(int desk);
+  // Gives the dish back to its pool. One still in the player's hand goes once its drag end
+  // has run (in this same release), so that end finds the dish as it was.
+  void Recycle();
   void PlayFoilRipped();
   void UpdateKaldu();
 
@@ -50,6 +54,7 @@ class ServeItem : public engine::Component,
   void OnDrop(const engine::PointerEventData& eventData) override;
 
  protected:
+  void Awake() override;
   void OnAnimationEvent(std::string_view handlerName) override;
 
  private:
@@ -58,4 +63,7 @@ class ServeItem : public engine::Component,
   void Bounce();
 
   engine::Vector3 _startPosition{};
+  std::string _freshBrothSprite;  // the broth picture as built; play changes it
+  bool _dragged = false;          // between this dish's drag begin and drag end
+  bool _recycleAtDragEnd = false;
 };
