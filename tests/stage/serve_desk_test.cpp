@@ -2,6 +2,8 @@
 // replaced at every stage start.
 #include "stage/serve_desk.h"
 
+#include <array>
+#include <ostream>
 #include <string>
 
 #include "core/game_controller.h"
@@ -176,6 +178,87 @@ INSTANTIATE_TEST_SUITE_P(
                     BinCase{"NoRule", GAME_PENALTY::NONE, true},
                     BinCase{"AngryCustomerRule", GAME_PENALTY::ANGRY_CUSTOMER, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a player sees of a dish on its desk and what it holds.
+struct DishLooks {
+  bool catchesPointer = false;
+  bool baseShown = false;
+  std::string baseSprite;
+  std::string brothSprite;
+  bool steam = false;
+  std::array<bool, ServeItem::kToppingPlaces> shown{};
+  std::array<FOOD_TYPE, ServeItem::kToppingPlaces> toppings{};
+  bool baseFood = false;
+  bool bouncing = false;
+  engine::Vector3 scale{};
+  engine::Vector3 position{};
+  const engine::Transform* parent = nullptr;
+  int pictures = 0;
+  bool operator==(const DishLooks&) const = default;
+};
+
+void PrintTo(const DishLooks& l, std::ostream* os) {
+  *os << "{catches " << l.catchesPointer << ", base " << l.baseShown << " '" << l.baseSprite
+      << "', broth '" << l.brothSprite << "', steam " << l.steam << ", shown";
+  for (bool b : l.shown) *os << ' ' << b;
+  *os << ", toppings";
+  for (FOOD_TYPE t : l.toppings) *os << ' ' << static_cast<int>(t);
+  *os << ", base food " << l.baseFood << ", bouncing " << l.bouncing << ", scale " << l.scale.x
+      << ',' << l.scale.y << ", at " << l.position.x << ',' << l.position.y << ", pictures "
+      << l.pictures << "}";
+}
+
+DishLooks LooksOf(const ServeItem& dish) {
+  DishLooks l;
+  l.catchesPointer = dish._piringImage->raycastTarget;
+  l.baseShown = dish._mieImage->gameObject().activeSelf();
+  l.baseSprite = dish._mieImage->sprite;
+  l.brothSprite = dish._toppingImage[0]->sprite;
+  l.steam = dish._animAsap->gameObject().activeSelf();
+  for (std::size_t k = 0; k < l.shown.size(); ++k) {
+    l.shown[k] = dish._toppingImage[k]->gameObject().activeSelf();
+  }
+  l.toppings = dish._topping;
+  l.baseFood = dish._isBaseFoodActive;
+  l.bouncing = dish.tween->isPlaying();
+  l.scale = dish.transform().localScale();
+  l.position = dish.transform().position();
+  l.parent = dish.transform().parent();
+  l.pictures = dish.transform().childCount();
+  return l;
+}
+
+TEST_F(ServeDeskTest, ADishGivenBackToItsPoolComesAgainAsAFreshOneAndPlaysAsOne) {
+  for (int desk = 0; desk < 2; ++desk) {
+    ServeItem* first = Dish(desk);
+    const DishLooks fresh = LooksOf(*first);
+    // Full, mid-bounce, broth picture changed: thrown away like that.
+    BuildDish(desk, {0, 2, 5});
+    Drag(ToppingStation(5), DishObject(desk));
+    ASSERT_TRUE(first->tween->isPlaying());
+    Drag(DishObject(desk), Bin());
+    world.Step(0.5);
+    const std::size_t rips = Plays("sfxTinFoilRipped");
+    Drag(DishObject(desk), Bin());  // the next one too, so the first comes out again
+    world.Step(0.5);
+    ASSERT_EQ(Dish(desk), first) << "desk " << desk << ": the pool hands the first dish out";
+    EXPECT_EQ(LooksOf(*first), fresh) << "desk " << desk;
+    EXPECT_EQ(Plays("sfxTinFoilRipped"), rips + (desk == 0 ? 1u : 0u))
+        << "a pack is torn open as it lands, as a fresh one is";
+
+    // It takes food, goes home from a drag and is served like any other.
+    const engine::Vector3 home = first->transform().position();
+    Drag(DishObject(desk), DishObject(1 - desk));
+    EXPECT_EQ(first->transform().position(), home);
+    EXPECT_EQ(first->transform().parent(),
+              desks->_serveDesks[static_cast<std::size_t>(desk)].Get());
+    BuildDish(desk, {0});
+    EXPECT_TRUE(first->_isBaseFoodActive);
+    EXPECT_TRUE(first->_animAsap->gameObject().activeSelf());
+    EXPECT_TRUE(first->_toppingImage[0]->gameObject().activeSelf());
+    EXPECT_NE(first->_toppingImage[0]->sprite, fresh.brothSprite) << "the broth over the base";
+  }
+}
 
 TEST_F(ServeDeskTest, AStageStartLeavesOneEmptyDishOnEachDesk) {
   BuildDish(0, {1});
