@@ -50,6 +50,18 @@ void Log::Write(LogLevel level, std::string_view message) {
   }
 }
 
+bool Log::Wanted(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return !s.captures.empty() || (!s.quiet && level >= s.echoFrom);
+}
+
+void Log::CountUnwritten(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  ++s.counts[static_cast<std::size_t>(level)];
+}
+
 void Log::SetQuiet(bool quiet) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);

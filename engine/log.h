@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,6 +19,25 @@ class Log {
   static void Error(std::string_view message);
   static void Write(LogLevel level, std::string_view message);
 
+  // The same, with the message built by `build()` only when the line goes somewhere (stderr
+  // or a capture), so a line nobody reads costs no string. Counted either way.
+  //   engine::Log::Info([&] { return "Spoons " + std::to_string(id); });
+  template <std::invocable Build>
+  static void Info(Build&& build) {
+    WriteBuilt(LogLevel::Info, build);
+  }
+  template <std::invocable Build>
+  static void Warning(Build&& build) {
+    WriteBuilt(LogLevel::Warning, build);
+  }
+  template <std::invocable Build>
+  static void Error(Build&& build) {
+    WriteBuilt(LogLevel::Error, build);
+  }
+
+  // True when a line of this level would reach stderr or a capture.
+  static bool Wanted(LogLevel level);
+
   // Nothing goes to stderr while quiet.
   static void SetQuiet(bool quiet);
   static bool quiet();
@@ -28,6 +48,17 @@ class Log {
   // Lines written since start (or since ResetCounts), by level.
   static std::size_t Count(LogLevel level);
   static void ResetCounts();
+
+ private:
+  template <class Build>
+  static void WriteBuilt(LogLevel level, Build& build) {
+    if (Wanted(level)) {
+      Write(level, build());
+    } else {
+      CountUnwritten(level);
+    }
+  }
+  static void CountUnwritten(LogLevel level);
 };
 
 struct LogLine {

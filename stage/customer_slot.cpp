@@ -156,7 +156,8 @@ bool CustomerSlot::CheckDish() {
 
   const int baseIndex = ItemIndexRules::BaseDishPriceIndex(e);
   const float base = Prices::PriceAt(Prices::FoodPrices(), baseIndex);
-  engine::Log::Info("BaseFood Price id " + std::to_string(baseIndex) + " = " + Number(base));
+  engine::Log::Info(
+      [&] { return "BaseFood Price id " + std::to_string(baseIndex) + " = " + Number(base); });
   _cointocollect += toppingTotal + base;
   if (order->_base == FOOD_TYPE::SYROFOAM) {
     _cointocollect +=
@@ -230,10 +231,10 @@ void CustomerSlot::RandomSetCoinEvent() {
   const MonthlyEventData* month = CurrentMonthlyEvent();
   if (month && !month->isGoalComplete) {
     const int n = engine::Random::RangeInclusive(1, 99);
-    engine::Log::Info("randomEventPoint " + std::to_string(n));
+    engine::Log::Info([&] { return "randomEventPoint " + std::to_string(n); });
     if (n >= 81) {
       _isEventPoint = true;
-      engine::Log::Info("_isEventPoint Customer id " + std::to_string(_slotId));
+      engine::Log::Info([&] { return "_isEventPoint Customer id " + std::to_string(_slotId); });
     }
   }
   engine::SetShown(_coinCollectGoal, false);

@@ -16,7 +16,7 @@ void FoodItem::Start() { transform().SetLocalScale(engine::Vector3::one()); }
 
 void FoodItem::SetUpBase(int id) {
   _itemType = FOOD_TYPE::MORQUEL;
-  engine::Log::Info("Base Spoons ID " + std::to_string(id));
+  engine::Log::Info([&] { return "Base Spoons ID " + std::to_string(id); });
   engine::Image* image = _image.Get();
   const ItemManager* catalog = ItemManager::Instance;
   if (!image || !catalog) return;

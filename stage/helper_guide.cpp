@@ -24,7 +24,7 @@ void HelperGuide::SetUp(FOOD_TYPE foodtype, HELPER_STATE helperState, engine::Tr
   if (content) content->gameObject().SetActive(false);
   if (engine::GameObject* full = baseFUllSet.Get()) full->SetActive(false);
   const int value = static_cast<int>(foodtype);
-  engine::Log::Info("Set food sprites " + std::to_string(value));
+  engine::Log::Info([&] { return "Set food sprites " + std::to_string(value); });
   int picture = -1;
   switch (helperState) {
     case HELPER_STATE::BASE:

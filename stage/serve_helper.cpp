@@ -35,9 +35,11 @@ void Append(std::string& line, int v) {
 
 template <typename... Parts>
 void ServeHelper::Say(const Parts&... parts) {
-  _line.clear();
-  (Append(_line, parts), ...);
-  engine::Log::Info(_line);
+  engine::Log::Info([&]() -> std::string_view {
+    _line.clear();
+    (Append(_line, parts), ...);
+    return _line;
+  });
 }
 
 ServeHelper::ServeHelper() { _line.reserve(160); }

@@ -122,8 +122,9 @@ void ServeItem::OnDrop(const engine::PointerEventData&) {
   const int e = GameController::EpisodeSelectId;
   if (ToppingItem* topping = ToppingSlot::_toppingBeingDragged.Get()) {
     const int place = static_cast<int>(topping->_toppingItemType);
-    engine::Log::Info("Drop " + FoodTypeName(topping->_itemType) + " Into " +
-                      FoodTypeName(_baseType));
+    engine::Log::Info([&] {
+      return "Drop " + FoodTypeName(topping->_itemType) + " Into " + FoodTypeName(_baseType);
+    });
     if (place < 0 || place >= kToppingPlaces) {
       engine::Log::Warning("ServeItem: no topping place " + std::to_string(place));
       return;  // the token goes back to its station
@@ -185,7 +186,8 @@ void ServeItem::UpdateKaldu() {
   if (!catalog) return;
   const bool brothIn = _topping[0] != FOOD_TYPE::NONE;
   if (GameController::EpisodeSelectId == kEventEpisode) {
-    engine::Log::Info(std::string("Update Sayur ") + (_isBaseFoodActive ? "True" : "False"));
+    engine::Log::Info(
+        [&] { return std::string("Update Sayur ") + (_isBaseFoodActive ? "True" : "False"); });
     engine::Log::Info(brothIn ? "Update Sayur isi" : "Update Sayur kosong ");
     if (engine::Image* mie = _mieImage.Get()) {
       mie->sprite = catalog->GetSayurLabu(_deskPosition, brothIn);

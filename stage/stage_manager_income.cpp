@@ -58,7 +58,7 @@ float StageManager::AutoOrderFood(int stageNumber) {
   if (a < 100) return 0.0f;
 
   const std::array<int, 10> f = GetNormalizeToopingUnlock();
-  engine::Log::Info("toppingUnlocks.Length before " + std::to_string(f.size()));
+  engine::Log::Info([&] { return "toppingUnlocks.Length before " + std::to_string(f.size()); });
   const int wave = WaveOfRow(stageNumber - 1);
 
   std::array<int, 10> pick{};

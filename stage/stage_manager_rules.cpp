@@ -42,8 +42,10 @@ void UnlockDistinct(std::array<int, StageManager::kUnlockCount>& list, int n, in
     if (list[static_cast<std::size_t>(index)] != 0) continue;  // drawn already: draw again
     list[static_cast<std::size_t>(index)] = 1;
     ++set;
-    engine::Log::Info(std::string("Unlock ") + what + " id " + std::to_string(index) + " Unlock " +
-                      std::to_string(list[static_cast<std::size_t>(index)]));
+    engine::Log::Info([&] {
+      return std::string("Unlock ") + what + " id " + std::to_string(index) + " Unlock " +
+             std::to_string(list[static_cast<std::size_t>(index)]);
+    });
   }
 }
 
@@ -96,8 +98,10 @@ void StageManager::SetToppingVariety() {
   prefs.SetString(kVarietyKey, StageRules::NameOf(CurRandomVariety));
   prefs.SetString(kModeKey, StageRules::NameOf(CurRandomGameModeVariety));
   prefs.SetString(kPenaltyKey, StageRules::NameOf(CurRandomGamePenalty));
-  engine::Log::Info("stage progress " + std::to_string(progress) + "RandomVariety" +
-                    std::string(StageRules::NameOf(CurRandomVariety)));
+  engine::Log::Info([&] {
+    return "stage progress " + std::to_string(progress) + "RandomVariety" +
+           std::string(StageRules::NameOf(CurRandomVariety));
+  });
 
   ApplyDifficulty();
   prefs.SetInt(kProgressKey, progress);
@@ -198,14 +202,19 @@ void StageManager::LoadRandomVariety() {
   }
 
   CurRandomVariety = *variety;
-  engine::Log::Info("Loaded random game topping variety: " +
-                    std::string(StageRules::NameOf(CurRandomVariety)));
+  engine::Log::Info([&] {
+    return "Loaded random game topping variety: " +
+           std::string(StageRules::NameOf(CurRandomVariety));
+  });
   CurRandomGameModeVariety = *mode;
-  engine::Log::Info("Loaded random game topping variety: " +
-                    std::string(StageRules::NameOf(CurRandomGameModeVariety)));
+  engine::Log::Info([&] {
+    return "Loaded random game topping variety: " +
+           std::string(StageRules::NameOf(CurRandomGameModeVariety));
+  });
   CurRandomGamePenalty = *penalty;
-  engine::Log::Info("Loaded random game Penalty: " +
-                    std::string(StageRules::NameOf(CurRandomGamePenalty)));
+  engine::Log::Info([&] {
+    return "Loaded random game Penalty: " + std::string(StageRules::NameOf(CurRandomGamePenalty));
+  });
   _toppingUnlock = toppings;
   _drinkUnlock = drinks;
   _time = time;
@@ -234,7 +243,8 @@ void StageManager::AddStageProgress(int stageIncrement) {
   const long long next = static_cast<long long>(_curStage) + stageIncrement;
   _curStage = static_cast<int>(std::clamp<long long>(next, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
-  engine::Log::Info("Stage progress added. Current stage: " + std::to_string(_curStage));
+  engine::Log::Info(
+      [&] { return "Stage progress added. Current stage: " + std::to_string(_curStage); });
   SaveGameProgress();
 }
 
@@ -242,7 +252,8 @@ void StageManager::SaveGameProgress() {
   platform::PreferenceStore& prefs = Prefs();
   prefs.SetInt(stageKey, _curStage);
   prefs.Save();
-  engine::Log::Info("Game progress saved. Current stage: " + std::to_string(_curStage));
+  engine::Log::Info(
+      [&] { return "Game progress saved. Current stage: " + std::to_string(_curStage); });
 }
 
 void StageManager::LoadGameProgress() {
@@ -258,5 +269,6 @@ void StageManager::LoadGameProgress() {
     return;
   }
   _curStage = stored;
-  engine::Log::Info("Game progress loaded. Current stage: " + std::to_string(_curStage));
+  engine::Log::Info(
+      [&] { return "Game progress loaded. Current stage: " + std::to_string(_curStage); });
 }
