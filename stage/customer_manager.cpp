@@ -292,6 +292,7 @@ void CustomerManager::SpawnPedestrian() {
   engine::Transform* goal = _pSpawnPos[pos == 0 ? 1 : 0].Get();
   if (!start || !goal) return;
 
+  ObjectPool::CreatePool(*_PedestrianPrefab);
   PedestrianClass* walker =
       ObjectPool::Spawn(*_PedestrianPrefab, start->position(), transform().localRotation());
   if (!walker) return;

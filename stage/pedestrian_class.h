@@ -25,7 +25,7 @@ enum class PEDESTRIAN_TYPE {
 inline constexpr std::array<std::string_view, 8> kPedestrianTypeNames = {
     "AdultMan", "Tolvimo", "Grandpa", "Ibuibu", "LittleBoy", "LittleGirl", "TeenBoy", "TeenGirl"};
 
-// A background walker crossing the street once, then removed.
+// A background walker crossing the street once, then given back to its pool.
 class PedestrianClass : public engine::Component {
  public:
   engine::Transform* _mt = nullptr;

@@ -184,17 +184,20 @@ TEST_F(CustomerStageTest, StreetWalkersNeverRepeatTheLookBeforeThemAndThenLeave)
   StartStage();
   manager_->_pSpawn = 3.0f;
   std::vector<int> looks;
-  std::vector<engine::Ref<PedestrianClass>> walkers;
+  // A walker that came into the street since the last frame: walkers come from a pool, so
+  // one that walked before may come again.
+  std::vector<const PedestrianClass*> walkers;
+  std::vector<const PedestrianClass*> lastFrame;
   engine::GameObject* street = manager_->_pedestrianContainer.Get();
-  for (int i = 0; i < 2400; ++i) {
-    world_->StepFrames(16);
-    playFrames_ += 16;
+  for (int i = 0; i < 2400 * 16; ++i) {
+    world_->StepFrames(1);
+    ++playFrames_;
+    lastFrame.swap(walkers);
+    walkers.clear();
     for (int k = 0; k < street->transform().childCount(); ++k) {
       auto* walker = street->transform().GetChild(k)->gameObject().GetComponent<PedestrianClass>();
-      const bool known = std::any_of(walkers.begin(), walkers.end(),
-                                     [&](const auto& r) { return r.Get() == walker; });
-      if (!known) {
-        walkers.emplace_back(walker);
+      walkers.push_back(walker);
+      if (std::find(lastFrame.begin(), lastFrame.end(), walker) == lastFrame.end()) {
         looks.push_back(manager_->_prevskin);
         EXPECT_EQ(walker->PedestrianGrap->skin(),
                   kPedestrianTypeNames[static_cast<std::size_t>(manager_->_prevskin)]);
