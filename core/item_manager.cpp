@@ -25,11 +25,11 @@ void ItemManager::CreateTokenPools() {
   if (_foodItem) ObjectPool::CreatePool(*_foodItem);
 }
 
-std::string ItemManager::GetKaldu(int idBase, bool baseExist) const {
+const std::string& ItemManager::GetKaldu(int idBase, bool baseExist) const {
   return _kalduAyam[static_cast<std::size_t>(ItemIndexRules::DishOverlay(idBase, baseExist))];
 }
 
-std::string ItemManager::GetSayurLabu(int idBase, bool baseExist) const {
+const std::string& ItemManager::GetSayurLabu(int idBase, bool baseExist) const {
   return _sayurLabu[static_cast<std::size_t>(ItemIndexRules::DishOverlay(idBase, baseExist))];
 }
 

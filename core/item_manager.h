@@ -69,9 +69,9 @@ class ItemManager : public engine::Component {
   const engine::Template<engine::GameObject>* _toppingAnimPrefab = nullptr;
 
   // Broth overlay of the dish on desk idBase, with or without base food.
-  std::string GetKaldu(int idBase, bool baseExist) const;
+  const std::string& GetKaldu(int idBase, bool baseExist) const;
   // The same rule over the event episode's stew overlays.
-  std::string GetSayurLabu(int idBase, bool baseExist) const;
+  const std::string& GetSayurLabu(int idBase, bool baseExist) const;
 
   // Picture `index` of a list, or the empty name when the list has no such entry.
   static const std::string& PictureAt(const std::vector<std::string>& pictures, int index);
