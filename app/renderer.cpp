@@ -27,6 +27,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kInvisibleAlpha = 0.05f;
 // A frame whose changes cover more than this share of the view's tiles is drawn whole.
 constexpr double kFullShare = 0.7;
+// See-through flat panels at least this large (pixels) are drawn from a texture.
+constexpr float kFlatArea = 64.0f * 64.0f;
 constexpr int kBoundsMargin = 2;  // pixels around a drawable's box: rounding and anti-aliasing
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
@@ -422,10 +424,22 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
       if (!d.flipY) r.y += r.h * (1.0f - amount);
       r.h *= amount;
     }
+    ++_stats.shapes;
+    if (c.a < 255 && r.w * r.h >= kFlatArea) {
+      // A see-through panel: an opaque copy under an alpha mod blends fastest.
+      const int fw = static_cast<int>(r.w);  // the whole pixels SDL fills the rect with
+      const int fh = static_cast<int>(r.h);
+      if (const SpriteTextures::Tex* flat = _textures->Flat(Rgba{c.r, c.g, c.b, 255}, fw, fh)) {
+        SDL_SetTextureColorMod(flat->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(flat->texture, c.a);
+        SDL_SetTextureBlendMode(flat->texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(_sdl, flat->texture, nullptr, &r);
+        return;
+      }
+    }
     SDL_SetRenderDrawBlendMode(_sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_sdl, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_sdl, &r);
-    ++_stats.shapes;
     return;
   }
 
@@ -450,8 +464,11 @@ void Renderer::DrawPicture(const engine::Drawable& d) {
   }
   SDL_SetTextureColorMod(tex->texture, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex->texture, mod.a);
-  SDL_SetTextureBlendMode(tex->texture,
-                          tex->opaque && mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A turned copy is blended even when opaque: SDL copies a turned picture without blending
+  // through a mask of its corners, ten times slower.
+  SDL_SetTextureBlendMode(tex->texture, tex->opaque && mod.a == 255 && !turned
+                                            ? SDL_BLENDMODE_NONE
+                                            : SDL_BLENDMODE_BLEND);
   if (d.fillMethod == engine::FillMethod::Radial360 && amount < 1.0f) {
     DrawRadial(tex->texture, dst, d.rotation, d.flipX, d.flipY, amount, mod);
     return;

@@ -122,6 +122,39 @@ const SpriteTextures::Tex* SpriteTextures::Missing(std::string_view name, int w,
   return Lookup(slot, w, h);
 }
 
+const SpriteTextures::Tex* SpriteTextures::Flat(Rgba color, int w, int h) {
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
+  // Keyed apart from the catalog's and the missing pictures by the top bit.
+  const std::uint32_t rgb = 0x80000000u | (static_cast<std::uint32_t>(color.r) << 16) |
+                            (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+  const std::uint64_t key = (static_cast<std::uint64_t>(rgb) << 32) |
+                            (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+  auto it = _cache.find(key);
+  if (it != _cache.end()) {
+    it->second.lastUsed = _frame;
+    return it->second.texture != nullptr ? &it->second : nullptr;
+  }
+  auto [asked, first] = _flatAsked.try_emplace(key, _frame);
+  const bool settled = !first && asked->second + 1 >= _frame;
+  asked->second = _frame;
+  if (!settled || _madeThisFrame >= kNewPerFrame) return nullptr;
+  ++_madeThisFrame;
+  _flatAsked.erase(asked);
+  Tex tex;
+  tex.lastUsed = _frame;
+  tex.opaque = true;
+  tex.exact = false;
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
+    tex.texture = SDL_CreateTextureFromSurface(_renderer, s);
+    tex.w = w;
+    tex.h = h;
+    SDL_FreeSurface(s);
+  }
+  auto [pos, inserted] = _cache.emplace(key, tex);
+  return pos->second.texture != nullptr ? &pos->second : nullptr;
+}
+
 bool SpriteTextures::Settled(std::size_t index, int w, int h) {
   Recent& r = _recent[index];
   if (r.frame != _frame) {
@@ -298,6 +331,11 @@ void SpriteTextures::EndFrame() {
       } else {
         ++it;
       }
+    }
+  }
+  if ((_frame + 1) % 64 == 0) {
+    for (auto it = _flatAsked.begin(); it != _flatAsked.end();) {
+      it = it->second + 1 < _frame ? _flatAsked.erase(it) : std::next(it);
     }
   }
   ++_frame;

@@ -42,6 +42,10 @@ class SpriteTextures {
   const Tex* Get(int entry, int w, int h);
   // A labelled box for a name the catalog lacks; logs one warning per name.
   const Tex* Missing(std::string_view name, int w, int h);
+  // One opaque colour, w x h, without an alpha channel: a see-through panel (a dim, a tint)
+  // is blended several times faster as this copy under an alpha mod than as a fill. Null
+  // until the size has been asked for in two frames running (a size in motion stays a fill).
+  const Tex* Flat(Rgba color, int w, int h);
 
   // Whether the last Get or Missing gave a stand-in, of another size than asked for, while
   // the size is in motion (a kept frame draws that picture again once it holds still).
@@ -82,6 +86,8 @@ class SpriteTextures {
   };
   std::vector<Recent> _recent;
   bool Settled(std::size_t index, int w, int h);
+  // Flat colours asked for, by key, with the frame they were last asked in.
+  std::unordered_map<std::uint64_t, std::uint64_t> _flatAsked;
   std::vector<bool> _warned;          // per catalog entry: its emoji failed once
   std::vector<std::string> _missing;  // names drawn as boxes (slots after the catalog's)
   std::uint64_t _frame = 1;
