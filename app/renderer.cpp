@@ -103,6 +103,7 @@ Renderer::Renderer(SDL_Renderer* sdl, const SpriteCatalog& catalog)
 
 Renderer::~Renderer() {
   if (_frame != nullptr) SDL_DestroyTexture(_frame);
+  if (_layer != nullptr) SDL_DestroyTexture(_layer);
   // Textures go before the fonts that made them.
   _texts.reset();
   _textures.reset();
@@ -118,6 +119,7 @@ bool Renderer::Init() {
   _items.reserve(1024);
   _last.reserve(1024);
   _dirty.reserve(256);
+  _layerDirty.reserve(256);
   UpdateTargetSize();
   return ok;
 }
@@ -127,6 +129,7 @@ void Renderer::UpdateTargetSize() {
   int h = 0;
   if (SDL_GetRendererOutputSize(_sdl, &w, &h) == 0) _box.Resize(w, h);
   _frameValid = false;
+  _layerValid = false;
 }
 
 SDL_FRect Renderer::TargetRect(const engine::Drawable& d) const {
@@ -166,6 +169,15 @@ bool Renderer::EnsureFrame() {
     return false;
   }
   SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+  if (_layer != nullptr) SDL_DestroyTexture(_layer);
+  _layer = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  _layerValid = false;
+  if (_layer != nullptr) {
+    SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+  } else {
+    engine::Log::Warning(std::string("renderer: no layer texture, drawn without: ") +
+                         SDL_GetError());
+  }
   return true;
 }
 
@@ -179,39 +191,71 @@ SDL_Rect Renderer::ViewRect() const {
 void Renderer::DrawRetained(const engine::Scene& scene) {
   _items.clear();
   scene.ForEachDrawable([this](const engine::Drawable& d) {
-    _items.push_back(Item{d, Visible(d) ? Bounds(d) : SDL_Rect{0, 0, 0, 0}, Hash(d), false});
+    _items.push_back(Item{d, Visible(d) ? Bounds(d) : SDL_Rect{0, 0, 0, 0}, Hash(d)});
   });
-  SDL_SetRenderTarget(_sdl, _frame);
   const SDL_Rect view = ViewRect();
+  _tilesX = std::max(1, (view.w + kTile - 1) / kTile);
+  _tilesY = std::max(1, (view.h + kTile - 1) / kTile);
+  const std::size_t tiles = static_cast<std::size_t>(_tilesX * _tilesY);
+  _tiles.assign(tiles, 0);
+  _layerTiles.assign(tiles, 0);
   bool full = !_frameValid;
+  if (!full) FindChanges();
+  // The layer holds everything up to the topmost picture over the whole view (what a dim
+  // or a tint lies on): changes above it are drawn over a copy of it.
+  const std::size_t top = _layer != nullptr ? LayerTop(view) : 0;
+  const bool layered = top > 0 && top < _items.size();
+  // Kept when it holds the same list up to the same top picture, unchanged.
+  bool layerWhole = !layered || !_layerValid || full || _layerEnd == 0 ||
+                    _items[top - 1].match != static_cast<int>(_layerEnd) - 1;
   if (!full) {
-    FindChanges();
-    const int changed = MergeDirty();
-    full = static_cast<double>(changed) > kFullShare * static_cast<double>(_tiles.size());
+    const bool keepLayer = layered && !layerWhole;
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+      if (_items[i].match >= 0) continue;
+      AddDirty(_tiles, _items[i].bounds);
+      if (keepLayer && i < top) AddDirty(_layerTiles, _items[i].bounds);
+    }
+    for (std::size_t j = 0; j < _last.size(); ++j) {
+      if (_last[j].match >= 0) continue;
+      AddDirty(_tiles, _last[j].bounds);
+      if (keepLayer && j < _layerEnd) AddDirty(_layerTiles, _last[j].bounds);
+    }
+    const int changed = MergeDirty(_tiles, _dirty);
+    full = static_cast<double>(changed) > kFullShare * static_cast<double>(tiles);
   }
-  // A picture drawn from a stand-in counts as changed next frame, so it is drawn again
-  // once its own texture is made.
+  _stats = Stats{};
+  if (layered) {
+    SDL_SetRenderTarget(_sdl, _layer);
+    if (!layerWhole) {
+      const int changed = MergeDirty(_layerTiles, _layerDirty);
+      layerWhole = static_cast<double>(changed) > kFullShare * static_cast<double>(tiles);
+    }
+    if (layerWhole) {
+      Begin();
+      DrawRange(0, top, nullptr);
+    } else {
+      DrawRegions(_layerDirty, 0, top, nullptr);
+    }
+    _layerValid = true;
+    _layerEnd = top;
+    _stats.layerWhole = layerWhole;
+  } else {
+    _layerValid = false;
+  }
+  SDL_SetRenderTarget(_sdl, _frame);
   if (full) {
-    Begin();
-    for (Item& item : _items) {
-      DrawItem(item.d);
-      item.standIn = item.standIn || _drewStandIn;
+    if (layered) {
+      SDL_RenderSetClipRect(_sdl, nullptr);
+      SDL_RenderCopy(_sdl, _layer, &view, &view);
+      SDL_RenderSetClipRect(_sdl, &view);
+      DrawRange(top, _items.size(), nullptr);
+    } else {
+      Begin();
+      DrawRange(0, _items.size(), nullptr);
     }
     _stats.full = true;
   } else {
-    _stats = Stats{};
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& r : _dirty) {
-      SDL_RenderSetClipRect(_sdl, &r);
-      SDL_SetRenderDrawColor(_sdl, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
-      SDL_RenderFillRect(_sdl, &view);
-      for (Item& item : _items) {
-        if (!Empty(item.bounds) && SDL_HasIntersection(&item.bounds, &r) == SDL_TRUE) {
-          DrawItem(item.d);
-          item.standIn = item.standIn || _drewStandIn;
-        }
-      }
-    }
+    DrawRegions(_dirty, layered ? top : 0, _items.size(), layered ? _layer : nullptr);
     _stats.regions = static_cast<int>(_dirty.size());
   }
   SDL_RenderSetClipRect(_sdl, nullptr);
@@ -223,13 +267,55 @@ void Renderer::DrawRetained(const engine::Scene& scene) {
   SDL_RenderCopy(_sdl, _frame, &view, &view);
   End();
   _frameValid = true;
+  // A picture drawn from a stand-in counts as changed next frame, so it is drawn again
+  // once its own texture is made.
   for (Item& item : _items) {
     if (item.standIn) item.hash = ~item.hash;
   }
   std::swap(_items, _last);
 }
 
-void Renderer::AddDirty(const SDL_Rect& r) {
+std::size_t Renderer::LayerTop(const SDL_Rect& view) const {
+  for (std::size_t k = _items.size(); k > 0; --k) {
+    const SDL_Rect& b = _items[k - 1].bounds;
+    if (!Empty(b) && b.x <= view.x && b.y <= view.y && b.x + b.w >= view.x + view.w &&
+        b.y + b.h >= view.y + view.h) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+void Renderer::DrawRange(std::size_t from, std::size_t to, const SDL_Rect* clip) {
+  for (std::size_t k = from; k < to; ++k) {
+    Item& item = _items[k];
+    if (clip != nullptr &&
+        (Empty(item.bounds) || SDL_HasIntersection(&item.bounds, clip) != SDL_TRUE)) {
+      continue;
+    }
+    DrawItem(item.d);
+    item.standIn = item.standIn || _drewStandIn;
+  }
+}
+
+// Each box again, clipped: from a copy of the layer under it, or from the backdrop.
+void Renderer::DrawRegions(const std::vector<SDL_Rect>& regions, std::size_t from, std::size_t to,
+                           SDL_Texture* under) {
+  const SDL_Rect view = ViewRect();
+  for (const SDL_Rect& r : regions) {
+    SDL_RenderSetClipRect(_sdl, &r);
+    if (under != nullptr) {
+      SDL_RenderCopy(_sdl, under, &r, &r);
+    } else {
+      SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_sdl, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+      SDL_RenderFillRect(_sdl, &view);
+    }
+    DrawRange(from, to, &r);
+  }
+}
+
+void Renderer::AddDirty(std::vector<std::uint8_t>& tiles, const SDL_Rect& r) {
   if (Empty(r)) return;
   const SDL_Rect view = ViewRect();
   SDL_Rect c;
@@ -239,24 +325,25 @@ void Renderer::AddDirty(const SDL_Rect& r) {
   const int x1 = std::min(_tilesX - 1, (c.x + c.w - 1 - view.x) / kTile);
   const int y1 = std::min(_tilesY - 1, (c.y + c.h - 1 - view.y) / kTile);
   for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) _tiles[static_cast<std::size_t>(y * _tilesX + x)] = 1;
+    for (int x = x0; x <= x1; ++x) tiles[static_cast<std::size_t>(y * _tilesX + x)] = 1;
   }
 }
 
 // Matches this frame's list against the last one's, in order: what matches paints the same
-// pixels in the same order; what doesn't is redrawn where it is and where it was.
+// pixels in the same order; what doesn't is redrawn where it is and where it was. Each
+// item's match is the index of its twin in the other list, -1 for none.
 void Renderer::FindChanges() {
-  const SDL_Rect view = ViewRect();
-  _tilesX = std::max(1, (view.w + kTile - 1) / kTile);
-  _tilesY = std::max(1, (view.h + kTile - 1) / kTile);
-  _tiles.assign(static_cast<std::size_t>(_tilesX * _tilesY), 0);
   const std::size_t n = _items.size();
   const std::size_t m = _last.size();
+  for (Item& item : _items) item.match = -1;
+  for (Item& item : _last) item.match = -1;
   constexpr std::size_t kLookAhead = 8;
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < n && j < m) {
     if (_items[i].hash == _last[j].hash) {
+      _items[i].match = static_cast<int>(j);
+      _last[j].match = static_cast<int>(i);
       ++i;
       ++j;
       continue;
@@ -271,49 +358,45 @@ void Renderer::FindChanges() {
       }
     }
     if (skipNew > 0) {
-      for (std::size_t k = 0; k < skipNew; ++k) AddDirty(_items[i + k].bounds);
       i += skipNew;
     } else if (skipOld > 0) {
-      for (std::size_t k = 0; k < skipOld; ++k) AddDirty(_last[j + k].bounds);
       j += skipOld;
     } else {
-      AddDirty(_items[i++].bounds);
-      AddDirty(_last[j++].bounds);
+      ++i;
+      ++j;
     }
   }
-  for (; i < n; ++i) AddDirty(_items[i].bounds);
-  for (; j < m; ++j) AddDirty(_last[j].bounds);
 }
 
 // The marked tiles as boxes: runs of a row, joined with the same run of the row above.
 // Returns how many tiles are marked.
-int Renderer::MergeDirty() {
-  _dirty.clear();
+int Renderer::MergeDirty(const std::vector<std::uint8_t>& tiles, std::vector<SDL_Rect>& dirty) {
+  dirty.clear();
   const SDL_Rect view = ViewRect();
   int marked = 0;
   for (int y = 0; y < _tilesY; ++y) {
     for (int x = 0; x < _tilesX;) {
-      if (_tiles[static_cast<std::size_t>(y * _tilesX + x)] == 0) {
+      if (tiles[static_cast<std::size_t>(y * _tilesX + x)] == 0) {
         ++x;
         continue;
       }
       int end = x;
-      while (end < _tilesX && _tiles[static_cast<std::size_t>(y * _tilesX + end)] != 0) ++end;
+      while (end < _tilesX && tiles[static_cast<std::size_t>(y * _tilesX + end)] != 0) ++end;
       marked += end - x;
       SDL_Rect run{view.x + x * kTile, view.y + y * kTile, (end - x) * kTile, kTile};
       bool joined = false;
-      for (std::size_t k = 0; k < _dirty.size() && !joined; ++k) {
-        SDL_Rect& above = _dirty[k];
+      for (std::size_t k = 0; k < dirty.size() && !joined; ++k) {
+        SDL_Rect& above = dirty[k];
         if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
           above.h += kTile;
           joined = true;
         }
       }
-      if (!joined) _dirty.push_back(run);
+      if (!joined) dirty.push_back(run);
       x = end;
     }
   }
-  for (SDL_Rect& r : _dirty) {
+  for (SDL_Rect& r : dirty) {
     SDL_Rect c;
     if (SDL_IntersectRect(&r, &view, &c) == SDL_TRUE) r = c;
   }

@@ -35,9 +35,10 @@ class Renderer {
     int sprites = 0;
     int shapes = 0;
     int texts = 0;
-    int regions = 0;    // boxes redrawn in the last frame (0: nothing changed)
-    bool full = false;  // the last frame was drawn whole
-    int standIns = 0;   // pictures drawn from a stand-in of another size (sizes in motion)
+    int regions = 0;          // boxes redrawn in the last frame (0: nothing changed)
+    bool full = false;        // the last frame was drawn whole
+    bool layerWhole = false;  // the layer under the top pictures was drawn whole
+    int standIns = 0;         // pictures drawn from a stand-in of another size (sizes in motion)
   };
 
   // Not owned: the SDL renderer and the catalog outlive this.
@@ -70,13 +71,18 @@ class Renderer {
     SDL_Rect bounds;  // where it can paint, in target pixels; empty when it paints nothing
     std::uint64_t hash;
     bool standIn = false;  // drawn from a stand-in picture: counts as changed next frame
+    int match = -1;        // its twin in the other frame's list, -1 when changed
   };
 
   bool Visible(const engine::Drawable& d) const;
   SDL_Rect Bounds(const engine::Drawable& d);
   void FindChanges();
-  void AddDirty(const SDL_Rect& r);
-  int MergeDirty();
+  void AddDirty(std::vector<std::uint8_t>& tiles, const SDL_Rect& r);
+  int MergeDirty(const std::vector<std::uint8_t>& tiles, std::vector<SDL_Rect>& dirty);
+  std::size_t LayerTop(const SDL_Rect& view) const;
+  void DrawRange(std::size_t from, std::size_t to, const SDL_Rect* clip);
+  void DrawRegions(const std::vector<SDL_Rect>& regions, std::size_t from, std::size_t to,
+                   SDL_Texture* under);
   SDL_Rect ViewRect() const;
   bool EnsureFrame();
   void DrawRetained(const engine::Scene& scene);
@@ -112,6 +118,13 @@ class Renderer {
   int _tilesX = 0;
   int _tilesY = 0;
   std::vector<std::uint8_t> _tiles;
+  // Everything under the topmost picture over the whole view, kept the same way as the
+  // frame: items [0, _layerEnd) of the last frame's list.
+  SDL_Texture* _layer = nullptr;
+  bool _layerValid = false;
+  std::size_t _layerEnd = 0;
+  std::vector<std::uint8_t> _layerTiles;
+  std::vector<SDL_Rect> _layerDirty;
 };
 
 }  // namespace app

@@ -14,6 +14,8 @@
 #include "app/renderer.h"
 #include "app/sprite_catalog.h"
 #include "core/game_controller.h"
+#include "engine/game_object.h"
+#include "screens/ui_game_result.h"
 #include "tests/play/stall_world.h"
 
 namespace {
@@ -78,11 +80,16 @@ TEST(KeptFrame, EveryFrameOfAPlayedRunMatchesTheSameFrameDrawnWhole) {
   std::vector<bool> seen(32, false);
   int partial = 0;
   int resultFrames = 0;
-  // The title, the stage path, a stage and a little of its result.
+  bool confetti = false;
+  bool layerKept = false;
+  // The title, the stage path, a stage and its result: the card's show, the count-up and
+  // the confetti falling over the stage (left on screen, the player waiting).
   bool resultSeen = false;
   for (int frame = 0; frame < 64 * 120 && !resultSeen; ++frame) {
     stall.world().StepFrames(1);
+    if (GameController::CurScene == GAME_SCENE::RESULT) player->SetEnabled(false);
     kept.Draw(stall.world().engine().scene());
+    layerKept = layerKept || (!kept.stats().full && !kept.stats().layerWhole);
     // Compared when nothing is caught mid-scale (drawn stretched from another size).
     const bool inStage = GameController::CurScene == GAME_SCENE::INGAME;
     if (frame % (inStage ? 64 : 8) != 0 || kept.stats().standIns > 0) continue;
@@ -94,12 +101,18 @@ TEST(KeptFrame, EveryFrameOfAPlayedRunMatchesTheSameFrameDrawnWhole) {
     const std::vector<Uint32> b = ReadFrame(canvas.renderer());
     const auto screen = static_cast<std::size_t>(GameController::CurScene);
     if (screen < seen.size()) seen[screen] = true;
-    resultSeen = GameController::CurScene == GAME_SCENE::RESULT && ++resultFrames > 8;
+    if (GameController::CurScene == GAME_SCENE::RESULT) {
+      const engine::GameObject* fall = stall.scene().gameResult->_confeti.Get();
+      confetti = confetti || (fall != nullptr && fall->activeInHierarchy());
+      resultSeen = ++resultFrames > 24;
+    }
     // Less than a coin's worth of pixels.
     ASSERT_EQ(StalePatches(a, b, 1280, 720), 0u)
         << "frame " << frame << " on screen " << screen << " drawn kept differs";
   }
   EXPECT_GT(partial, 0) << "no frame was drawn in part";
+  EXPECT_TRUE(layerKept) << "no frame was drawn over a kept layer";
+  EXPECT_TRUE(confetti) << "the result never showed its confetti";
   for (GAME_SCENE s : {GAME_SCENE::TITLE_SCREEN, GAME_SCENE::STAGE_SELECTION, GAME_SCENE::INGAME,
                        GAME_SCENE::RESULT}) {
     EXPECT_TRUE(seen[static_cast<std::size_t>(s)]) << "never drew screen " << static_cast<int>(s);
