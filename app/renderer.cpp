@@ -120,6 +120,7 @@ bool Renderer::Init() {
   _last.reserve(1024);
   _dirty.reserve(256);
   _layerDirty.reserve(256);
+  _covers.reserve(256);
   UpdateTargetSize();
   return ok;
 }
@@ -191,7 +192,9 @@ SDL_Rect Renderer::ViewRect() const {
 void Renderer::DrawRetained(const engine::Scene& scene) {
   _items.clear();
   scene.ForEachDrawable([this](const engine::Drawable& d) {
-    _items.push_back(Item{d, Visible(d) ? Bounds(d) : SDL_Rect{0, 0, 0, 0}, Hash(d)});
+    const bool visible = Visible(d);
+    _items.push_back(Item{d, visible ? Bounds(d) : SDL_Rect{0, 0, 0, 0}, Hash(d), false, -1,
+                          visible ? CoverBox(d) : SDL_Rect{0, 0, 0, 0}});
   });
   const SDL_Rect view = ViewRect();
   _tilesX = std::max(1, (view.w + kTile - 1) / kTile);
@@ -209,15 +212,22 @@ void Renderer::DrawRetained(const engine::Scene& scene) {
   bool layerWhole = !layered || !_layerValid || full || _layerEnd == 0 ||
                     _items[top - 1].match != static_cast<int>(_layerEnd) - 1;
   if (!full) {
+    _covers.clear();
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+      const Item& item = _items[i];
+      if (item.match >= 0 && !Empty(item.cover)) {
+        _covers.push_back(Cover{i, static_cast<std::size_t>(item.match), item.cover});
+      }
+    }
     const bool keepLayer = layered && !layerWhole;
     for (std::size_t i = 0; i < _items.size(); ++i) {
       if (_items[i].match >= 0) continue;
-      AddDirty(_tiles, _items[i].bounds);
+      AddChange(_items[i].bounds, i, false);
       if (keepLayer && i < top) AddDirty(_layerTiles, _items[i].bounds);
     }
     for (std::size_t j = 0; j < _last.size(); ++j) {
       if (_last[j].match >= 0) continue;
-      AddDirty(_tiles, _last[j].bounds);
+      AddChange(_last[j].bounds, j, true);
       if (keepLayer && j < _layerEnd) AddDirty(_layerTiles, _last[j].bounds);
     }
     const int changed = MergeDirty(_tiles, _dirty);
@@ -329,6 +339,38 @@ void Renderer::AddDirty(std::vector<std::uint8_t>& tiles, const SDL_Rect& r) {
   }
 }
 
+void Renderer::AddChange(const SDL_Rect& r, std::size_t index, bool then) {
+  bool under = false;
+  for (const Cover& c : _covers) under = under || (then ? c.then : c.now) > index;
+  if (!under) {
+    AddDirty(_tiles, r);
+    return;
+  }
+  const SDL_Rect view = ViewRect();
+  SDL_Rect c;
+  if (Empty(r) || SDL_IntersectRect(&r, &view, &c) != SDL_TRUE) return;
+  const int x0 = (c.x - view.x) / kTile;
+  const int y0 = (c.y - view.y) / kTile;
+  const int x1 = std::min(_tilesX - 1, (c.x + c.w - 1 - view.x) / kTile);
+  const int y1 = std::min(_tilesY - 1, (c.y + c.h - 1 - view.y) / kTile);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      // The part of the change in this tile, and whether a cover over it holds all of it.
+      const SDL_Rect tile{view.x + x * kTile, view.y + y * kTile, kTile, kTile};
+      SDL_Rect part;
+      if (SDL_IntersectRect(&tile, &c, &part) != SDL_TRUE) continue;
+      bool hidden = false;
+      for (const Cover& cover : _covers) {
+        if ((then ? cover.then : cover.now) <= index) continue;
+        const SDL_Rect& o = cover.box;
+        hidden = hidden || (part.x >= o.x && part.y >= o.y && part.x + part.w <= o.x + o.w &&
+                            part.y + part.h <= o.y + o.h);
+      }
+      if (!hidden) _tiles[static_cast<std::size_t>(y * _tilesX + x)] = 1;
+    }
+  }
+}
+
 // Matches this frame's list against the last one's, in order: what matches paints the same
 // pixels in the same order; what doesn't is redrawn where it is and where it was. Each
 // item's match is the index of its twin in the other list, -1 for none.
@@ -401,6 +443,39 @@ int Renderer::MergeDirty(const std::vector<std::uint8_t>& tiles, std::vector<SDL
     if (SDL_IntersectRect(&r, &view, &c) == SDL_TRUE) r = c;
   }
   return marked;
+}
+
+// Where a picture paints only opaque pixels, well inside its edges: a flat or rounded
+// panel, unturned, whole, at full opacity. Only large ones: the covers are checked for
+// every change.
+SDL_Rect Renderer::CoverBox(const engine::Drawable& d) const {
+  constexpr SDL_Rect kNone{0, 0, 0, 0};
+  constexpr float kMinSide = 64.0f;
+  if (d.kind == engine::DrawableKind::Text || d.color.a < 1.0f || std::abs(d.rotation) > 0.01f ||
+      (d.fillMethod != engine::FillMethod::None && d.fillAmount < 1.0f) || d.preserveAspect) {
+    return kNone;
+  }
+  float inset = static_cast<float>(kBoundsMargin);
+  const SDL_FRect box = TargetRect(d);
+  if (box.w < kMinSide || box.h < kMinSide) return kNone;
+  if (!d.sprite.empty()) {
+    const int entry = _catalog.IndexOf(d.sprite);
+    if (entry < 0) return kNone;
+    const SpriteEntry& e = _catalog.At(entry);
+    if (e.color.a < 255 || (e.shape != SpriteShape::Rect && e.shape != SpriteShape::RoundRect)) {
+      return kNone;
+    }
+    // Clear of the rounded corners whole, the radius in from each side.
+    if (e.shape == SpriteShape::RoundRect) {
+      inset += std::min(box.w, box.h) * 0.5f * std::clamp(e.corner, 0.0f, 1.0f);
+    }
+  }
+  const int x0 = static_cast<int>(std::ceil(box.x + inset));
+  const int y0 = static_cast<int>(std::ceil(box.y + inset));
+  const int x1 = static_cast<int>(std::floor(box.x + box.w - inset));
+  const int y1 = static_cast<int>(std::floor(box.y + box.h - inset));
+  if (x1 <= x0 || y1 <= y0) return kNone;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Renderer::Visible(const engine::Drawable& d) const {

@@ -72,12 +72,23 @@ class Renderer {
     std::uint64_t hash;
     bool standIn = false;  // drawn from a stand-in picture: counts as changed next frame
     int match = -1;        // its twin in the other frame's list, -1 when changed
+    SDL_Rect cover;        // where it paints every pixel opaque, when that is large; or empty
+  };
+  // An unchanged opaque picture: a change under it, in both frames, is hidden there.
+  struct Cover {
+    std::size_t now;   // its index in this frame's list
+    std::size_t then;  // and in the last frame's
+    SDL_Rect box;
   };
 
   bool Visible(const engine::Drawable& d) const;
   SDL_Rect Bounds(const engine::Drawable& d);
   void FindChanges();
+  SDL_Rect CoverBox(const engine::Drawable& d) const;
   void AddDirty(std::vector<std::uint8_t>& tiles, const SDL_Rect& r);
+  // Marks the tiles of a change at `index` of this frame's list (or the last frame's, when
+  // `then`), but for where a cover drawn over it hides it.
+  void AddChange(const SDL_Rect& r, std::size_t index, bool then);
   int MergeDirty(const std::vector<std::uint8_t>& tiles, std::vector<SDL_Rect>& dirty);
   std::size_t LayerTop(const SDL_Rect& view) const;
   void DrawRange(std::size_t from, std::size_t to, const SDL_Rect* clip);
@@ -118,6 +129,7 @@ class Renderer {
   int _tilesX = 0;
   int _tilesY = 0;
   std::vector<std::uint8_t> _tiles;
+  std::vector<Cover> _covers;
   // Everything under the topmost picture over the whole view, kept the same way as the
   // frame: items [0, _layerEnd) of the last frame's list.
   SDL_Texture* _layer = nullptr;

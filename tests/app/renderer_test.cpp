@@ -27,7 +27,7 @@ const char* kCatalog = R"({"sprites": {
   "t/walker": {"shape": "circle", "color": "#2050e0ff", "w": 0.8, "h": 0.8},
   "t/dim": {"shape": "rect", "color": "#120b08b8", "w": 12.8, "h": 7.2},
   "t/piece": {"shape": "rect", "color": "#ffd23fff", "w": 0.2, "h": 0.32},
-  "t/card": {"shape": "roundrect", "color": "#fff5e1ff", "w": 4.0, "h": 3.0, "corner": 0.1}
+  "t/card": {"shape": "roundrect", "color": "#fff5e1ff", "w": 4.0, "h": 3.0, "corner": 0.4}
 }})";
 
 std::vector<Uint32> ReadFrame(SDL_Renderer* sdl) {
@@ -62,8 +62,9 @@ engine::GameObject* Place(engine::Scene& scene, const char* sprite, engine::Vect
   return go;
 }
 
-// A floor with walkers on it under a dim, turning pieces falling over the dim, a card on
-// top; the dim comes and goes, a walker leaves and comes back.
+// A floor with walkers on it under a dim, turning pieces falling over the dim and behind a
+// rounded card on top (hidden behind its face, seen past its corners); the dim comes and
+// goes, a walker leaves and comes back.
 TEST(RendererKeptFrameTest, KeptFramesAndTheirLayerMatchTheSameFramesDrawnWhole) {
   app::OffscreenCanvas canvas;
   ASSERT_TRUE(canvas.Open());
