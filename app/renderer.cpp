@@ -206,7 +206,8 @@ void Renderer::DrawRetained(const engine::Scene& scene) {
   if (!full) FindChanges();
   // The layer holds everything up to the topmost picture over the whole view (what a dim
   // or a tint lies on): changes above it are drawn over a copy of it.
-  const std::size_t top = _layer != nullptr ? LayerTop(view) : 0;
+  std::size_t top = _layer != nullptr ? LayerTop(view) : 0;
+  if (_layer != nullptr && top == 0 && !full) top = PrefixTop();
   const bool layered = top > 0 && top < _items.size();
   // Kept when it holds the same list up to the same top picture, unchanged.
   bool layerWhole = !layered || !_layerValid || full || _layerEnd == 0 ||
@@ -294,6 +295,32 @@ std::size_t Renderer::LayerTop(const SDL_Rect& view) const {
     }
   }
   return 0;
+}
+
+// Without a picture over the whole view: the part of the list at its bottom that holds
+// still (a sky, the buildings behind the stall). The layer's top stays where it is while
+// it holds; it moves up once the list has held still well above it for a while, and down
+// when something under it changes frame after frame.
+std::size_t Renderer::PrefixTop() {
+  constexpr std::size_t kMinLayer = 16;  // items; fewer are not worth a layer
+  constexpr std::size_t kStep = 32;
+  constexpr int kSettleFrames = 32;
+  std::size_t still = 0;
+  while (still < _items.size() && _items[still].match >= 0) ++still;
+  std::size_t kept = 0;
+  if (_layerValid && _layerEnd > 0 && _layerEnd <= _last.size() &&
+      _last[_layerEnd - 1].match >= 0) {
+    kept = static_cast<std::size_t>(_last[_layerEnd - 1].match) + 1;
+  }
+  if (kept > 0) {
+    if (still >= _items.size()) return kept;  // nothing changed
+    _stillAbove = still >= kept + kStep ? _stillAbove + 1 : 0;
+    _changedUnder = still + 1 < kept ? _changedUnder + 1 : 0;
+    if (_stillAbove < kSettleFrames && _changedUnder < kSettleFrames) return kept;
+  }
+  _stillAbove = 0;
+  _changedUnder = 0;
+  return still >= kMinLayer && still < _items.size() ? still : 0;
 }
 
 void Renderer::DrawRange(std::size_t from, std::size_t to, const SDL_Rect* clip) {

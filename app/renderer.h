@@ -91,6 +91,7 @@ class Renderer {
   void AddChange(const SDL_Rect& r, std::size_t index, bool then);
   int MergeDirty(const std::vector<std::uint8_t>& tiles, std::vector<SDL_Rect>& dirty);
   std::size_t LayerTop(const SDL_Rect& view) const;
+  std::size_t PrefixTop();
   void DrawRange(std::size_t from, std::size_t to, const SDL_Rect* clip);
   void DrawRegions(const std::vector<SDL_Rect>& regions, std::size_t from, std::size_t to,
                    SDL_Texture* under);
@@ -130,11 +131,14 @@ class Renderer {
   int _tilesY = 0;
   std::vector<std::uint8_t> _tiles;
   std::vector<Cover> _covers;
-  // Everything under the topmost picture over the whole view, kept the same way as the
-  // frame: items [0, _layerEnd) of the last frame's list.
+  // Everything under the topmost picture over the whole view (else the bottom of the list
+  // that holds still), kept the same way as the frame: items [0, _layerEnd) of the last
+  // frame's list.
   SDL_Texture* _layer = nullptr;
   bool _layerValid = false;
   std::size_t _layerEnd = 0;
+  int _stillAbove = 0;    // frames the list held still well above the layer's top
+  int _changedUnder = 0;  // frames running in which something under it changed
   std::vector<std::uint8_t> _layerTiles;
   std::vector<SDL_Rect> _layerDirty;
 };

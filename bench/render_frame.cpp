@@ -128,6 +128,7 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
   drawMicros.reserve(1 << 16);
   long long allocations = 0;
   long long whole = 0;
+  long long layerWhole = 0;
   for (auto _ : state) {
     stall.engine->Frame(bench::kFrame);
     const long long a0 = bench::AllocationCount();
@@ -137,6 +138,7 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
     const double micros = bench::Micros(bench::Clock::now() - t0);
     allocations += bench::AllocationCount() - a0;
     whole += renderer.stats().full;
+    layerWhole += renderer.stats().layerWhole;
     state.SetIterationTime(micros / 1e6);
     if (drawMicros.size() < drawMicros.capacity()) drawMicros.push_back(micros);
   }
@@ -147,6 +149,9 @@ void BM_RenderScreen(benchmark::State& state, GAME_SCENE screen) {
   state.counters["draw_ms_max"] = s.max / 1000.0;
   state.counters["drawn_whole"] =
       static_cast<double>(whole) / static_cast<double>(std::max<long long>(1, state.iterations()));
+  state.counters["layer_drawn_whole"] =
+      static_cast<double>(layerWhole) /
+      static_cast<double>(std::max<long long>(1, state.iterations()));
   state.counters["still_on_screen"] = GameController::CurScene == screen;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) /
