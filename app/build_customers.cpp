@@ -72,19 +72,31 @@ class OrderBubbleLook : public engine::Component {
     engine::Animator* a = anim.Get();
     engine::CanvasGroup* g = group.Get();
     if (!a || !g) return;
+    if (!(a->objectId() == _states)) {  // asked every frame: the names are looked up once
+      _states = a->objectId();
+      _show = a->StateIndex("Show");
+      _shown = a->StateIndex("Shown");
+      _hide = a->StateIndex("Hide");
+    }
     float scale = 0.0f;
-    if (a->IsInState("Show")) {
+    if (a->IsInState(_show)) {
       const float t = std::min(a->stateTime() / customer_timing::kBubbleShowSeconds, 1.0f);
       scale = engine::Evaluate(engine::Ease::OutBack, t);
-    } else if (a->IsInState("Shown")) {
+    } else if (a->IsInState(_shown)) {
       scale = 1.0f;
-    } else if (a->IsInState("Hide")) {
+    } else if (a->IsInState(_hide)) {
       const float t = std::min(a->stateTime() / customer_timing::kBubbleHideSeconds, 1.0f);
       scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
     }
     g->alpha = scale > 0.0f ? 1.0f : 0.0f;
     transform().SetLocalScale(Vector3{scale, scale, 1.0f});
   }
+
+ private:
+  engine::ObjectId _states;
+  int _show = -1;
+  int _shown = -1;
+  int _hide = -1;
 };
 
 // Packs the icons an order shows (those whose picture is on) in rows, from the top left, so
@@ -138,20 +150,41 @@ class CustomerLook : public engine::Component {
     engine::Animator* b = body.Get();
     engine::Skeleton* s = skeleton.Get();
     if (!b || !s) return;
+    if (!(b->objectId() == _bodyStates)) {  // asked every frame: the names are looked up once
+      _bodyStates = b->objectId();
+      _angry = b->StateIndex("Angry");
+      _angryOnce = b->StateIndex("AngryOnce");
+      _happy = b->StateIndex("Happy");
+      _mood = -1;
+    }
+    if (_mood < 0) _mood = b->IntegerIndex("mood");  // there once the mood is first set
     engine::Color tint = engine::Color::white();
-    if (b->IsInState("Angry") || b->IsInState("AngryOnce")) {
+    if (b->IsInState(_angry) || b->IsInState(_angryOnce)) {
       tint = engine::Color{1.0f, 0.55f, 0.55f, 1.0f};
-    } else if (b->IsInState("Happy")) {
+    } else if (b->IsInState(_happy)) {
       tint = engine::Color{1.0f, 1.0f, 0.75f, 1.0f};
-    } else if (b->GetInteger("mood") == 2) {
+    } else if (b->GetInteger(_mood) == 2) {
       tint = engine::Color{1.0f, 0.8f, 0.75f, 1.0f};
     }
     s->color = tint;
     engine::Animator* w = walk.Get();
-    const bool walking = w && w->IsInState("Walk");
+    if (w && !(w->objectId() == _walkStates)) {
+      _walkStates = w->objectId();
+      _walking = w->StateIndex("Walk");
+    }
+    const bool walking = w && w->IsInState(_walking);
     const float bob = walking ? 0.06f * std::fabs(std::sin(engine::Time::time() * 9.0f)) : 0.0f;
     s->transform().SetLocalPosition(Vector3{0.0f, bob, 0.0f});
   }
+
+ private:
+  engine::ObjectId _bodyStates;
+  engine::ObjectId _walkStates;
+  int _angry = -1;
+  int _angryOnce = -1;
+  int _happy = -1;
+  int _mood = -1;
+  int _walking = -1;
 };
 
 // --- templates --------------------------------------------------------------

@@ -59,7 +59,7 @@ struct StallScene;
 //    "stop":"TOPPING_READY"}
 // Ad lines come from the ads SDK's own record of what it did (no unit id is printed), on
 // the main thread even when the SDK works on its own.
-class EventPrinter : public engine::Component {
+class EventPrinter final : public engine::Component {
  public:
   // JSON lines go here (not owned); none are printed while it is null.
   std::FILE* _out = nullptr;

@@ -56,6 +56,7 @@ class EpisodeEventLines : public EventLines {
     const std::size_t n = std::min(_eventOpen.size(), data._stageEventSaveDataList.size());
     for (std::size_t i = 0; i < n; ++i) {
       const bool open = data._stageEventSaveDataList[i]._isUnlocked;
+      if (open == _eventOpen[i]) continue;  // read every frame: most frames change nothing
       if (_seen && open && !_eventOpen[i] && i > 0) {
         if (EventPrinter* out = printer()) {
           out->Begin("event_stage_unlock");

@@ -12,7 +12,8 @@
 // raise wait for the next one, and entries removed during a raise are still called in it
 // (they are only marked, and dropped once no raise is under way). Adding and removing copy
 // nothing (the list keeps its room), raising never allocates, and all of it is safe from
-// any thread: the mutex is held only to read or change entries, never while a handler runs.
+// any thread: the mutex is held only to read or change entries, never while a handler runs
+// (a raise of a short list takes it once).
 
 namespace hub_detail {
 template <class M>
@@ -100,19 +101,35 @@ class HubEvent {
 
   // Calls every entry of the list as it stood when the raise began, in order.
   void Raise(Args... args) const {
+    // Entries keep their places while a raise is under way; read a few at a time. A list
+    // that fits in one batch is copied whole under a single lock and needs no mark at all.
+    constexpr std::size_t kBatch = 16;
+    Callback batch[kBatch];
     std::uint64_t began = 0;
     std::size_t count = 0;
+    std::size_t copied = 0;
+    bool whole = false;
     {
       std::lock_guard<std::mutex> lock(_mutex);
       if (_entries.empty()) return;
-      ++_raising;
       began = _epoch;
       count = _entries.size();
+      whole = count <= kBatch;
+      if (whole) {
+        for (const Entry& e : _entries) {
+          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began)) {
+            batch[copied++] = e.callback;
+          }
+        }
+      } else {
+        ++_raising;
+      }
+    }
+    if (whole) {
+      for (std::size_t k = 0; k < copied; ++k) batch[k](args...);
+      return;
     }
     const RaiseEnd end{this};
-    // Entries keep their places while a raise is under way; read a few at a time.
-    constexpr std::size_t kBatch = 16;
-    Callback batch[kBatch];
     for (std::size_t from = 0; from < count; from += kBatch) {
       std::size_t taken = 0;
       {

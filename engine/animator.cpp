@@ -240,6 +240,7 @@ void Animator::Advance(float dt) {
   const float now = stateTime_;
   if (now <= prev) return;
   if (st.loop && st.length > 0.0f) {
+    if (st.events == 0) return;  // nothing fires as the loops go by
     // Walk loop by loop; an event at 0 fires as each new loop begins.
     float base = std::floor(prev / st.length) * st.length;
     float from = prev - base;

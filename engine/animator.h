@@ -17,7 +17,7 @@ namespace engine {
 // A state entered this frame counts its time from the next frame; its events at time 0
 // fire when it is entered. Deactivating the object resets it to the default state and
 // clears its parameters.
-class Animator : public Component {
+class Animator final : public Component {
  public:
   // Built by the scene assembly. The first state added is the default.
   void AddState(std::string name, float lengthSeconds, bool loop);
@@ -40,6 +40,14 @@ class Animator : public Component {
   void Play(std::string_view state);
   const std::string& currentStateName() const;
   bool IsInState(std::string_view name) const { return currentStateName() == name; }
+  // For looks that ask every frame: names found once as indices (states never change once
+  // built; an int parameter gets its index when first set, -1 before).
+  int StateIndex(std::string_view name) const { return FindState(name); }
+  bool IsInState(int state) const { return state >= 0 && current_ == state; }
+  int IntegerIndex(std::string_view name) const { return FindParamIndex(name, Param::Type::Int); }
+  int GetInteger(int param) const {
+    return param >= 0 ? params_[static_cast<std::size_t>(param)].i : 0;
+  }
   float normalizedTime() const;  // time in state / length (keeps growing over loops)
   float stateTime() const { return stateTime_; }
   float speed = 1.0f;

@@ -24,7 +24,7 @@ class ActionList {
 // Clicks come from the pointer system; it needs a raycast target (an Image) on its object
 // or its children. A button that is not interactable (itself, or through a canvas group
 // above it) still takes the click but does nothing.
-class Button : public Component, public IPointerClickHandler {
+class Button final : public Component, public IPointerClickHandler {
  public:
   ActionList onClick;
   bool interactable = true;

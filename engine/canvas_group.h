@@ -5,7 +5,7 @@
 namespace engine {
 
 // Alpha, interactivity and raycast blocking for a whole subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
   bool interactable = true;

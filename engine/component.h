@@ -97,6 +97,7 @@ class Component : public Object {
   friend void Destroy(Component* component);
 
   GameObject* gameObject_ = nullptr;
+  const void* typeTag_ = nullptr;  // the type it was added as (detail::kTypeTag)
   // First and last of this component's live routines and delayed invokes in their runners.
   std::uint32_t routineHead_ = ~std::uint32_t{0};
   std::uint32_t routineTail_ = ~std::uint32_t{0};
@@ -113,6 +114,10 @@ class Component : public Object {
 };
 
 namespace detail {
+// One address per component type: a lookup of a final type compares it instead of casting.
+template <class T>
+inline constexpr char kTypeTag = 0;
+
 // A type that leaves a callback as Component's own never needs the call: &T::Update then
 // still names Component::Update. Anything unclear (overloads, access) counts as overridden.
 template <class T>

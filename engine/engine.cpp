@@ -140,8 +140,9 @@ void Engine::Impl::ProcessDestroys() {
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
     if (it != comps.end()) {
       scene.Changed(go);
-      Scene::Count(&go.transform_, c->HasFrameCallback() ? -1 : 0,
-                   c->HasTrait(ComponentTrait::Graphic) ? -1 : 0);
+      const int graphic = c->HasTrait(ComponentTrait::Graphic) ? 1 : 0;
+      go.graphicsHere_ -= graphic;
+      Scene::Count(&go.transform_, c->HasFrameCallback() ? -1 : 0, -graphic);
       std::unique_ptr<Component> owned = std::move(*it);
       comps.erase(it);
     }

@@ -66,8 +66,9 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t fram
   c.traits_ = static_cast<std::uint16_t>(frameTraits | eventTraits);
   c.gameObject_ = this;
   components_.push_back(std::move(component));
-  scene_->Count(&transform_, c.HasFrameCallback() ? 1 : 0,
-                c.HasTrait(ComponentTrait::Graphic) ? 1 : 0);
+  const int graphic = c.HasTrait(ComponentTrait::Graphic) ? 1 : 0;
+  graphicsHere_ += graphic;
+  scene_->Count(&transform_, c.HasFrameCallback() ? 1 : 0, graphic);
   scene_->Changed(*this);
   if (!dying_) scene_->SyncComponent(c);
 }

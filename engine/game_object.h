@@ -54,6 +54,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = owned.get();
+    raw->typeTag_ = &detail::kTypeTag<T>;
     // The event traits depend on the type alone: worked out on the first T added.
     static std::uint16_t eventTraits = kTraitsUnknown;
     Attach(std::move(owned), detail::FrameTraitsOf<T>(), eventTraits);
@@ -62,8 +63,15 @@ class GameObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+      // Nothing derives from T: a component is one exactly when it was added as one.
+      for (const auto& c : components_) {
+        if (c->typeTag_ == &detail::kTypeTag<T>) return static_cast<T*>(c.get());
+      }
+    } else {
+      for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
     }
     return nullptr;
   }
@@ -133,6 +141,7 @@ class GameObject final : public Object {
   // change to a subtree without any leaves the update walks or the hit list as they are.
   int framesBelow_ = 0;
   int graphicsBelow_ = 0;
+  int graphicsHere_ = 0;  // graphics among its own components
   // First and last of the tweens that name this object as their target.
   std::uint32_t tweenHead_ = ~std::uint32_t{0};
   std::uint32_t tweenTail_ = ~std::uint32_t{0};

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   std::string sprite;                        // sprite name, mapped to a picture by the renderer
   FillMethod fillMethod = FillMethod::None;  // None draws whole, whatever fillAmount says

@@ -12,7 +12,7 @@ namespace engine {
 // apart).
 // A drag moves the content; releasing snaps to a whole page (a swipe past swipeThreshold
 // of a page turns one page). onPageChanged runs when the current page changes.
-class PagedScrollView : public Component,
+class PagedScrollView final : public Component,
                         public IBeginDragHandler,
                         public IDragHandler,
                         public IEndDragHandler {

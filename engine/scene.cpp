@@ -70,13 +70,6 @@ GameObject* FindByName(const Transform& t, std::string_view name) {
   return nullptr;
 }
 
-// Pre-order: parent, then each child's subtree in sibling order.
-void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
-  out.push_back(&go);
-  Transform& t = go.transform();
-  for (int i = 0; i < t.childCount(); ++i) CollectSubtree(t.GetChild(i)->gameObject(), out);
-}
-
 }  // namespace
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -95,6 +88,12 @@ GameObject* Scene::Find(std::string_view path) const {
     if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
   }
   return nullptr;
+}
+
+// Pre-order: parent, then each child's subtree in sibling order.
+void Scene::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* child : go.transform_.children_.items()) CollectSubtree(*child->gameObject_, out);
 }
 
 std::vector<GameObject*>& Scene::BorrowScratch() {
@@ -293,27 +292,24 @@ void Scene::Clear() {
   im.clearing = false;
 }
 
+// Pre-order over active subtrees that hold a graphic; a child is looked at before it is
+// gone into, so empty and inactive subtrees cost one test each.
+void Scene::CollectHits(const GameObject& go, std::vector<GameObject*>& out) {
+  if (go.graphicsHere_ > 0) out.push_back(const_cast<GameObject*>(&go));
+  for (const Transform* child : go.transform_.children_.items()) {
+    const GameObject& c = *child->gameObject_;
+    if (c.activeInHierarchy_ && c.graphicsBelow_ > 0) CollectHits(c, out);
+  }
+}
+
 void Scene::RebuildHits() const {
   Engine::Impl& im = engine_->impl();
   im.hits.clear();
-  // Pre-order over active subtrees that hold a graphic; a raycast reads it from the end.
-  std::vector<GameObject*>& stack = const_cast<Scene*>(this)->BorrowScratch();
-  const std::vector<Transform*>& roots = roots_.items();
-  for (std::size_t r = roots.size(); r-- > 0;) stack.push_back(roots[r]->gameObject_);
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    if (!go->activeInHierarchy_ || go->graphicsBelow_ == 0) continue;
-    for (const auto& c : go->components_) {
-      if (c->HasTrait(ComponentTrait::Graphic)) {
-        im.hits.push_back(go);
-        break;
-      }
-    }
-    const auto& kids = go->transform_.children_.items();
-    for (std::size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k]->gameObject_);
+  // A raycast reads it from the end.
+  for (const Transform* r : roots_.items()) {
+    const GameObject& go = *r->gameObject_;
+    if (go.activeInHierarchy_ && go.graphicsBelow_ > 0) CollectHits(go, im.hits);
   }
-  const_cast<Scene*>(this)->ReturnScratch();
   im.hitsVersion = im.hitVersion;
 }
 

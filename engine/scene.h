@@ -78,11 +78,13 @@ class Scene {
   // Adds to the subtree counts of an object and every object above it.
   static void Count(Transform* from, int frames, int graphics);
   void RebuildHits() const;
+  static void CollectHits(const GameObject& go, std::vector<GameObject*>& out);
   SiblingList& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);
   // OnDestroy of every woken component of these objects, once each.
   static void RunOnDestroy(const std::vector<GameObject*>& objects);
+  static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
   void DeleteTree(GameObject* go);
   std::vector<GameObject*>& BorrowScratch();
   void ReturnScratch();

@@ -10,7 +10,7 @@ namespace engine {
 
 // Stand-in for a skeletal animation: a skin by name and tracks playing named animations.
 // Drawn as the skin's picture, sprite "skin/<skin name>"; mirrored by negative x scale.
-class Skeleton : public Graphic {
+class Skeleton final : public Graphic {
  public:
   Skeleton() { raycastTarget = false; }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A text label. Catches no pointer hits unless raycastTarget is set.
-class Text : public Graphic {
+class Text final : public Graphic {
  public:
   Text() { raycastTarget = false; }
   std::string text;        // UTF-8

@@ -10,7 +10,7 @@ namespace engine {
 // A tween set up on an object in the scene, restartable from its original state.
 // PunchScale: `punch` vector; Scale/Move: `endValue` (Move is local); Fade: `endAlpha`
 // on the object's Image, Text, SpriteRenderer or CanvasGroup.
-class TweenAnimation : public Component {
+class TweenAnimation final : public Component {
  public:
   enum class Kind { PunchScale, Scale, Move, Fade };
 

@@ -1,6 +1,7 @@
 #include "engine/tween_runner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/canvas_group.h"
@@ -44,7 +45,9 @@ Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, con
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    if (live_.size() * 64 < slots_.size()) live_.push_back(0);
   }
+  live_[index / 64] |= std::uint64_t{1} << (index % 64);
   Data& d = slots_[index];
   const std::uint32_t generation = d.generation;
   d = Data{};
@@ -301,6 +304,7 @@ void TweenRunner::Release(std::uint32_t index) {
   if (!d.alive) return;
   Unlink(index);
   d.alive = false;
+  live_[index / 64] &= ~(std::uint64_t{1} << (index % 64));
   if (++d.generation == 0) d.generation = 1;
   d.onComplete = nullptr;
   d.setter = nullptr;
@@ -310,9 +314,20 @@ void TweenRunner::Release(std::uint32_t index) {
 
 void TweenRunner::Advance(double gameNow, double realNow) {
   ++depth_;
+  // Slot order over the slots there were when the walk began; the bits are read again after
+  // each step, as a step may start or end tweens anywhere.
   const std::size_t n = slots_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (slots_[i].alive) Step(static_cast<std::uint32_t>(i), gameNow, realNow);
+  std::size_t i = 0;
+  while (i < n) {
+    const std::uint64_t bits = live_[i / 64] >> (i % 64);
+    if (bits == 0) {
+      i = (i / 64 + 1) * 64;
+      continue;
+    }
+    i += static_cast<std::size_t>(std::countr_zero(bits));
+    if (i >= n) break;
+    Step(static_cast<std::uint32_t>(i), gameNow, realNow);
+    ++i;
   }
   --depth_;
 }

@@ -89,6 +89,7 @@ class TweenRunner {
 
   std::deque<Data> slots_;  // deque: a setter may add tweens while one is applied
   std::vector<std::uint32_t> free_;
+  std::vector<std::uint64_t> live_;     // one bit a slot: a frame's walk skips the free ones
   std::vector<std::uint32_t> killing_;  // scratch: one target's tweens, in slot order
   int active_ = 0;
   int depth_ = 0;

@@ -16,7 +16,7 @@ namespace engine {
 // the attractor in travelTime seconds (game time) and reports its arrival; when the last
 // one has arrived onAllEnded runs. Without an attractor particles fade out in place.
 // Particles are not scene objects: the renderer sees them as Particle drawables.
-class UIParticleEmitter : public Component {
+class UIParticleEmitter final : public Component {
  public:
   static constexpr int kMaxParticles = 64;
 

@@ -51,32 +51,42 @@ struct Changer {
   }
 };
 
+// With a few listeners a raise copies the list at once; with many it reads it a batch at a
+// time while the changer runs, so b (removed) and c (added) sit in a later batch.
 TEST_F(HubTest, ChangesDuringARaiseAffectOnlyLaterRaises) {
   struct Case {
     Changer::Mode mode;
+    int between;  // listeners between the changer and b
     std::vector<std::string> first, second;
   } cases[] = {
-      {Changer::Mode::AddC, {"a", "changer", "b"}, {"a", "changer", "b", "c"}},
-      {Changer::Mode::RemoveB, {"a", "changer", "b"}, {"a", "changer"}},
+      {Changer::Mode::AddC, 0, {"a", "changer", "b"}, {"a", "changer", "b", "c"}},
+      {Changer::Mode::RemoveB, 0, {"a", "changer", "b"}, {"a", "changer"}},
+      {Changer::Mode::AddC, 40, {"a", "changer", "b"}, {"a", "changer", "b", "c"}},
+      {Changer::Mode::RemoveB, 40, {"a", "changer", "b"}, {"a", "changer"}},
   };
   for (const Case& k : cases) {
     calls.clear();
+    std::vector<std::string> padCalls;
+    std::vector<Listener> pads(static_cast<std::size_t>(k.between), Listener{"p", &padCalls});
     Changer changer{k.mode, &b, &c, &calls};
     auto& ev = EventManager::onGameStartEvent;
     ev.Add<&Listener::OnGameStart>(&a);
     ev.Add<&Changer::OnGameStart>(&changer);
+    for (Listener& p : pads) ev.Add<&Listener::OnGameStart>(&p);
     ev.Add<&Listener::OnGameStart>(&b);
 
     EventManager::GameStartMethod();
-    EXPECT_EQ(calls, k.first);
+    EXPECT_EQ(calls, k.first) << k.between << " between";
+    EXPECT_EQ(padCalls.size(), pads.size());
     // The changer runs again in the second raise: stop it changing the list twice.
     changer.mode = static_cast<Changer::Mode>(-1);
     calls.clear();
     EventManager::GameStartMethod();
-    EXPECT_EQ(calls, k.second);
+    EXPECT_EQ(calls, k.second) << k.between << " between";
 
     ev.Remove<&Listener::OnGameStart>(&a);
     ev.Remove<&Changer::OnGameStart>(&changer);
+    for (Listener& p : pads) ev.Remove<&Listener::OnGameStart>(&p);
     ev.Remove<&Listener::OnGameStart>(&b);
     ev.Remove<&Listener::OnGameStart>(&c);
     EXPECT_EQ(ev.count(), 0u);
