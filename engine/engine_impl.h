@@ -31,6 +31,7 @@ struct Engine::Impl {
     walkLateUpdate.reserve(128);
     walkFixedUpdate.reserve(128);
     animators.reserve(64);
+    hitRoots.reserve(16);
   }
 
   Engine* self;
@@ -57,9 +58,11 @@ struct Engine::Impl {
   std::uint64_t sceneVersion = 1;  // the walks' part of the tree changed
   std::uint64_t walkVersion = 0;
   // Active objects with a graphic, in pre-order: what a raycast tests, topmost last.
+  // Brought up to date before a raycast: the subtrees changed since (hitRoots) are taken
+  // out and put back in their place; after many changes, or a whole clear, it is made again.
   std::vector<GameObject*> hits;
-  std::uint64_t hitVersion = 1;  // the hit list's part of the tree changed
-  std::uint64_t hitsVersion = 0;
+  std::vector<ObjectId> hitRoots;
+  bool hitsStale = true;
   int buildDepth = 0;
   bool buildDeferred = false;
   std::vector<ObjectId> buildDeferredObjects;  // objects whose syncs a build scope holds

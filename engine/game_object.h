@@ -142,6 +142,10 @@ class GameObject final : public Object {
   int framesBelow_ = 0;
   int graphicsBelow_ = 0;
   int graphicsHere_ = 0;  // graphics among its own components
+  // Its place in the scene's hit list (-1: not in it), and whether a change at its subtree
+  // waits to be brought into the list.
+  int hitIndex_ = -1;
+  bool hitPending_ = false;
   // First and last of the tweens that name this object as their target.
   std::uint32_t tweenHead_ = ~std::uint32_t{0};
   std::uint32_t tweenTail_ = ~std::uint32_t{0};

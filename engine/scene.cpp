@@ -18,16 +18,27 @@ Scene::Scene(Engine& engine) : engine_(&engine) { roots_.Reserve(64); }
 
 Scene::~Scene() { Clear(); }
 
-void Scene::Changed(const GameObject& at) {
+// A subtree without graphics holds nothing of the hit list: an entry whose graphic went was
+// noted at its own object before the counts dropped.
+constexpr std::size_t kMaxHitRoots = 16;
+
+void Scene::Changed(GameObject& at) {
   Engine::Impl& im = engine_->impl();
   if (at.framesBelow_ > 0) ++im.sceneVersion;
-  if (at.graphicsBelow_ > 0) ++im.hitVersion;
+  if (at.graphicsBelow_ > 0 && !im.hitsStale && !at.hitPending_) {
+    if (im.hitRoots.size() == kMaxHitRoots) {
+      im.hitsStale = true;  // many changes: made again whole
+    } else {
+      at.hitPending_ = true;
+      im.hitRoots.push_back(at.objectId());
+    }
+  }
 }
 
 void Scene::ChangedAll() {
   Engine::Impl& im = engine_->impl();
   ++im.sceneVersion;
-  ++im.hitVersion;
+  im.hitsStale = true;
 }
 
 void Scene::Count(Transform* from, int frames, int graphics) {
@@ -215,6 +226,7 @@ void Scene::DeleteTree(GameObject* go) {
     DeleteTree(child->gameObject_);
   }
   go->transform_.children_.Clear();
+  if (go->hitIndex_ >= 0) engine_->impl().hits[static_cast<std::size_t>(go->hitIndex_)] = nullptr;
   --objectCount_;
   delete go;
 }
@@ -302,15 +314,110 @@ void Scene::CollectHits(const GameObject& go, std::vector<GameObject*>& out) {
   }
 }
 
-void Scene::RebuildHits() const {
+void Scene::RebuildHits() {
   Engine::Impl& im = engine_->impl();
+  for (GameObject* go : im.hits) {
+    if (go) go->hitIndex_ = -1;
+  }
   im.hits.clear();
   // A raycast reads it from the end.
   for (const Transform* r : roots_.items()) {
     const GameObject& go = *r->gameObject_;
     if (go.activeInHierarchy_ && go.graphicsBelow_ > 0) CollectHits(go, im.hits);
   }
-  im.hitsVersion = im.hitVersion;
+  for (std::size_t i = 0; i < im.hits.size(); ++i) im.hits[i]->hitIndex_ = static_cast<int>(i);
+  for (ObjectId id : im.hitRoots) {
+    if (auto* go = static_cast<GameObject*>(Object::Find(id))) go->hitPending_ = false;
+  }
+  im.hitRoots.clear();
+  im.hitsStale = false;
+}
+
+bool Scene::PreOrderBefore(const GameObject& a, const GameObject& b) {
+  const Transform* x = &a.transform_;
+  const Transform* y = &b.transform_;
+  int dx = 0;
+  int dy = 0;
+  for (const Transform* t = x->parent_; t; t = t->parent_) ++dx;
+  for (const Transform* t = y->parent_; t; t = t->parent_) ++dy;
+  for (; dx > dy; --dx) {
+    x = x->parent_;
+    if (x == y) return false;  // b is above a
+  }
+  for (; dy > dx; --dy) {
+    y = y->parent_;
+    if (y == x) return true;  // a is above b
+  }
+  if (x == y) return false;
+  while (x->parent_ != y->parent_) {
+    x = x->parent_;
+    y = y->parent_;
+  }
+  // Siblings: their places in the list they share (read through items() so holes are closed).
+  const SiblingList& list = x->parent_ ? x->parent_->children_ : a.scene_->roots_;
+  list.items();
+  return x->siblingIndex_ < y->siblingIndex_;
+}
+
+void Scene::SyncHits() {
+  Engine::Impl& im = engine_->impl();
+  if (im.hitsStale) {
+    RebuildHits();
+    return;
+  }
+  std::vector<GameObject*>& hits = im.hits;
+  // Out: every entry inside a changed subtree (where it stood before does not matter, the
+  // entry knows its place).
+  std::vector<GameObject*>& stack = BorrowScratch();
+  for (ObjectId id : im.hitRoots) {
+    auto* root = static_cast<GameObject*>(Object::Find(id));
+    if (!root) continue;
+    stack.push_back(root);
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      if (go->hitIndex_ >= 0) {
+        hits[static_cast<std::size_t>(go->hitIndex_)] = nullptr;
+        go->hitIndex_ = -1;
+      }
+      for (const Transform* c : go->transform_.children_.items()) {
+        if (c->gameObject_->graphicsBelow_ > 0) stack.push_back(c->gameObject_);
+      }
+    }
+  }
+  std::size_t kept = 0;
+  for (GameObject* go : hits) {
+    if (!go) continue;
+    go->hitIndex_ = static_cast<int>(kept);
+    hits[kept++] = go;
+  }
+  hits.resize(kept);
+  // In again: each changed subtree (unless it lies inside another) at its place in pre-order;
+  // the list left is still in pre-order, as only the changed subtrees moved.
+  std::size_t first = hits.size();
+  std::vector<GameObject*>& add = stack;
+  for (ObjectId id : im.hitRoots) {
+    auto* root = static_cast<GameObject*>(Object::Find(id));
+    if (!root || !root->activeInHierarchy_ || root->graphicsBelow_ == 0) continue;
+    bool inside = false;
+    for (const Transform* t = root->transform_.parent_; t && !inside; t = t->parent_) {
+      inside = t->gameObject_->hitPending_;
+    }
+    if (inside) continue;
+    add.clear();
+    CollectHits(*root, add);
+    const auto at = std::partition_point(hits.begin(), hits.end(), [root](const GameObject* e) {
+      return PreOrderBefore(*e, *root);
+    });
+    first = std::min(first, static_cast<std::size_t>(at - hits.begin()));
+    hits.insert(at, add.begin(), add.end());
+  }
+  ReturnScratch();
+  for (std::size_t i = first; i < hits.size(); ++i) hits[i]->hitIndex_ = static_cast<int>(i);
+  for (ObjectId id : im.hitRoots) {
+    if (auto* go = static_cast<GameObject*>(Object::Find(id))) go->hitPending_ = false;
+  }
+  im.hitRoots.clear();
 }
 
 namespace {
@@ -335,7 +442,7 @@ bool RaycastsBlocked(const GameObject& go) {
 
 GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
   Engine::Impl& im = engine_->impl();
-  if (im.hitsVersion != im.hitVersion) RebuildHits();
+  if (im.hitsStale || !im.hitRoots.empty()) const_cast<Scene*>(this)->SyncHits();
   // Topmost first: the reverse of pre-order puts children above parents and later
   // siblings above earlier ones.
   for (std::size_t i = im.hits.size(); i-- > 0;) {

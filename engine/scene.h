@@ -73,12 +73,15 @@ class Scene {
   void SyncDeferred();
   // The tree changed at this object's subtree: the walks or the hit list that hold
   // anything of it are made again before their next use.
-  void Changed(const GameObject& at);
+  void Changed(GameObject& at);
   void ChangedAll();
   // Adds to the subtree counts of an object and every object above it.
   static void Count(Transform* from, int frames, int graphics);
-  void RebuildHits() const;
+  void SyncHits();
+  void RebuildHits();
   static void CollectHits(const GameObject& go, std::vector<GameObject*>& out);
+  // Whether a comes before b in pre-order (an object comes before everything below it).
+  static bool PreOrderBefore(const GameObject& a, const GameObject& b);
   SiblingList& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);

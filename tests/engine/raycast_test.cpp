@@ -75,6 +75,19 @@ struct Tree {
   }
 };
 
+// Every point of a grid over the tree: the raycast and the walk pick the same object.
+void ExpectSame(test::World& world, const char* when) {
+  for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
+    for (float y = -3.0f; y <= 3.0f; y += 0.25f) {
+      GameObject* want = WalkScene(world.scene(), {x, y});
+      GameObject* got = world.scene().RaycastWorld({x, y});
+      ASSERT_EQ(got, want) << when << " at (" << x << ", " << y << "): got "
+                           << (got ? got->name() : "nothing") << ", the tree says "
+                           << (want ? want->name() : "nothing");
+    }
+  }
+}
+
 struct Case {
   const char* name;
   std::function<void(test::World&, Tree&)> change;
@@ -86,22 +99,11 @@ class RaycastTest : public test::WorldTest, public ::testing::WithParamInterface
 TEST_P(RaycastTest, PicksWhatAWalkOverTheWholeTreePicks) {
   Tree tree;
   tree.Build(world);
-  auto expectSame = [&](const char* when) {
-    for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
-      for (float y = -3.0f; y <= 3.0f; y += 0.25f) {
-        GameObject* want = WalkScene(world.scene(), {x, y});
-        GameObject* got = world.scene().RaycastWorld({x, y});
-        ASSERT_EQ(got, want) << when << " at (" << x << ", " << y << "): got "
-                             << (got ? got->name() : "nothing") << ", the tree says "
-                             << (want ? want->name() : "nothing");
-      }
-    }
-  };
-  expectSame("before");
+  ExpectSame(world, "before");
   GetParam().change(world, tree);
-  expectSame("after the change");
+  ExpectSame(world, "after the change");
   world.StepFrames(1);  // destroys and starts of the change take effect
-  expectSame("a frame later");
+  ExpectSame(world, "a frame later");
 }
 
 const Case kCases[] = {
@@ -167,6 +169,42 @@ const Case kCases[] = {
        w.StepFrames(1);
        w.Create("late", t["panel"])->AddComponent<engine::Image>();
        w.scene().Find("late")->SetRectSize({5, 5});
+     }},
+    // Raycasts between the changes: each one brings the list up to date with what changed
+    // since the last.
+    {"ChangesBetweenRaycasts",
+     [](test::World& w, Tree& t) {
+       t["panel"]->SetActive(false);
+       ExpectSame(w, "panel hidden");
+       t["card"]->transform().SetParent(&t["popup"]->transform());
+       t["panel"]->SetActive(true);
+       ExpectSame(w, "card moved, panel shown");
+       t["plain"]->AddComponent<engine::Image>();
+       t["button"]->transform().SetAsFirstSibling();
+       t["ok"]->SetActive(false);
+       t["popup"]->transform().SetAsFirstSibling();
+       ExpectSame(w, "reordered");
+       engine::Destroy(t["card"]);
+       w.StepFrames(1);
+       ExpectSame(w, "card destroyed");
+       t["ok"]->SetActive(true);
+       t["label"]->transform().SetParent(&t["back"]->transform());
+       t["label"]->SetRectSize({7, 5});
+     }},
+    {"ManyChangesBetweenRaycasts",
+     [](test::World& w, Tree& t) {
+       std::vector<GameObject*> tiles;
+       for (int i = 0; i < 40; ++i) {
+         GameObject* tile = t.Add(w, "tile" + std::to_string(i), i % 2 ? "panel" : "popup",
+                                  {-3.5f + 0.2f * static_cast<float>(i), 0.1f * i - 2}, {1, 1});
+         tiles.push_back(tile);
+       }
+       ExpectSame(w, "tiles added");
+       for (std::size_t i = 0; i < tiles.size(); i += 3) tiles[i]->SetActive(false);
+       ExpectSame(w, "every third tile hidden");
+       tiles[4]->SetActive(false);
+       tiles[9]->transform().SetParent(&tiles[10]->transform());
+       ExpectSame(w, "a few more");
      }},
 };
 
