@@ -65,7 +65,8 @@ int Animator::FindParamIndex(std::string_view name, Param::Type type) const {
   // A handful of short names: comparing them costs less than hashing the one asked for.
   for (std::size_t i = 0; i < params_.size(); ++i) {
     const Param& p = params_[i];
-    if (p.type == type && p.name.size() == name.size() && p.name == name) {
+    if (p.type == type && p.name.size() == name.size() && (name.empty() || p.name[0] == name[0]) &&
+        p.name == name) {
       return static_cast<int>(i);
     }
   }

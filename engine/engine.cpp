@@ -14,8 +14,14 @@
 #include "engine/transform.h"
 
 namespace engine {
+Engine::Impl* g_currentImpl = nullptr;
 namespace {
 Engine* g_current = nullptr;
+// The current engine and its inside change together.
+void MakeCurrent(Engine* engine) {
+  g_current = engine;
+  g_currentImpl = engine ? &engine->impl() : nullptr;
+}
 // Live engines, oldest first: when the current one ends, the one made before it is current again.
 std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*>* live = new std::vector<Engine*>();
@@ -26,25 +32,23 @@ constexpr int kMaxFixedSteps = 10;
 constexpr std::uint64_t kDefaultSeed = 0x5eed;
 }  // namespace
 
-Engine::Impl* CurrentImpl() { return g_current ? &g_current->impl() : nullptr; }
-
 Engine::Engine() : impl_(std::make_unique<Impl>(*this)) {
   scene_ = std::make_unique<Scene>(*this);
-  g_current = this;
+  MakeCurrent(this);
   LiveEngines().push_back(this);
   Random::Seed(kDefaultSeed);
   Random::ClearScript();
 }
 
 Engine::~Engine() {
-  g_current = this;  // callbacks during teardown see this engine
+  MakeCurrent(this);  // callbacks during teardown see this engine
   scene_->Clear();
   impl_->routines.Clear();
   impl_->invokes.Clear();
   impl_->tweens.Clear();
   scene_.reset();
   std::erase(LiveEngines(), this);
-  g_current = LiveEngines().empty() ? nullptr : LiveEngines().back();
+  MakeCurrent(LiveEngines().empty() ? nullptr : LiveEngines().back());
 }
 
 Engine* Engine::Current() { return g_current; }
@@ -157,7 +161,7 @@ void Engine::Impl::ProcessDestroys() {
 
 void Engine::Frame(float unscaledDt) {
   Impl& im = *impl_;
-  g_current = this;
+  if (g_current != this) MakeCurrent(this);
   const double real = std::max(0.0, static_cast<double>(unscaledDt));
   im.frame += 1;
   im.unscaledDeltaTime = static_cast<float>(real);

@@ -94,7 +94,8 @@ struct Engine::Impl {
   void Walk(Pass pass, void (*call)(Component&));
 };
 
-// Frequently used from the engine's sources.
-Engine::Impl* CurrentImpl();
+// Frequently used from the engine's sources: inline, as the clock's readers ask it often.
+extern Engine::Impl* g_currentImpl;
+inline Engine::Impl* CurrentImpl() { return g_currentImpl; }
 
 }  // namespace engine

@@ -178,11 +178,6 @@ Transform* Transform::root() {
   return t;
 }
 
-Transform* Transform::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
-  return children_.items()[static_cast<std::size_t>(index)];
-}
-
 Transform* Transform::Find(std::string_view name) const {
   const Transform* at = this;
   while (at) {

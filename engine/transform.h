@@ -74,7 +74,11 @@ class Transform final : public Object {
   Transform* root();
 
   int childCount() const { return static_cast<int>(children_.size()); }
-  Transform* GetChild(int index) const;
+  Transform* GetChild(int index) const {
+    const std::vector<Transform*>& list = children_.items();
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+  }
   Transform* Find(std::string_view name) const;     // direct child by name, or "a/b" path below
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
