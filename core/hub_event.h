@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -12,10 +14,25 @@
 // raise wait for the next one, and entries removed during a raise are still called in it
 // (they are only marked, and dropped once no raise is under way). Adding and removing copy
 // nothing (the list keeps its room), raising never allocates, and all of it is safe from
-// any thread: the mutex is held only to read or change entries, never while a handler runs
-// (a raise of a short list takes it once).
+// any thread: the lock is held only to read or change entries, never while a handler runs
+// (a raise of a short list takes it once). Held that briefly, it is a spin lock: taking a
+// free one costs a few instructions, where a mutex costs a library call each way.
 
 namespace hub_detail {
+// A waiter gives its time slice away rather than spin while the holder is descheduled.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (_held.test_and_set(std::memory_order_acquire)) {
+      while (_held.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+  }
+  void unlock() noexcept { _held.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag _held;  // starts clear
+};
+
 template <class M>
 struct MemberClass;
 template <class F, class C>
@@ -68,14 +85,14 @@ class HubEvent {
 
   // Appends the callback to the end of the list.
   void Add(Callback callback) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
     _entries.push_back({callback, ++_epoch, 0});
     ++_live;
   }
 
   // Removes the last entry equal to the callback; no entry, no change.
   void Remove(Callback callback) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
     for (std::size_t i = _entries.size(); i-- > 0;) {
       Entry& e = _entries[i];
       if (e.removedAt != 0 || !(e.callback == callback)) continue;
@@ -110,7 +127,7 @@ class HubEvent {
     std::size_t copied = 0;
     bool whole = false;
     {
-      std::lock_guard<std::mutex> lock(_mutex);
+      std::lock_guard<hub_detail::SpinLock> lock(_lock);
       if (_entries.empty()) return;
       began = _epoch;
       count = _entries.size();
@@ -133,7 +150,7 @@ class HubEvent {
     for (std::size_t from = 0; from < count; from += kBatch) {
       std::size_t taken = 0;
       {
-        std::lock_guard<std::mutex> lock(_mutex);
+        std::lock_guard<hub_detail::SpinLock> lock(_lock);
         const std::size_t to = std::min(count, from + kBatch);
         for (std::size_t i = from; i < to; ++i) {
           const Entry& e = _entries[i];
@@ -147,7 +164,7 @@ class HubEvent {
   }
 
   std::size_t count() const {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
     return _live;
   }
 
@@ -161,7 +178,7 @@ class HubEvent {
   struct RaiseEnd {
     const HubEvent* event;
     ~RaiseEnd() {
-      std::lock_guard<std::mutex> lock(event->_mutex);
+      std::lock_guard<hub_detail::SpinLock> lock(event->_lock);
       if (--event->_raising == 0 && event->_marked) {
         std::erase_if(event->_entries, [](const Entry& e) { return e.removedAt != 0; });
         event->_marked = false;
@@ -169,7 +186,7 @@ class HubEvent {
     }
   };
 
-  mutable std::mutex _mutex;
+  mutable hub_detail::SpinLock _lock;
   mutable std::vector<Entry> _entries;
   mutable int _raising = 0;
   mutable bool _marked = false;
