@@ -69,7 +69,9 @@ Runner::Runner(RunOptions options) : _options(std::move(options)) {}
 Runner::~Runner() {
   platform::AudioToolkit::Instance().SetBackend(nullptr);
   _engine.reset();
-  // Quitting: what the stores hold is written and checkpointed before the files close.
+  // Quitting: the cloud writes asked for are finished, and what the stores hold is written
+  // and checkpointed before the files close.
+  platform::LocalGamesService::FinishSharedWrites();
   platform::SaveStore::CloseInstance();
   platform::PreferenceStore::CloseInstance();
   Report::SetEcho(false);

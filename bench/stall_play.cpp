@@ -23,6 +23,7 @@
 #include "app/sprite_catalog.h"
 #include "bench/support/allocation_counter.h"
 #include "bench/support/bench_stall.h"
+#include "bench/support/file_sync_meter.h"
 #include "bench/support/store_io_meter.h"
 #include "core/event_manager.h"
 #include "core/game_controller.h"
@@ -31,6 +32,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "platform/callback_worker.h"
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
@@ -134,11 +136,13 @@ double ThreadCpuSeconds() {
 // - allocations over all frames, and over quiet frames: frames in which no object is
 //   made or destroyed and no copy is taken from, made for or given back to a pool;
 // - frame times, and the frames in which the stores touched their files on the game's
-//   thread (whole frame, and the store file work inside it; syncs there should be none);
+//   thread (whole frame, and the store file work inside it); every disk sync the game's
+//   thread made inside a frame, whatever file it was for (there should be none);
 // - game seconds per wall second over the whole hour.
 void BM_HourOfAutoplay(benchmark::State& state) {
   constexpr double kSeconds = 3600.0;
   bench::StoreIoMeter::Install();
+  bench::FileSyncMeter::Install();
   for (auto _ : state) {
     state.PauseTiming();
     bench::TempFolder folder("hour");
@@ -157,6 +161,12 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     std::size_t quietFrames = 0;
     std::size_t quietAllocating = 0;
     const bench::StoreIoMeter::Totals ioStart = bench::StoreIoMeter::Read();
+    const bench::FileSyncMeter::Totals syncStart = bench::FileSyncMeter::Read();
+    std::uint64_t syncsInFrames = 0;
+    double syncMicrosMax = 0.0;
+    const platform::CallbackWorker::MainThreadWaits waitStart =
+        platform::CallbackWorker::WaitsForWork();
+    double waitMicrosMax = 0.0;
     int stagesStarted = 0;
     bool wasInGame = false;
     state.ResumeTiming();
@@ -167,12 +177,19 @@ void BM_HourOfAutoplay(benchmark::State& state) {
       const std::size_t objects = stall->engine->scene().objectCount();
       const std::uint64_t traffic = ObjectPool::traffic();
       const bench::StoreIoMeter::Totals io0 = bench::StoreIoMeter::Read();
+      const bench::FileSyncMeter::Totals sync0 = bench::FileSyncMeter::Read();
+      const double waited0 = platform::CallbackWorker::WaitsForWork().seconds;
       const long long a0 = bench::AllocationCount();
       const Clock::time_point t0 = Clock::now();
       stall->engine->Frame(kFrame);
       const Clock::time_point t1 = Clock::now();
       const long long made = bench::AllocationCount() - a0;
       const bench::StoreIoMeter::Totals io1 = bench::StoreIoMeter::Read();
+      const bench::FileSyncMeter::Totals sync1 = bench::FileSyncMeter::Read();
+      syncsInFrames += sync1.mainSyncs - sync0.mainSyncs;
+      syncMicrosMax = std::max(syncMicrosMax, sync1.mainMicros - sync0.mainMicros);
+      waitMicrosMax = std::max(waitMicrosMax,
+                               (platform::CallbackWorker::WaitsForWork().seconds - waited0) * 1e6);
       const double micros = Micros(t1 - t0);
       allAllocations += made;
       frameMicros.push_back(micros);
@@ -195,6 +212,7 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     const double played = engine::Time::timeAsDouble() - start;
     state.PauseTiming();
     const bench::StoreIoMeter::Totals ioEnd = bench::StoreIoMeter::Read();
+    const bench::FileSyncMeter::Totals syncEnd = bench::FileSyncMeter::Read();
     const double n = static_cast<double>(std::max<std::size_t>(1, frameMicros.size()));
     const double q = static_cast<double>(std::max<std::size_t>(1, quietFrames));
     state.counters["game_s_per_wall_s"] = played / std::max(wall, 1e-9);
@@ -215,8 +233,21 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     state.counters["store_io_in_frame_ms_median"] = storeIo.median / 1000.0;
     state.counters["store_io_in_frame_ms_p99"] = storeIo.p99 / 1000.0;
     state.counters["store_io_in_frame_ms_max"] = storeIo.max / 1000.0;
-    state.counters["syncs_in_frames"] = static_cast<double>(ioEnd.mainSyncs - ioStart.mainSyncs);
-    state.counters["syncs_on_threads"] = static_cast<double>(ioEnd.otherSyncs - ioStart.otherSyncs);
+    // Every sync of the game's thread in a frame (the stores', the cloud files', any other),
+    // the longest frame's worth of them, and the stores' own as their file layer saw them.
+    state.counters["syncs_in_frames"] = static_cast<double>(syncsInFrames);
+    state.counters["sync_in_frame_ms_max"] = syncMicrosMax / 1000.0;
+    state.counters["store_syncs_in_frames"] =
+        static_cast<double>(ioEnd.mainSyncs - ioStart.mainSyncs);
+    state.counters["syncs_on_threads"] =
+        static_cast<double>(syncEnd.otherSyncs - syncStart.otherSyncs);
+    // Results of file work done on a service's worker are told at the next frame as before;
+    // how often that frame still found the work running, and the longest such wait.
+    const platform::CallbackWorker::MainThreadWaits waitEnd =
+        platform::CallbackWorker::WaitsForWork();
+    state.counters["frames_waiting_on_file_work"] =
+        static_cast<double>(waitEnd.count - waitStart.count);
+    state.counters["file_work_wait_ms_max"] = waitMicrosMax / 1000.0;
     Report(state, "frame_us", bench::Summarize(std::move(frameMicros)), 1.0);
     stall.reset();
     state.ResumeTiming();

@@ -1,10 +1,49 @@
 #include "platform/callback_worker.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "platform/main_thread_dispatcher.h"
 
 namespace platform {
+namespace {
+
+std::atomic<std::int64_t> g_waitedNanos{0};
+std::atomic<std::uint64_t> g_waits{0};
+
+// Lets a result told on the main thread wait for file work still running on the worker.
+struct WorkDone {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+
+  void Set() {
+    {
+      std::lock_guard lock(mutex);
+      done = true;
+    }
+    changed.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex);
+    if (done) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    changed.wait(lock, [this] { return done; });
+    g_waitedNanos.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count(),
+        std::memory_order_relaxed);
+    g_waits.fetch_add(1, std::memory_order_relaxed);
+  }
+};
+
+}  // namespace
+
+CallbackWorker::MainThreadWaits CallbackWorker::WaitsForWork() {
+  return {g_waits.load(std::memory_order_relaxed),
+          static_cast<double>(g_waitedNanos.load(std::memory_order_relaxed)) * 1e-9};
+}
 
 CallbackWorker::CallbackWorker() : thread_([this] { Loop(); }) {}
 
@@ -12,7 +51,6 @@ CallbackWorker::~CallbackWorker() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
-    jobs_.clear();
   }
   wake_.notify_all();
   thread_.join();
@@ -23,14 +61,39 @@ void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<v
     MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
     return;
   }
+  Queue(delaySeconds, Job{onWorker, false, nullptr, std::move(fn)});
+}
+
+void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<void()> work,
+                             std::function<void()> tell) {
+  if (onWorker || delaySeconds > 0.0) {
+    Queue(delaySeconds, Job{onWorker, false, std::move(work), std::move(tell)});
+    return;
+  }
+  auto done = std::make_shared<WorkDone>();
+  const bool queued = Queue(0.0, Job{true, true,
+                                     [done, work = std::move(work)] {
+                                       work();
+                                       done->Set();
+                                     },
+                                     nullptr});
+  if (!queued) return;
+  MainThreadDispatcher::Instance().Post([done, tell = std::move(tell)] {
+    done->Wait();
+    tell();
+  });
+}
+
+bool CallbackWorker::Queue(double delaySeconds, Job job) {
   const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   {
     std::lock_guard lock(mutex_);
-    if (stop_) return;
-    jobs_.emplace(std::make_pair(due, nextJob_++), std::make_pair(onWorker, std::move(fn)));
+    if (stop_) return false;
+    jobs_.emplace(std::make_pair(due, nextJob_++), std::move(job));
   }
   wake_.notify_all();
+  return true;
 }
 
 void CallbackWorker::WaitIdle() {
@@ -38,29 +101,51 @@ void CallbackWorker::WaitIdle() {
   idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
+void CallbackWorker::FinishFileWork() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] {
+    return running_ == 0 && std::none_of(jobs_.begin(), jobs_.end(),
+                                         [](const auto& entry) { return entry.second.keepOnStop; });
+  });
+}
+
 void CallbackWorker::Loop() {
   std::unique_lock lock(mutex_);
-  while (!stop_) {
-    if (jobs_.empty()) {
+  for (;;) {
+    if (stop_) {
+      // Stopping: results not yet delivered go, file work asked for still runs.
+      std::erase_if(jobs_, [](const auto& entry) { return !entry.second.keepOnStop; });
+      idle_.notify_all();
+      if (jobs_.empty()) break;
+    } else if (jobs_.empty()) {
       wake_.wait(lock);
       continue;
     }
     auto first = jobs_.begin();
     const Clock::time_point due = first->first.first;  // a copy: the job may be gone on waking
-    if (Clock::now() < due) {
+    if (!stop_ && Clock::now() < due) {
       wake_.wait_until(lock, due);
       continue;
     }
-    auto [onWorker, fn] = std::move(first->second);
+    Job job = std::move(first->second);
     jobs_.erase(first);
     ++running_;
     lock.unlock();
-    if (onWorker) {
-      fn();
-    } else {
-      MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
+    if (job.work) job.work();
+    job.work = nullptr;
+    if (job.fn) {
+      lock.lock();
+      const bool stopping = stop_;
+      lock.unlock();
+      if (stopping) {
+        // Dropped with the rest: the worker is going.
+      } else if (job.onWorker) {
+        job.fn();
+      } else {
+        MainThreadDispatcher::Instance().Post([fn = std::move(job.fn)] { fn(); });
+      }
     }
-    fn = nullptr;  // what the job holds goes before the next one starts
+    job.fn = nullptr;  // what the job holds goes before the next one starts
     lock.lock();
     --running_;
     idle_.notify_all();

@@ -16,7 +16,7 @@ namespace platform {
 class CallbackWorker {
  public:
   CallbackWorker();
-  ~CallbackWorker();  // stops the thread; jobs not yet due are dropped
+  ~CallbackWorker();  // stops the thread; results not yet delivered are dropped
   CallbackWorker(const CallbackWorker&) = delete;
   CallbackWorker& operator=(const CallbackWorker&) = delete;
 
@@ -24,9 +24,27 @@ class CallbackWorker {
   // the main thread (with no delay it is posted at once, so it runs at the next frame's drain
   // and headless runs repeat). Any thread.
   void Deliver(double delaySeconds, bool onWorker, std::function<void()> fn);
+  // The same for a result that needs file work first: `work` always runs on the worker (a
+  // disk sync never holds up a frame), then `tell` runs where Deliver would run fn. With no
+  // delay on the main thread, tell is posted at once as fn would be, so it runs at the next
+  // frame's drain in the same order; the work starts now and tell waits there for it only if
+  // it hasn't finished. Work already due still runs when the worker stops (a write asked for
+  // is never dropped); its tell is then dropped with the rest.
+  void Deliver(double delaySeconds, bool onWorker, std::function<void()> work,
+               std::function<void()> tell);
   // Blocks until every job due on the worker has run or been handed to the main thread
   // (tests; never from a job).
   void WaitIdle();
+  // Blocks until the file work queued so far has run (quitting).
+  void FinishFileWork();
+
+  // How often, and how long in all, a result told on the main thread had to wait there for
+  // its file work, over every worker of the program (benchmarks).
+  struct MainThreadWaits {
+    std::uint64_t count = 0;
+    double seconds = 0.0;
+  };
+  static MainThreadWaits WaitsForWork();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -35,8 +53,14 @@ class CallbackWorker {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::map<std::pair<Clock::time_point, std::uint64_t>, std::pair<bool, std::function<void()>>>
-      jobs_;
+  struct Job {
+    bool onWorker = false;
+    bool keepOnStop = false;     // file work asked for: runs even when the worker stops
+    std::function<void()> work;  // first, on the worker
+    std::function<void()> fn;    // then on the worker when onWorker, else on the main thread
+  };
+  bool Queue(double delaySeconds, Job job);  // false once stopping
+  std::map<std::pair<Clock::time_point, std::uint64_t>, Job> jobs_;
   std::uint64_t nextJob_ = 0;
   int running_ = 0;
   bool stop_ = false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -220,10 +221,15 @@ struct LocalGamesService::State {
     }
   }
 
-  // Where a report made while `folder` was the folder lands; the outcome for its callback.
-  bool DeliverReport(bool allowed, bool known, const std::filesystem::path& folder,
-                     const std::filesystem::path& file, std::string_view id, double progress,
-                     double wait) {
+  // Where a report made while `folder` was the folder lands: the file work, then what it
+  // told (TellReport records it; the outcome is for its callback).
+  struct ReportOutcome {
+    bool accepted = false;
+    bool unlockedNow = false;
+  };
+  ReportOutcome ReportWork(bool allowed, bool known, const std::filesystem::path& folder,
+                           const std::filesystem::path& file, std::string_view id, double progress,
+                           double wait) {
     bool accepted = false;
     if (known) {
       // Unchanged since it was seen unlocked: it still is, nothing to read or write.
@@ -270,9 +276,25 @@ struct LocalGamesService::State {
         if (unlockedThere) knownUnlocked.insert(key);
       }
     }
-    Record(accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused, id);
-    if (unlockedNow) Record(GamesEventKind::AchievementUnlocked, id);
-    return accepted;
+    return {accepted, unlockedNow};
+  }
+  void TellReport(const ReportOutcome& outcome, std::string_view id) {
+    Record(outcome.accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused,
+           id);
+    if (outcome.unlockedNow) Record(GamesEventKind::AchievementUnlocked, id);
+  }
+
+  // File work runs on the worker, while what it tells is recorded where its result is
+  // delivered: the files it set aside are kept here meanwhile and recorded first.
+  static thread_local std::vector<std::string>* setAsideLater;
+  struct SetAsideLater {
+    explicit SetAsideLater(std::vector<std::string>& names) { setAsideLater = &names; }
+    ~SetAsideLater() { setAsideLater = nullptr; }
+    SetAsideLater(const SetAsideLater&) = delete;
+    SetAsideLater& operator=(const SetAsideLater&) = delete;
+  };
+  void TellSetAside(const std::vector<std::string>& names) {
+    for (const std::string& name : names) Record(GamesEventKind::DamagedFileSetAside, name);
   }
 
   // Under the mutex: the script's next entry; the last one repeats.
@@ -290,7 +312,11 @@ struct LocalGamesService::State {
                          (aside.empty() ? std::string("; it can't be set aside, so it stays")
                                         : "; set aside as " + aside.filename().string()));
     if (aside.empty()) return false;
-    Record(GamesEventKind::DamagedFileSetAside, file.filename().string());
+    if (setAsideLater != nullptr) {
+      setAsideLater->push_back(file.filename().string());
+    } else {
+      Record(GamesEventKind::DamagedFileSetAside, file.filename().string());
+    }
     return true;
   }
 
@@ -365,6 +391,8 @@ struct LocalGamesService::State {
   }
 };
 
+thread_local std::vector<std::string>* LocalGamesService::State::setAsideLater = nullptr;
+
 namespace {
 
 struct SharedSlot {
@@ -393,11 +421,17 @@ void LocalGamesService::UseCloudFolder(std::filesystem::path folder) {
   }
 }
 
+namespace {
+std::atomic<LocalGamesService*> g_shared{nullptr};
+}  // namespace
+
 LocalGamesService& LocalGamesService::Shared() {
   static LocalGamesService* service = [] {
     auto settings =
         GamesServiceSettings::FromFile(DataFolder::Content() / "settings" / "games_service.json");
-    return new LocalGamesService(std::move(settings), {});  // lives to the end of the process
+    auto* made = new LocalGamesService(std::move(settings), {});  // lives to the end
+    g_shared.store(made);
+    return made;
   }();
   // Follows the data folder unless a cloud folder was given; asked every frame, so it
   // copies no path while neither has changed (only this sets the shared service's folder).
@@ -548,22 +582,37 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
           files = &state->folders[where];
           name = state->repeatedIds[id];
         }
-        state->DeliverReport(true, true, files->folder, files->achievements, name, 100.0, wait);
+        state->TellReport(
+            state->ReportWork(true, true, files->folder, files->achievements, name, 100.0, wait),
+            name);
       });
       return;
     }
     folder = state_->folder;
   }
+  struct Done {
+    State::ReportOutcome outcome;
+    std::vector<std::string> setAside;
+  };
+  auto done = std::make_shared<Done>();
+  auto id = std::make_shared<const std::string>(achievementId);
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, allowed, known, folder = std::move(folder), id = std::string(achievementId), progress,
-       wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
+      [weak, done, id, allowed, known, folder = std::move(folder), progress,
+       wait = delivery.lockWaitSeconds] {
         auto state = weak.lock();
         if (!state) return;
-        const bool accepted = state->DeliverReport(allowed, known, folder,
-                                                   folder / kAchievementsFile, id, progress, wait);
+        State::SetAsideLater later(done->setAside);
+        done->outcome = state->ReportWork(allowed, known, folder, folder / kAchievementsFile, *id,
+                                          progress, wait);
+      },
+      [weak, done, id, onDone = std::move(onDone)] {
+        auto state = weak.lock();
+        if (!state) return;
+        state->TellSetAside(done->setAside);
+        state->TellReport(done->outcome, *id);
         state.reset();
-        if (onDone) onDone(accepted);
+        if (onDone) onDone(done->outcome.accepted);
       });
 }
 
@@ -580,18 +629,25 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
     allowed = s.usable && state_->signedIn && s.IsLeaderboard(leaderboardId) && !folder.empty();
   }
   std::weak_ptr<State> weak = state_;
+  struct Done {
+    bool accepted = false;
+    std::vector<std::string> setAside;
+  };
+  auto done = std::make_shared<Done>();
+  auto id = std::make_shared<const std::string>(std::move(leaderboardId));
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, allowed, folder = std::move(folder), id = std::move(leaderboardId), score,
-       wait = delivery.lockWaitSeconds, onDone = std::move(onDone)] {
+      [weak, done, id, allowed, folder = std::move(folder), score,
+       wait = delivery.lockWaitSeconds] {
         auto state = weak.lock();
-        if (!state) return;
-        bool accepted = false;
-        if (allowed) {
+        if (!state || !allowed) return;
+        State::SetAsideLater later(done->setAside);
+        const std::string& board = *id;
+        {
           const auto status = State::UnderLock(folder, wait, [&] {
             auto doc = state->LoadTable(folder / kLeaderboardsFile, "best", IsScoreEntry);
             if (!doc) return SavedGameStatus::InternalError;
-            auto& best = (*doc)["best"][id];
+            auto& best = (*doc)["best"][board];
             if (best.is_number_integer() && best.get<std::int64_t>() >= score) {
               return SavedGameStatus::Success;  // not better: the best stays
             }
@@ -600,11 +656,17 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
                        ? SavedGameStatus::Success
                        : SavedGameStatus::InternalError;
           });
-          accepted = status == SavedGameStatus::Success;
+          done->accepted = status == SavedGameStatus::Success;
         }
-        state->Record(accepted ? GamesEventKind::ScoreReported : GamesEventKind::ReportRefused, id);
+      },
+      [weak, done, id, onDone = std::move(onDone)] {
+        auto state = weak.lock();
+        if (!state) return;
+        state->TellSetAside(done->setAside);
+        state->Record(
+            done->accepted ? GamesEventKind::ScoreReported : GamesEventKind::ReportRefused, *id);
         state.reset();
-        if (onDone) onDone(accepted);
+        if (onDone) onDone(done->accepted);
       });
 }
 
@@ -712,31 +774,48 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
     }
   }
   std::weak_ptr<State> weak = state_;
-  worker_.Deliver(delivery.delaySeconds, delivery.onWorker,
-                  [weak, status, folder = std::move(folder), name = std::move(name),
-                   wait = delivery.lockWaitSeconds, onOpened = std::move(onOpened)]() mutable {
-                    auto state = weak.lock();
-                    if (!state) return;
-                    SavedGameMetadata game;
-                    game.name = name;
-                    if (status == SavedGameStatus::Success) {
-                      status = State::UnderLock(folder, wait, [&] {
-                        auto data = std::make_shared<std::vector<std::uint8_t>>();
-                        auto stored = state->LoadGame(GameFile(folder, name), name, *data);
-                        if (!stored) return SavedGameStatus::InternalError;
-                        game = std::move(*stored);
-                        game.isOpen = true;
-                        game.openedData = std::move(data);
-                        return SavedGameStatus::Success;
-                      });
-                    }
-                    state->Record(status == SavedGameStatus::Success ? GamesEventKind::Opened
-                                                                     : GamesEventKind::OpenFailed,
-                                  name, status);
-                    state.reset();
-                    if (status != SavedGameStatus::Success) game = Named(name);
-                    if (onOpened) onOpened(status, std::move(game));
-                  });
+  struct Done {
+    std::string name;
+    SavedGameStatus status;
+    SavedGameMetadata game;
+    std::vector<std::string> setAside;
+  };
+  auto done = std::make_shared<Done>();
+  done->name = std::move(name);
+  done->status = status;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, done, folder = std::move(folder), wait = delivery.lockWaitSeconds] {
+        auto state = weak.lock();
+        if (!state) return;
+        State::SetAsideLater later(done->setAside);
+        const std::string& name = done->name;
+        done->game.name = name;
+        if (done->status == SavedGameStatus::Success) {
+          done->status = State::UnderLock(folder, wait, [&] {
+            auto data = std::make_shared<std::vector<std::uint8_t>>();
+            auto stored = state->LoadGame(GameFile(folder, name), name, *data);
+            if (!stored) return SavedGameStatus::InternalError;
+            done->game = std::move(*stored);
+            done->game.isOpen = true;
+            done->game.openedData = std::move(data);
+            return SavedGameStatus::Success;
+          });
+        }
+      },
+      [weak, done, onOpened = std::move(onOpened)] {
+        auto state = weak.lock();
+        if (!state) return;
+        state->TellSetAside(done->setAside);
+        const SavedGameStatus status = done->status;
+        state->Record(status == SavedGameStatus::Success ? GamesEventKind::Opened
+                                                         : GamesEventKind::OpenFailed,
+                      done->name, status);
+        state.reset();
+        SavedGameMetadata game =
+            status == SavedGameStatus::Success ? std::move(done->game) : Named(done->name);
+        if (onOpened) onOpened(status, std::move(game));
+      });
 }
 
 void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead) {
@@ -799,55 +878,72 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
   incoming.description = update.description.value_or(game.description);
   const std::uint64_t base = game.version;
   std::weak_ptr<State> weak = state_;
-  worker_.Deliver(delivery.delaySeconds, delivery.onWorker,
-                  [weak, status, folder = std::move(folder), incoming = std::move(incoming), base,
-                   conflict, data = std::move(data), wait = delivery.lockWaitSeconds,
-                   onCommitted = std::move(onCommitted)]() mutable {
-                    auto state = weak.lock();
-                    if (!state) return;
-                    SavedGameMetadata result;
-                    result.name = incoming.name;
-                    bool settled = false;
-                    if (status == SavedGameStatus::Success) {
-                      status = State::UnderLock(folder, wait, [&] {
-                        const auto file = GameFile(folder, incoming.name);
-                        std::vector<std::uint8_t> storedData;
-                        auto stored = state->LoadGame(file, incoming.name, storedData);
-                        if (!stored) return SavedGameStatus::InternalError;
-                        if (conflict || stored->version != base) {
-                          // Another copy was saved since this one was opened: the longer played
-                          // time stays; on a tie this commit, the newest.
-                          settled = true;
-                          if (stored->version > 0 && stored->playedTime > incoming.playedTime) {
-                            result = std::move(*stored);
-                            return SavedGameStatus::Success;
-                          }
-                        }
-                        incoming.version = stored->version + 1;
-                        incoming.lastModifiedMs = NowMs();
-                        std::error_code ec;
-                        std::filesystem::create_directories(file.parent_path(), ec);
-                        if (!BoundedFile::WriteAtomically(file, SavedGameFile(incoming, data))) {
-                          return SavedGameStatus::InternalError;
-                        }
-                        result = std::move(incoming);
-                        return SavedGameStatus::Success;
-                      });
-                    }
-                    if (settled) {
-                      engine::Log::Info("Cloud saved game " + result.name +
-                                        ": a newer copy was there; kept version " +
-                                        std::to_string(result.version) + ", the longer played");
-                      state->Record(GamesEventKind::ConflictSettled, result.name);
-                    }
-                    state->Record(status == SavedGameStatus::Success ? GamesEventKind::Committed
-                                                                     : GamesEventKind::CommitFailed,
-                                  result.name, status);
-                    state.reset();
-                    result.isOpen = false;
-                    result.openedData.reset();
-                    if (onCommitted) onCommitted(status, std::move(result));
-                  });
+  struct Done {
+    SavedGameStatus status;
+    SavedGameMetadata result;
+    bool settled = false;
+    std::vector<std::string> setAside;
+  };
+  auto done = std::make_shared<Done>();
+  done->status = status;
+  done->result.name = incoming.name;
+  worker_.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, done, folder = std::move(folder), incoming = std::move(incoming), base, conflict,
+       data = std::move(data), wait = delivery.lockWaitSeconds]() mutable {
+        auto state = weak.lock();
+        if (!state) return;
+        State::SetAsideLater later(done->setAside);
+        SavedGameStatus& status = done->status;
+        SavedGameMetadata& result = done->result;
+        bool& settled = done->settled;
+        if (status == SavedGameStatus::Success) {
+          status = State::UnderLock(folder, wait, [&] {
+            const auto file = GameFile(folder, incoming.name);
+            std::vector<std::uint8_t> storedData;
+            auto stored = state->LoadGame(file, incoming.name, storedData);
+            if (!stored) return SavedGameStatus::InternalError;
+            if (conflict || stored->version != base) {
+              // Another copy was saved since this one was opened: the longer played
+              // time stays; on a tie this commit, the newest.
+              settled = true;
+              if (stored->version > 0 && stored->playedTime > incoming.playedTime) {
+                result = std::move(*stored);
+                return SavedGameStatus::Success;
+              }
+            }
+            incoming.version = stored->version + 1;
+            incoming.lastModifiedMs = NowMs();
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            if (!BoundedFile::WriteAtomically(file, SavedGameFile(incoming, data))) {
+              return SavedGameStatus::InternalError;
+            }
+            result = std::move(incoming);
+            return SavedGameStatus::Success;
+          });
+        }
+      },
+      [weak, done, onCommitted = std::move(onCommitted)] {
+        auto state = weak.lock();
+        if (!state) return;
+        state->TellSetAside(done->setAside);
+        const SavedGameStatus status = done->status;
+        SavedGameMetadata& result = done->result;
+        if (done->settled) {
+          engine::Log::Info("Cloud saved game " + result.name +
+                            ": a newer copy was there; kept version " +
+                            std::to_string(result.version) + ", the longer played");
+          state->Record(GamesEventKind::ConflictSettled, result.name);
+        }
+        state->Record(status == SavedGameStatus::Success ? GamesEventKind::Committed
+                                                         : GamesEventKind::CommitFailed,
+                      result.name, status);
+        state.reset();
+        result.isOpen = false;
+        result.openedData.reset();
+        if (onCommitted) onCommitted(status, std::move(result));
+      });
 }
 
 std::vector<GamesEvent> LocalGamesService::events() const {
@@ -870,5 +966,11 @@ void LocalGamesService::ClearEvents() {
 }
 
 void LocalGamesService::WaitIdle() { worker_.WaitIdle(); }
+
+void LocalGamesService::FinishWrites() { worker_.FinishFileWork(); }
+
+void LocalGamesService::FinishSharedWrites() {
+  if (LocalGamesService* shared = g_shared.load()) shared->FinishWrites();
+}
 
 }  // namespace platform

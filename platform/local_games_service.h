@@ -112,6 +112,11 @@ class LocalGamesService : public GamesService {
   // Blocks until every result due on the worker has been delivered or handed to the main
   // thread (tests; never from a callback).
   void WaitIdle();
+  // Blocks until every file write asked for so far is done (quitting: the process may end
+  // right after). Results on their way are not waited for.
+  void FinishWrites();
+  // The same for the shared service, if it was ever made.
+  static void FinishSharedWrites();
 
  private:
   std::shared_ptr<State> state_;
