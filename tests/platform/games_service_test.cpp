@@ -410,6 +410,22 @@ TEST_F(GamesServiceTest, ScriptedCommitFailureWritesNothing) {
   EXPECT_EQ(device.service.Count(GamesEventKind::CommitFailed), 1u);
 }
 
+TEST_F(GamesServiceTest, ACommitAskedForIsWrittenWhenTheServiceGoesBeforeItsResult) {
+  bool told = false;
+  {
+    Device device(cloud());
+    ASSERT_TRUE(device.SignIn());
+    Result opened = device.Open();
+    device.service.CommitUpdate(opened.game, {}, Bytes("SAVE|quit"),
+                                [&](SavedGameStatus, SavedGameMetadata) { told = true; });
+  }  // quitting in the frame of the commit
+  Device::NextFrame();
+  EXPECT_FALSE(told);  // the result went with the service, the write did not
+  Device other(cloud());
+  ASSERT_TRUE(other.SignIn());
+  EXPECT_EQ(other.Load(), "SAVE|quit");
+}
+
 TEST_F(GamesServiceTest, SignedOutOrNotActivatedNothingGoesThrough) {
   Device device(cloud());
   bool signedIn = true;
