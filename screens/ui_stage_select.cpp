@@ -104,13 +104,29 @@ void UIStageSelect::UpdateStage() {
     engine::Log::Warning("UIStageSelect: no stage button or container to build the path with");
     return;
   }
+  const StageManager* stage = StageManager::Instance;
+  const int curStage = stage != nullptr ? stage->_curStage : 1;
+  const int first = WindowStart(curStage, StageButton::EpisodeFirstIndex());
+  // The buttons of the last opening are set up again where they stand: nothing is made.
+  if (container->childCount() == kWindow) {
+    bool reusable = true;
+    for (int i = 0; i < kWindow && reusable; ++i) {
+      const engine::GameObject& child = container->GetChild(i)->gameObject();
+      reusable = !child.destroyPending() && child.GetComponent<StageButton>() != nullptr;
+    }
+    if (reusable) {
+      for (int i = 0; i < kWindow; ++i) {
+        engine::GameObject& child = container->GetChild(i)->gameObject();
+        child.transform().SetLocalScale(engine::Vector3::one());
+        child.GetComponent<StageButton>()->SetUp(first + i, false, 0, 0.0);
+      }
+      return;
+    }
+  }
   // The template has no pool: the old buttons are destroyed.
   for (int i = container->childCount() - 1; i >= 0; --i) {
     ObjectPool::Recycle(&container->GetChild(i)->gameObject());
   }
-  const StageManager* stage = StageManager::Instance;
-  const int curStage = stage != nullptr ? stage->_curStage : 1;
-  const int first = WindowStart(curStage, StageButton::EpisodeFirstIndex());
   for (int i = 0; i < kWindow; ++i) {
     StageButton* button = ObjectPool::Spawn(*_stageButton);
     if (button == nullptr) continue;
