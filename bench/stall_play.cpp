@@ -169,6 +169,11 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     double waitMicrosMax = 0.0;
     int stagesStarted = 0;
     bool wasInGame = false;
+    // PULZEN_BENCH_ALLOC_SITES=N: the N most frequent call stacks of quiet frames' allocations,
+    // on stderr, to look up with addr2line (slows the hour down).
+    const char* sites = std::getenv("PULZEN_BENCH_ALLOC_SITES");
+    const int topSites = sites != nullptr ? std::atoi(sites) : 0;
+    if (topSites > 0) bench::StartTracing();
     state.ResumeTiming();
     const double start = engine::Time::timeAsDouble();
     const Clock::time_point wall0 = Clock::now();
@@ -194,10 +199,13 @@ void BM_HourOfAutoplay(benchmark::State& state) {
       allAllocations += made;
       frameMicros.push_back(micros);
       if (stall->engine->scene().objectCount() == objects && ObjectPool::traffic() == traffic) {
+        if (topSites > 0) bench::KeepTraced();
         ++quietFrames;
         quietAllocations += made;
         quietMax = std::max(quietMax, made);
         quietAllocating += made > 0;
+      } else if (topSites > 0) {
+        bench::DropTraced();
       }
       if (io1.mainMicros > io0.mainMicros) {
         storeFrameMicros.push_back(micros);
@@ -211,6 +219,7 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     const double cpu = ThreadCpuSeconds() - cpu0;
     const double played = engine::Time::timeAsDouble() - start;
     state.PauseTiming();
+    if (topSites > 0) bench::PrintTraced(topSites, stderr);
     const bench::StoreIoMeter::Totals ioEnd = bench::StoreIoMeter::Read();
     const bench::FileSyncMeter::Totals syncEnd = bench::FileSyncMeter::Read();
     const double n = static_cast<double>(std::max<std::size_t>(1, frameMicros.size()));

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <cstdio>
+
 namespace bench {
 
 // Heap allocations made through operator new so far in this program. Linking this file
 // replaces the global operator new and delete with counting ones over malloc and free.
 long long AllocationCount();
+
+// Where allocations come from, to find what to mend (off unless started). While on, each
+// allocation made on the thread that started it keeps its call stack; KeepTraced counts the
+// stacks kept since the last keep or drop (a frame of the kind looked into), DropTraced
+// forgets them. PrintTraced writes the `top` most frequent stacks as addresses inside their
+// files (for addr2line).
+void StartTracing();
+void KeepTraced();
+void DropTraced();
+void PrintTraced(int top, std::FILE* out);
 
 }  // namespace bench
