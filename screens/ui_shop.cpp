@@ -65,22 +65,22 @@ bool UIShop::IsEnglish() {
   return settings && settings->_LanguageType == EnumLanguage::English;
 }
 
-std::string UIShop::RetrieveName(const FoodDataClass& record) {
+const std::string& UIShop::RetrieveName(const FoodDataClass& record) {
   return IsEnglish() ? record._nameEN : record._name;
 }
-std::string UIShop::RetrieveName(const DrinkDataClass& record) {
+const std::string& UIShop::RetrieveName(const DrinkDataClass& record) {
   return IsEnglish() ? record._nameEN : record._name;
 }
-std::string UIShop::RetrieveName(const ToolsDataClass& record) {
+const std::string& UIShop::RetrieveName(const ToolsDataClass& record) {
   return IsEnglish() ? record._nameEN : record._name;
 }
-std::string UIShop::RetrieveDesc(const FoodDataClass& record) {
+const std::string& UIShop::RetrieveDesc(const FoodDataClass& record) {
   return IsEnglish() ? record._descEng : record._desc;
 }
-std::string UIShop::RetrieveDesc(const DrinkDataClass& record) {
+const std::string& UIShop::RetrieveDesc(const DrinkDataClass& record) {
   return IsEnglish() ? record._descEng : record._desc;
 }
-std::string UIShop::RetrieveDesc(const ToolsDataClass& record) {
+const std::string& UIShop::RetrieveDesc(const ToolsDataClass& record) {
   return IsEnglish() ? record._descEng : record._desc;
 }
 

@@ -52,12 +52,12 @@ class UIShop : public engine::Component {
   void ReportUpgradeBuys(int upgradeId, int level);
 
   // Name and description in the current language (English columns when it is English).
-  static std::string RetrieveName(const FoodDataClass& record);
-  static std::string RetrieveName(const DrinkDataClass& record);
-  static std::string RetrieveName(const ToolsDataClass& record);
-  static std::string RetrieveDesc(const FoodDataClass& record);
-  static std::string RetrieveDesc(const DrinkDataClass& record);
-  static std::string RetrieveDesc(const ToolsDataClass& record);
+  static const std::string& RetrieveName(const FoodDataClass& record);
+  static const std::string& RetrieveName(const DrinkDataClass& record);
+  static const std::string& RetrieveName(const ToolsDataClass& record);
+  static const std::string& RetrieveDesc(const FoodDataClass& record);
+  static const std::string& RetrieveDesc(const DrinkDataClass& record);
+  static const std::string& RetrieveDesc(const ToolsDataClass& record);
   static bool IsEnglish();
 
  protected:

@@ -57,7 +57,9 @@ std::vector<float>* PriceListOf(GameContentManager& content, UPGRADE_TYPE type) 
 // kMaxDescriptionBytes, so a long symbol repeated by every placeholder can't multiply it.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty() || text.find(from) == std::string::npos) return;
-  std::string out;
+  // Built in one kept buffer and copied back: the rows refresh on every tab change.
+  static std::string out;
+  out.clear();
   out.reserve(std::min(text.size(), UpgradeItem::kMaxDescriptionBytes));
   std::size_t start = 0;
   while (out.size() < UpgradeItem::kMaxDescriptionBytes) {
@@ -72,7 +74,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
     out.resize(cut);
   }
-  text = std::move(out);
+  text.assign(out);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -177,7 +179,7 @@ std::string UpgradeItem::FormatShort(float value) {
 }
 
 void UpgradeItem::SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
-  if (engine::Text* t = text.Get()) t->text = std::string(value);
+  if (engine::Text* t = text.Get()) t->text.assign(value);
 }
 
 void UpgradeItem::SetButtonEnabled(bool enabled) {
@@ -190,13 +192,14 @@ void UpgradeItem::SetButtonEnabled(bool enabled) {
   }
 }
 
-void UpgradeItem::SetUp(int id, std::string name, std::string description, int level, int levelNext,
-                        float price, float priceNext, float UpgradePrice, UPGRADE_TYPE upgradeType,
-                        std::string symbols) {
+// The texts may be this row's own (a refresh): assign copies within the strings it has.
+void UpgradeItem::SetUp(int id, std::string_view name, std::string_view description, int level,
+                        int levelNext, float price, float priceNext, float UpgradePrice,
+                        UPGRADE_TYPE upgradeType, std::string_view symbols) {
   _level = level;
   _id = id;
   _upgradeType = upgradeType;
-  _symbols = std::move(symbols);
+  _symbols.assign(symbols);
   _upgradePrice = UpgradePrice;
   const std::string_view unit = Trimmed(_symbols);
   if (unit == "Seconds" || unit == "Detik") SetText(_tPriceLabel, "Time");
@@ -243,8 +246,8 @@ void UpgradeItem::SetUp(int id, std::string name, std::string description, int l
 
   SetText(_tItemName, name);
   SetText(_tDescription, description);
-  _itemName = std::move(name);
-  desc = std::move(description);
+  _itemName.assign(name);
+  desc.assign(description);
 
   if (engine::Image* picture = _itemImage.Get()) {
     picture->sprite = Picture(upgradeType, id, GameController::EpisodeSelectId);
@@ -352,7 +355,8 @@ void UpgradeItem::UpdateContent() {
   }
 
   SetUp(_id, _itemName, desc, curLevel, nextLevel, ingredientsPrice, ingredientsPriceAfter,
-        upgradePrice, _upgradeType, _upgradeType == UPGRADE_TYPE::TOOL ? _symbols : std::string());
+        upgradePrice, _upgradeType,
+        _upgradeType == UPGRADE_TYPE::TOOL ? std::string_view(_symbols) : std::string_view());
 }
 
 void UpgradeItem::OnUpgradeButtonPressed() {

@@ -47,8 +47,9 @@ class UpgradeItem : public engine::Component {
   engine::Ref<engine::CanvasGroup> _canvasGroup;  // gates every control of the row
 
   // Fills the row and publishes `price` into its price list.
-  void SetUp(int id, std::string name, std::string desc, int level, int levelNext, float price,
-             float priceNext, float UpgradePrice, UPGRADE_TYPE upgradeType, std::string symbols);
+  void SetUp(int id, std::string_view name, std::string_view desc, int level, int levelNext,
+             float price, float priceNext, float UpgradePrice, UPGRADE_TYPE upgradeType,
+             std::string_view symbols);
   // Recomputes the row from its table row and saved level, then SetUp.
   void UpdateContent();
   // The buy button.
