@@ -1,5 +1,8 @@
 #include "core/game_data_manager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -37,6 +40,36 @@ constexpr const char* kTotalGameWin = "TotalGameWin";
 // the last outcome they took.
 constexpr const char* kOutcomeRecord = "StageOutcome";
 constexpr const char* kOutcomeDone = "StageOutcomeId";
+
+// The outcome record's numbers as JSON: the shortest text that reads back the same; a
+// float that isn't finite has no JSON number and is written as null (read back as absent).
+template <class Number>
+void AppendNumber(std::string& out, Number value) {
+  if constexpr (std::is_floating_point_v<Number>) {
+    if (!std::isfinite(value)) {
+      out.append("null");
+      return;
+    }
+  }
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// A JSON string; plain printable ASCII (every key, nearly every text) goes as it is, the
+// rest through the JSON library, which escapes it and replaces bytes that aren't UTF-8.
+void AppendJsonString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out.push_back('"');
+    out.append(text);
+    out.push_back('"');
+    return;
+  }
+  out.append(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 struct Outcome {
   bool open = false;
@@ -323,21 +356,34 @@ void GameDataManager::EndStageOutcome() {
   const int id = outcome.lastId + 1;
   outcome.lastId = id;
   prefs.SetInt(kOutcomeDone, id);
-  nlohmann::json changes = nlohmann::json::array();
-  for (const auto& [key, value] : prefs.UnsavedChanges()) {
-    if (!value) {
-      changes.push_back({key, nullptr});
-    } else if (const int* i = std::get_if<int>(&*value)) {
-      changes.push_back({key, "int", *i});
-    } else if (const float* f = std::get_if<float>(&*value)) {
-      changes.push_back({key, "float", *f});
-    } else {
-      changes.push_back({key, "text", std::get<std::string>(*value)});
-    }
-  }
-  const nlohmann::json record = {{"id", id}, {"prefs", std::move(changes)}};
-  save.Save<std::string>(kOutcomeRecord,
-                         record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  // Written by hand into a kept string: every stage end writes one.
+  static std::string record;
+  record.assign("{\"id\":");
+  AppendNumber(record, id);
+  record.append(",\"prefs\":[");
+  bool first = true;
+  prefs.ForEachUnsavedChange(
+      [&](std::string_view key, const platform::PreferenceStore::Value* value) {
+        if (!first) record.push_back(',');
+        first = false;
+        record.push_back('[');
+        AppendJsonString(record, key);
+        if (value == nullptr) {
+          record.append(",null");
+        } else if (const int* i = std::get_if<int>(value)) {
+          record.append(",\"int\",");
+          AppendNumber(record, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+          record.append(",\"float\",");
+          AppendNumber(record, *f);
+        } else {
+          record.append(",\"text\",");
+          AppendJsonString(record, std::get<std::string>(*value));
+        }
+        record.push_back(']');
+      });
+  record.append("]}");
+  save.Save<std::string>(kOutcomeRecord, record);
   save.EndGroup();
   platform::FaultPoint("stage outcome: saved progress written");
   prefs.EndGroup();

@@ -102,12 +102,21 @@ void PreferenceStore::Set(std::string_view key, Value value) {
   } else {
     it->second = std::move(value);
   }
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.insert(key);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  // A text set again, or changed, is kept in the string it has.
+  if (auto it = values_.find(key); it != values_.end()) {
+    if (std::string* held = std::get_if<std::string>(&it->second)) {
+      if (*held == value) return;
+      held->assign(value);
+      dirty_.insert(key);
+      return;
+    }
+  }
   Set(key, std::string(value));
 }
 
@@ -117,7 +126,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  dirty_.insert(key);
 }
 
 void PreferenceStore::Save() {
@@ -143,17 +152,6 @@ void PreferenceStore::Sync() {
   file_->Checkpoint();
 }
 
-std::vector<std::pair<std::string, std::optional<PreferenceStore::Value>>>
-PreferenceStore::UnsavedChanges() const {
-  std::vector<std::pair<std::string, std::optional<Value>>> changes;
-  for (const std::string& key : dirty_) {
-    auto it = values_.find(key);
-    changes.emplace_back(key,
-                         it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
-  }
-  return changes;
-}
-
 void PreferenceStore::Write(bool retryNow) {
   if (dirty_.empty()) return;
   const StoreFile::Ready ready = file_->PrepareWrite(retryNow);
@@ -164,15 +162,18 @@ void PreferenceStore::Write(bool retryNow) {
     return;
   }
   const bool everything = ready == StoreFile::Ready::FreshFile;
-  std::vector<std::string_view> keys;
+  std::vector<std::string_view>& keys = keys_;
+  keys.clear();
   if (everything) {
     for (const auto& [key, value] : values_) keys.push_back(key);
   } else {
     keys.assign(dirty_.begin(), dirty_.end());
   }
   // Stored values, made before the changes point at them.
-  std::vector<SqliteDatabase::Value> stored;
-  std::vector<int> types;
+  std::vector<SqliteDatabase::Value>& stored = stored_;
+  std::vector<int>& types = types_;
+  stored.clear();
+  types.clear();
   stored.reserve(keys.size());
   for (std::string_view key : keys) {
     auto it = values_.find(key);
@@ -190,13 +191,17 @@ void PreferenceStore::Write(bool retryNow) {
       types.push_back(static_cast<int>(Tag::String));
     }
   }
-  std::vector<StoreFile::Change> changes;
+  std::vector<StoreFile::Change>& changes = changes_;
+  changes.clear();
   changes.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     changes.push_back({keys[i], types[i], types[i] == 0 ? nullptr : &stored[i]});
   }
   // Kept marked on failure, so the next save tries again.
-  if (file_->Write(changes)) dirty_.clear();
+  const bool written = file_->Write(changes);
+  changes.clear();  // they point into what the next change may move
+  keys.clear();
+  if (written) dirty_.clear();
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/key_set.h"
+#include "platform/sqlite_database.h"
+
 namespace platform {
 
 class StoreFile;
@@ -55,8 +58,15 @@ class PreferenceStore {
   // Saves (trying a file that could not take the last save at once) and checkpoints.
   void Sync();
 
-  // The changes not saved yet: each key with its value, or none for a deleted key.
-  std::vector<std::pair<std::string, std::optional<Value>>> UnsavedChanges() const;
+  // Calls fn(key, value) for each change not saved yet, in the order first made; the value
+  // is null for a deleted key. Nothing is copied.
+  template <class Fn>
+  void ForEachUnsavedChange(Fn&& fn) const {
+    for (const std::string& key : dirty_) {
+      const auto it = values_.find(key);
+      fn(std::string_view(key), it == values_.end() ? nullptr : &it->second);
+    }
+  }
 
   // No file takes saves now (none at all, another copy holds the folder, or it can't take
   // them at the moment).
@@ -72,7 +82,12 @@ class PreferenceStore {
 
   std::unique_ptr<StoreFile> file_;
   std::map<std::string, Value, std::less<>> values_;
-  std::set<std::string, std::less<>> dirty_;  // set or deleted since the last save
+  KeySet dirty_;  // set or deleted since the last save
+  // Write's, kept for their room.
+  std::vector<std::string_view> keys_;
+  std::vector<SqliteDatabase::Value> stored_;
+  std::vector<int> types_;
+  std::vector<SqliteDatabase::Change> changes_;
   int groupDepth_ = 0;
   bool saveAsked_ = false;  // a Save() came inside a group
 };

@@ -60,7 +60,7 @@ const std::filesystem::path& SaveStore::path() const { return file_->path(); }
 
 void SaveStore::MarkChanged(std::string_view key) {
   ++writeCount_;
-  if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+  pending_.insert(key);
   Flush(false);
 }
 
@@ -71,6 +71,18 @@ void SaveStore::Put(std::string_view key, Stored stored) {
   } else {
     it->second = std::move(stored);
   }
+  MarkChanged(key);
+}
+
+void SaveStore::PutText(std::string_view key, std::string_view text) {
+  auto it = values_.find(key);
+  std::string* held = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
+  if (held == nullptr) {
+    Put(key, {Kind::String, std::string(text)});
+    return;
+  }
+  it->second.kind = Kind::String;
+  held->assign(text);
   MarkChanged(key);
 }
 
@@ -95,7 +107,8 @@ void SaveStore::Flush(bool retryNow) {
     if (mode == StoreFile::Mode::Memory || mode == StoreFile::Mode::NotSaving) pending_.clear();
     return;
   }
-  std::vector<StoreFile::Change> changes;
+  std::vector<StoreFile::Change>& changes = changes_;
+  changes.clear();
   auto add = [&](std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -109,7 +122,9 @@ void SaveStore::Flush(bool retryNow) {
   } else {
     for (const std::string& key : pending_) add(key);
   }
-  if (file_->Write(changes)) pending_.clear();
+  const bool written = file_->Write(changes);
+  changes.clear();  // they point into the values
+  if (written) pending_.clear();
 }
 
 const SaveStore::Stored* SaveStore::Find(std::string_view key) const {

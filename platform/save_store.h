@@ -14,6 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/key_set.h"
+#include "platform/sqlite_database.h"
+
 namespace platform {
 
 class StoreFile;
@@ -78,6 +81,8 @@ class SaveStore {
   };
 
   void Put(std::string_view key, Stored stored);
+  // A text, kept in the string already held under the key when there is one.
+  void PutText(std::string_view key, std::string_view text);
   const Stored* Find(std::string_view key) const;
   std::optional<double> Number(std::string_view key, const Stored& s) const;
   std::optional<std::string> Text(std::string_view key, const Stored& s, Kind wanted) const;
@@ -88,7 +93,8 @@ class SaveStore {
 
   std::unique_ptr<StoreFile> file_;
   std::map<std::string, Stored, std::less<>> values_;
-  std::set<std::string, std::less<>> pending_;  // set or deleted, not in the file yet
+  KeySet pending_;                               // set or deleted, not in the file yet
+  std::vector<SqliteDatabase::Change> changes_;  // Flush's, kept for its room
   int groupDepth_ = 0;
   std::uint64_t writeCount_ = 0;
 };
@@ -104,7 +110,7 @@ void SaveStore::Save(std::string_view key, const T& value) {
   } else if constexpr (std::is_same_v<T, double>) {
     Put(key, {Kind::Double, value});
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-    Put(key, {Kind::String, std::string(std::string_view(value))});
+    PutText(key, std::string_view(value));
   } else {
     Put(key, {Kind::Json, nlohmann::json(value).dump()});
   }

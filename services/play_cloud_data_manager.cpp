@@ -159,14 +159,15 @@ void PlayCloudDataManager::SaveToCloud(std::string text) {
     Login();
     return;
   }
-  Write(m_saveFileName, std::move(text));
+  Write(m_saveFileName, text);
 }
 
-void PlayCloudDataManager::Write(std::string fileName, std::string text) {
+void PlayCloudDataManager::Write(std::string_view fileName, std::string_view text) {
   _isProcessing = true;
-  _loadedData = text;
-  _textToCommit = std::move(text);
-  m_saveFileName = std::move(fileName);
+  // Assigned within the room the strings have (either may be one of them).
+  _loadedData.assign(text);
+  _textToCommit.assign(text);
+  m_saveFileName.assign(fileName);
   const engine::Ref<PlayCloudDataManager> self(this);
   Service().OpenWithAutomaticConflictResolution(
       m_saveFileName, platform::DataSource::ReadCacheOrNetwork,
@@ -205,7 +206,13 @@ void PlayCloudDataManager::EndWrite(bool ok, SavedGameStatus status, const char*
 }
 
 void PlayCloudDataManager::CreateSaveDataString() {
-  ProgressRecord r;
+  // One record kept and refilled: its lists keep their room from save to save.
+  ProgressRecord& r = _record;
+  r.ingredientLevels.clear();
+  r.drinkLevels.clear();
+  r.toolLevels.clear();
+  r.starCounts.clear();
+  r.savingsProgress.clear();
   r.coinWalletEpisode1 = GameDataManager::GetTotalGoldCollected(0);
   r.coinWalletEpisode2 = GameDataManager::GetTotalGoldCollected(1);
   r.diamondTotal = GameDataManager::GetTotalDiamondCollected();
@@ -214,14 +221,13 @@ void PlayCloudDataManager::CreateSaveDataString() {
   const GameDataManager* data = GameDataManager::Instance;
   const GameContentManager* content = GameContentManager::Instance;
   if (data != nullptr && content != nullptr) {
-    auto levels = [](const std::vector<int>& list, std::size_t rows) {
-      std::vector<std::optional<int>> out;
+    auto levels = [](std::vector<std::optional<int>>& out, const std::vector<int>& list,
+                     std::size_t rows) {
       for (std::size_t i = 0; i < rows && i < list.size(); ++i) out.emplace_back(list[i]);
-      return out;
     };
-    r.ingredientLevels = levels(data->_ingrediendtUpgradeLevel, content->_foodDataItems.size());
-    r.drinkLevels = levels(data->_drinkUpgradeLevel, content->_drinkDataItems.size());
-    r.toolLevels = levels(data->_toolsUpgradeLevel, content->_toolsDataItems.size());
+    levels(r.ingredientLevels, data->_ingrediendtUpgradeLevel, content->_foodDataItems.size());
+    levels(r.drinkLevels, data->_drinkUpgradeLevel, content->_drinkDataItems.size());
+    levels(r.toolLevels, data->_toolsUpgradeLevel, content->_toolsDataItems.size());
     for (const StageSaveData& record : data->_stageSaveDataList) {
       r.starCounts.emplace_back(record._starCount);
     }
@@ -234,7 +240,7 @@ void PlayCloudDataManager::CreateSaveDataString() {
   } else {
     engine::Log::Warning("Cloud save: no saved progress or content to write; lists left empty");
   }
-  _stringSaveData = ProgressStringCodec::Encode(r);
+  ProgressStringCodec::EncodeInto(r, _stringSaveData);
   if (_debugMode) {
     platform::Clipboard::SetText(_stringSaveData);
     if (engine::Text* label = _tText.Get()) label->text = _stringSaveData;

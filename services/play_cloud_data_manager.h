@@ -85,6 +85,7 @@ class PlayCloudDataManager : public engine::Component {
   bool _silenceMode = false;
   // The progress string last built or last received.
   std::string _stringSaveData;
+  ProgressRecord _record;  // CreateSaveDataString's, refilled each save
   // The last merge's cloud copy, as the codec read it.
   DecodedProgress sdata;
 
@@ -147,7 +148,7 @@ class PlayCloudDataManager : public engine::Component {
   void StartLoad(std::function<void(const std::string&)> apply);
   // Opens m_saveFileName and commits the latest text written (busy meanwhile); the save
   // panels tell how it went.
-  void Write(std::string fileName, std::string text);
+  void Write(std::string_view fileName, std::string_view text);
   void CommitOpened(const platform::SavedGameMetadata& game);
   void EndWrite(bool ok, platform::SavedGameStatus status, const char* warning);
   void Panel(const engine::Ref<engine::GameObject>& panel, bool on);

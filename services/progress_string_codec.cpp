@@ -123,7 +123,7 @@ std::optional<int> ReadCount(std::string_view field, int index) {
 }
 
 struct Writer {
-  std::string out;
+  std::string& out;
   int nonFinite = 0;
 
   void Whole(const std::optional<float>& v, int width) {
@@ -217,7 +217,14 @@ std::optional<float> ProgressStringCodec::ParseFloat(std::string_view entry, boo
 }
 
 std::string ProgressStringCodec::Encode(const ProgressRecord& r) {
-  Writer w;
+  std::string out;
+  EncodeInto(r, out);
+  return out;
+}
+
+void ProgressStringCodec::EncodeInto(const ProgressRecord& r, std::string& out) {
+  out.clear();
+  Writer w{out};
   w.out.reserve(4 * kLevelEntries * 3 + 2 * kStarEntries + 12 * r.savingsProgress.size() + 64);
   w.out += kHeader;
   w.out += '|';
@@ -250,7 +257,6 @@ std::string ProgressStringCodec::Encode(const ProgressRecord& r) {
   AppendInt(w.out, r.freeDiamondClaimCount.value_or(0));
   w.out += '|';
   AppendInt(w.out, r.episodesBoughtCount.value_or(0));
-  return std::move(w.out);
 }
 
 DecodedProgress ProgressStringCodec::Decode(std::string_view text) {

@@ -46,6 +46,8 @@ class ProgressStringCodec {
   // Always all ten fields. Level lists are cut or padded to 50 entries, the star list to
   // 1000; the savings list is written as it is.
   static std::string Encode(const ProgressRecord& record);
+  // The same into `out`, within the room it has (a save every stage end).
+  static void EncodeInto(const ProgressRecord& record, std::string& out);
 
   // Over 64 KiB, a first field other than "SAVE", or fewer than six fields: unrecognised.
   // More than ten fields (a newer writer): the first ten, with a warning. An entry that
