@@ -134,7 +134,8 @@ double ThreadCpuSeconds() {
 // An hour of game time played by the autoplay player through every screen, stage after
 // stage, with the stores on disk (in a temp folder). Every frame is counted:
 // - allocations over all frames, and over quiet frames: frames in which no object is
-//   made or destroyed and no copy is taken from, made for or given back to a pool;
+//   made or destroyed and no copy is taken from, made for or given back to a pool; on every
+//   thread while the frame ran, and on the game's thread alone;
 // - frame times, and the frames in which the stores touched their files on the game's
 //   thread (whole frame, and the store file work inside it); every disk sync the game's
 //   thread made inside a frame, whatever file it was for (there should be none);
@@ -157,6 +158,8 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     storeIoMicros.reserve(frames + 16);
     long long allAllocations = 0;
     long long quietAllocations = 0;
+    long long gameThreadAllocations = 0;
+    long long quietGameThreadAllocations = 0;
     long long quietMax = 0;
     std::size_t quietFrames = 0;
     std::size_t quietAllocating = 0;
@@ -185,10 +188,13 @@ void BM_HourOfAutoplay(benchmark::State& state) {
       const bench::FileSyncMeter::Totals sync0 = bench::FileSyncMeter::Read();
       const double waited0 = platform::CallbackWorker::WaitsForWork().seconds;
       const long long a0 = bench::AllocationCount();
+      const long long own0 = bench::ThreadAllocationCount();
       const Clock::time_point t0 = Clock::now();
       stall->engine->Frame(kFrame);
       const Clock::time_point t1 = Clock::now();
       const long long made = bench::AllocationCount() - a0;
+      const long long madeHere = bench::ThreadAllocationCount() - own0;
+      gameThreadAllocations += madeHere;
       const bench::StoreIoMeter::Totals io1 = bench::StoreIoMeter::Read();
       const bench::FileSyncMeter::Totals sync1 = bench::FileSyncMeter::Read();
       syncsInFrames += sync1.mainSyncs - sync0.mainSyncs;
@@ -202,6 +208,7 @@ void BM_HourOfAutoplay(benchmark::State& state) {
         if (topSites > 0) bench::KeepTraced();
         ++quietFrames;
         quietAllocations += made;
+        quietGameThreadAllocations += madeHere;
         quietMax = std::max(quietMax, made);
         quietAllocating += made > 0;
       } else if (topSites > 0) {
@@ -231,6 +238,11 @@ void BM_HourOfAutoplay(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allAllocations) / n;
     state.counters["quiet_frames"] = static_cast<double>(quietFrames) / n;
     state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocations) / q;
+    // The same, made on the game's thread alone (the rest: the services' and stores' workers
+    // doing their file work while the frame ran).
+    state.counters["game_thread_allocs_per_frame"] = static_cast<double>(gameThreadAllocations) / n;
+    state.counters["quiet_game_thread_allocs_per_frame"] =
+        static_cast<double>(quietGameThreadAllocations) / q;
     state.counters["quiet_frames_allocating"] = static_cast<double>(quietAllocating);
     state.counters["quiet_allocs_max"] = static_cast<double>(quietMax);
     state.counters["store_frames"] = static_cast<double>(storeFrameMicros.size());

@@ -9,33 +9,41 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <new>
 #include <vector>
 
 namespace {
 std::atomic<long long> g_allocations{0};
+thread_local long long t_allocations = 0;
 
 constexpr int kDepth = 24;
 constexpr int kPerFrame = 4096;
 using Stack = std::array<void*, kDepth>;
-thread_local bool t_tracing = false;
+std::atomic<bool> g_tracing{false};
 thread_local bool t_busy = false;  // inside the tracer: its own allocations are not traced
-thread_local int t_count = 0;
+std::mutex g_mutex;                // allocations come from every thread
+int t_count = 0;
 Stack* g_frame = nullptr;  // kPerFrame stacks, made when tracing starts
 std::map<Stack, long long>* g_kept = nullptr;
 
 void Trace() {
-  if (!t_tracing || t_busy || t_count >= kPerFrame) return;
+  if (!g_tracing.load(std::memory_order_relaxed) || t_busy) return;
   t_busy = true;
-  Stack& s = g_frame[t_count++];
+  Stack s;
   s.fill(nullptr);
   backtrace(s.data(), kDepth);
+  {
+    std::lock_guard lock(g_mutex);
+    if (t_count < kPerFrame) g_frame[t_count++] = s;
+  }
   t_busy = false;
 }
 }  // namespace
 
 namespace bench {
 long long AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+long long ThreadAllocationCount() { return t_allocations; }
 
 void StartTracing() {
   t_busy = true;
@@ -46,19 +54,23 @@ void StartTracing() {
     backtrace(warm, 2);  // its first call loads the unwinder, which allocates
   }
   t_count = 0;
-  t_tracing = true;
+  g_tracing = true;
   t_busy = false;
 }
 
 void KeepTraced() {
   if (g_kept == nullptr) return;
   t_busy = true;
+  std::lock_guard lock(g_mutex);
   for (int i = 0; i < t_count; ++i) ++(*g_kept)[g_frame[i]];
   t_count = 0;
   t_busy = false;
 }
 
-void DropTraced() { t_count = 0; }
+void DropTraced() {
+  std::lock_guard lock(g_mutex);
+  t_count = 0;
+}
 
 void PrintTraced(int top, std::FILE* out) {
   if (g_kept == nullptr) return;
@@ -90,6 +102,7 @@ void PrintTraced(int top, std::FILE* out) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
   Trace();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
