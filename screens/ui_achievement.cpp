@@ -32,8 +32,9 @@ namespace {
 
 constexpr const char* kFinishedKey = "umrahFinish";
 
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) t->text = std::move(text);
+// Into the label's own string, within the room it has.
+void SetText(const engine::Ref<engine::Text>& label, std::string_view text) {
+  if (engine::Text* t = label.Get()) t->text.assign(text);
 }
 
 void SetFill(const engine::Ref<engine::Image>& image, float fill) {

@@ -22,8 +22,9 @@
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) t->text = std::move(text);
+// Into the label's own string, within the room it has.
+void SetText(const engine::Ref<engine::Text>& label, std::string_view text) {
+  if (engine::Text* t = label.Get()) t->text.assign(text);
 }
 
 void ChangePopUp(POPUP_DIALOG popup) {

@@ -163,12 +163,15 @@ void UIStageSelect::ShowGallery() {
     const std::string_view first = line.substr(0, bar);
     std::string_view second = line.substr(bar + 1);
     second = second.substr(0, second.find('|'));  // further columns are not shown
-    std::string fact(first);
-    fact += '.';
-    for (char ch : second) {
-      if (ch != '"') fact += ch;
+    // Written straight into the label's text, within the room it has.
+    if (engine::Text* text = _tFakta.Get()) {
+      std::string& fact = text->text;
+      fact.assign(first);
+      fact += '.';
+      for (char ch : second) {
+        if (ch != '"') fact += ch;
+      }
     }
-    if (engine::Text* text = _tFakta.Get()) text->text = std::move(fact);
     return;
   }
   engine::SetShown(_imageGallery, true);
