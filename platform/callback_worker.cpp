@@ -1,5 +1,7 @@
 #include "platform/callback_worker.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -45,7 +47,7 @@ CallbackWorker::MainThreadWaits CallbackWorker::WaitsForWork() {
           static_cast<double>(g_waitedNanos.load(std::memory_order_relaxed)) * 1e-9};
 }
 
-CallbackWorker::CallbackWorker() : thread_([this] { Loop(); }) {}
+CallbackWorker::CallbackWorker() : owner_(::getpid()), thread_([this] { Loop(); }) {}
 
 CallbackWorker::~CallbackWorker() {
   {
@@ -68,6 +70,15 @@ void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<v
                              std::function<void()> tell) {
   if (onWorker || delaySeconds > 0.0) {
     Queue(delaySeconds, Job{onWorker, false, std::move(work), std::move(tell)});
+    return;
+  }
+  if (::getpid() != owner_) {
+    // A copy of the process made by fork has no worker thread: the work runs where its
+    // result is told, at the next frame's drain.
+    MainThreadDispatcher::Instance().Post([work = std::move(work), tell = std::move(tell)] {
+      work();
+      tell();
+    });
     return;
   }
   auto done = std::make_shared<WorkDone>();

@@ -64,6 +64,7 @@ class CallbackWorker {
   std::uint64_t nextJob_ = 0;
   int running_ = 0;
   bool stop_ = false;
+  int owner_ = 0;       // the process whose thread this is (a forked copy has none)
   std::thread thread_;  // last: starts after the members it reads
 };
 
