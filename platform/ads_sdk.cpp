@@ -44,43 +44,9 @@ void AdsSdk::State::Deliver(double delaySeconds, AdsCallbackThread thread,
     MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
     return;
   }
-  auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(std::max(0.0, delaySeconds)));
-  {
-    std::lock_guard lock(mutex);
-    if (stop) return;
-    jobs.emplace(std::make_pair(due, nextJob++), std::make_pair(thread, std::move(fn)));
-  }
-  wake.notify_all();
-}
-
-void AdsSdk::State::WorkerLoop() {
-  std::unique_lock lock(mutex);
-  while (!stop) {
-    if (jobs.empty()) {
-      wake.wait(lock);
-      continue;
-    }
-    auto first = jobs.begin();
-    // A copy: the wait reads the time again after waking, when the job may be gone.
-    const Clock::time_point due = first->first.first;
-    if (Clock::now() < due) {
-      wake.wait_until(lock, due);
-      continue;
-    }
-    auto [thread, fn] = std::move(first->second);
-    jobs.erase(first);
-    ++running;
-    lock.unlock();
-    if (thread == AdsCallbackThread::Worker) {
-      fn();
-    } else {
-      MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
-    }
-    lock.lock();
-    --running;
-    idle.notify_all();
-  }
+  // Under the lock: the SDK's end takes the worker away under it.
+  std::lock_guard lock(mutex);
+  if (worker) worker->Deliver(delaySeconds, thread == AdsCallbackThread::Worker, std::move(fn));
 }
 
 AdsSdk& AdsSdk::Instance() {
@@ -93,18 +59,16 @@ AdsSdk::AdsSdk() : AdsSdk(AdsSettings{}) {}
 AdsSdk::AdsSdk(AdsSettings settings) : state_(std::make_shared<State>()) {
   state_->random.seed(settings.seed);
   state_->settings = std::move(settings);
-  State* s = state_.get();  // the worker ends before the SDK lets go of its state
-  state_->worker = std::thread([s] { s->WorkerLoop(); });
+  state_->worker = std::make_unique<CallbackWorker>();
 }
 
 AdsSdk::~AdsSdk() {
+  std::unique_ptr<CallbackWorker> worker;
   {
     std::lock_guard lock(state_->mutex);
-    state_->stop = true;
-    state_->jobs.clear();
+    worker = std::move(state_->worker);
   }
-  state_->wake.notify_all();
-  state_->worker.join();
+  worker.reset();  // outside the lock: a completion running there may take it
 }
 
 void AdsSdk::SetSettings(AdsSettings settings) {
@@ -235,8 +199,12 @@ void AdsSdk::ClearEvents() {
 }
 
 void AdsSdk::WaitIdle() {
-  std::unique_lock lock(state_->mutex);
-  state_->idle.wait(lock, [this] { return state_->jobs.empty() && state_->running == 0; });
+  CallbackWorker* worker = nullptr;
+  {
+    std::lock_guard lock(state_->mutex);
+    worker = state_->worker.get();
+  }
+  if (worker != nullptr) worker->WaitIdle();
 }
 
 }  // namespace platform

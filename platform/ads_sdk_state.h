@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ads_sdk.h"
+#include "platform/callback_worker.h"
 
 namespace platform {
 
@@ -22,21 +23,15 @@ struct AdsSdk::State {
   using Clock = std::chrono::steady_clock;
 
   mutable std::mutex mutex;
-  std::condition_variable wake;  // the worker: new job or stop
-  std::condition_variable idle;  // WaitIdle: a job finished
   AdsSettings settings;
   std::mt19937_64 random;
   std::vector<AdsEvent> events;
   std::shared_ptr<const AdsSdk::Listener> listener;
   bool initialized = false;
   int liveBanners = 0;
-  std::map<std::pair<Clock::time_point, std::uint64_t>,
-           std::pair<AdsCallbackThread, std::function<void()>>>
-      jobs;
-  std::uint64_t nextJob = 0;
-  int running = 0;
-  bool stop = false;
-  std::thread worker;
+  // The SDK's own thread, made with the SDK and stopped with it (the ad objects may keep
+  // the state longer; what they ask for after that is dropped).
+  std::unique_ptr<CallbackWorker> worker;
 
   // Keeps the event and tells the listener (call without the lock held).
   void Record(AdsEventKind kind, AdFormat format, const std::string& unit);
@@ -46,7 +41,6 @@ struct AdsSdk::State {
   bool DecideFillLocked(AdFormat format, const std::string& unit, bool& knownUnit);
   // Runs fn after `delay` seconds on `thread` (main: through the dispatcher).
   void Deliver(double delaySeconds, AdsCallbackThread thread, std::function<void()> fn);
-  void WorkerLoop();
 };
 
 }  // namespace platform
