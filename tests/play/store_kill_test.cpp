@@ -20,6 +20,7 @@
 
 #include "app/autoplay_player.h"
 #include "core/event_manager.h"
+#include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "engine/log.h"
 #include "platform/data_folder.h"
@@ -59,8 +60,14 @@ class ChangeReporter {
     for (const auto& [what, value] : _held) WriteLine(_fd, what.c_str(), value);
     _held.clear();
   }
-  // The hub announces a wallet or diamond change after it is stored (or held).
-  void OnWallet() { Report("wallet", GameDataManager::GetTotalGoldCollected()); }
+  // The hub announces a wallet or diamond change after it is stored (or held). Each
+  // episode keeps a wallet of its own, and the coin bar shows the selected one's.
+  void OnWallet() {
+    static constexpr const char* kWallets[] = {"wallet", "wallet2", "wallet3"};
+    const int e = GameController::EpisodeSelectId;
+    if (e >= 0 && e < GameDataManager::kEpisodeCount)
+      Report(kWallets[e], GameDataManager::GetTotalGoldCollected(e));
+  }
   void OnDiamond() { Report("diamond", GameDataManager::GetTotalDiamondCollected()); }
 
  private:
@@ -199,6 +206,8 @@ TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
       double stored;
     } checks[] = {
         {"wallet", save.Load<float>("TotalCoinCollect", 0.0f)},
+        {"wallet2", save.Load<float>("TotalCoinCollect2", 0.0f)},
+        {"wallet3", save.Load<float>("TotalCoinCollect3", 0.0f)},
         {"diamond", save.Load<float>("TotalDiamondCollect", 0.0f)},
         {"serve", save.Load<float>("PorridgeServe", 0.0f)},
         {"wins", static_cast<double>(prefs.GetInt("TotalGameWin", 0))},
