@@ -19,6 +19,7 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/scene.h"
+#include "tests/support/frame_pixels.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ const char* kCatalog = R"({"sprites": {
   "t/card": {"shape": "roundrect", "color": "#fff5e1ff", "w": 4.0, "h": 3.0, "corner": 0.4}
 }})";
 
-std::vector<Uint32> ReadFrame(SDL_Renderer* sdl) {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(sdl, &w, &h);
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-  return pixels;
-}
+using test::ReadFrame;
 
 // Pixels whose colour differs by more than rounding.
 std::size_t Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {

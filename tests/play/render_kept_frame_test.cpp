@@ -17,17 +17,11 @@
 #include "engine/game_object.h"
 #include "screens/ui_game_result.h"
 #include "tests/play/stall_world.h"
+#include "tests/support/frame_pixels.h"
 
 namespace {
 
-std::vector<Uint32> ReadFrame(SDL_Renderer* sdl) {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(sdl, &w, &h);
-  std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-  return pixels;
-}
+using test::ReadFrame;
 
 // Pixels inside a patch of clearly different colour at least five pixels across: what a
 // stale or missing picture leaves. Two renderers whose texture caches made a picture at
