@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/slot_chain.h"
 
 namespace engine {
 
@@ -28,14 +29,8 @@ RoutineHandle CoroutineRunner::Start(Component& owner, Routine routine) {
   e.alive = true;
   e.running = false;
   e.linked = true;
-  e.prev = owner.routineTail_;
-  e.next = kNone;
-  if (e.prev != kNone) {
-    slots_[e.prev].next = slot;
-  } else {
-    owner.routineHead_ = slot;
-  }
-  owner.routineTail_ = slot;
+  slot_chain::Append(slots_, &Entry::prev, &Entry::next, owner.routineHead_, owner.routineTail_,
+                     slot);
   order_.push_back(slot);
   const std::uint64_t id = e.id;
   Step(slot);
@@ -65,18 +60,8 @@ void CoroutineRunner::Step(std::uint32_t slot) {
 void CoroutineRunner::Unlink(Entry& e, std::uint32_t slot) {
   if (!e.linked) return;
   e.linked = false;
-  (void)slot;
-  if (e.prev != kNone) {
-    slots_[e.prev].next = e.next;
-  } else {
-    e.owner->routineHead_ = e.next;
-  }
-  if (e.next != kNone) {
-    slots_[e.next].prev = e.prev;
-  } else {
-    e.owner->routineTail_ = e.prev;
-  }
-  e.prev = e.next = kNone;
+  slot_chain::Unlink(slots_, &Entry::prev, &Entry::next, &e.owner->routineHead_,
+                     &e.owner->routineTail_, slot);
 }
 
 void CoroutineRunner::Kill(std::uint32_t slot) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/slot_chain.h"
 
 namespace engine {
 
@@ -24,14 +25,8 @@ void InvokeRunner::Add(Component& owner, std::string_view name, double due, floa
   e.repeating = repeating;
   e.alive = true;
   e.fn = std::move(fn);
-  e.prev = owner.invokeTail_;
-  e.next = kNone;
-  if (e.prev != kNone) {
-    slots_[e.prev].next = slot;
-  } else {
-    owner.invokeHead_ = slot;
-  }
-  owner.invokeTail_ = slot;
+  slot_chain::Append(slots_, &Entry::prev, &Entry::next, owner.invokeHead_, owner.invokeTail_,
+                     slot);
   order_.push_back(slot);
 }
 
@@ -41,17 +36,8 @@ void InvokeRunner::Kill(std::uint32_t slot) {
   if (!e.alive) return;
   e.alive = false;
   dirty_ = true;
-  if (e.prev != kNone) {
-    slots_[e.prev].next = e.next;
-  } else {
-    e.owner->invokeHead_ = e.next;
-  }
-  if (e.next != kNone) {
-    slots_[e.next].prev = e.prev;
-  } else {
-    e.owner->invokeTail_ = e.prev;
-  }
-  e.prev = e.next = kNone;
+  slot_chain::Unlink(slots_, &Entry::prev, &Entry::next, &e.owner->invokeHead_,
+                     &e.owner->invokeTail_, slot);
   e.fn = nullptr;  // a call running now was moved out first
 }
 

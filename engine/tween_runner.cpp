@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
+#include "engine/slot_chain.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -263,14 +264,8 @@ void TweenRunner::Link(std::uint32_t index) {
   auto* go = static_cast<GameObject*>(Object::Find(d.target));
   if (!go) return;
   d.linked = true;
-  d.prevOfTarget = go->tweenTail_;
-  d.nextOfTarget = kNoSlot;
-  if (d.prevOfTarget != kNoSlot) {
-    slots_[d.prevOfTarget].nextOfTarget = index;
-  } else {
-    go->tweenHead_ = index;
-  }
-  go->tweenTail_ = index;
+  slot_chain::Append(slots_, &Data::prevOfTarget, &Data::nextOfTarget, go->tweenHead_,
+                     go->tweenTail_, index);
 }
 
 void TweenRunner::Unlink(std::uint32_t index) {
@@ -278,17 +273,8 @@ void TweenRunner::Unlink(std::uint32_t index) {
   if (!d.linked) return;
   d.linked = false;
   auto* go = static_cast<GameObject*>(Object::Find(d.target));  // null once it is gone
-  if (d.prevOfTarget != kNoSlot) {
-    slots_[d.prevOfTarget].nextOfTarget = d.nextOfTarget;
-  } else if (go) {
-    go->tweenHead_ = d.nextOfTarget;
-  }
-  if (d.nextOfTarget != kNoSlot) {
-    slots_[d.nextOfTarget].prevOfTarget = d.prevOfTarget;
-  } else if (go) {
-    go->tweenTail_ = d.prevOfTarget;
-  }
-  d.prevOfTarget = d.nextOfTarget = kNoSlot;
+  slot_chain::Unlink(slots_, &Data::prevOfTarget, &Data::nextOfTarget,
+                     go ? &go->tweenHead_ : nullptr, go ? &go->tweenTail_ : nullptr, index);
 }
 
 void TweenRunner::SetTarget(Tween t, ObjectId target) {
