@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +57,13 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+void AppendNumber(std::string& out, unsigned long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // makes the rename itself durable; a failure here loses nothing already there
@@ -102,14 +109,25 @@ BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::s
 
 bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  // Built by appending: g++ 12 at -O3 misreads `"." + std::string` as an overlapping copy.
-  std::string name = ".";
-  name.append(file.filename().string());
-  name.append(".tmp-");
-  name.append(std::to_string(::getpid()));
-  name.append("-");
-  name.append(std::to_string(++counter));
-  const std::filesystem::path temp = file.parent_path() / name;
+  // "<folder>/.<name>.tmp-<pid>-<n>" and "<folder>", made in room kept by the thread: a file
+  // written again and again (a saved game) costs no allocation.
+  static thread_local std::string temp;
+  static thread_local std::string folder;
+  const std::string& path = file.native();
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  if (slash == std::string::npos) {
+    folder.clear();  // no folder named: nothing to sync, as before
+  } else {
+    folder.assign(path, 0, slash == 0 ? 1 : slash);
+  }
+  temp.assign(path, 0, nameAt);
+  temp += '.';
+  temp.append(path, nameAt, std::string::npos);
+  temp += ".tmp-";
+  AppendNumber(temp, static_cast<unsigned long>(::getpid()));
+  temp += '-';
+  AppendNumber(temp, ++counter);
   auto fail = [&](const char* what) {
     const int err = errno;
     ::unlink(temp.c_str());  // our own temporary file, never the old bytes
@@ -126,7 +144,7 @@ bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string
   if (::fsync(fd.get()) != 0) return fail("flush");
   if (!fd.Close()) return fail("close");
   if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename");
-  SyncFolder(file.parent_path());
+  SyncFolder(folder);
   return true;
 }
 

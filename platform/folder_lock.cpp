@@ -15,11 +15,33 @@
 
 namespace platform {
 
+namespace {
+
+// "<folder>/lock", made in room kept by the thread: a folder locked again and again (the
+// cloud folder, at every request) costs no allocation.
+const char* LockFile(const std::filesystem::path& folder) {
+  static thread_local std::string file;
+  file.assign(folder.native());
+  if (!file.empty() && file.back() != '/') file += '/';
+  file += "lock";
+  return file.c_str();
+}
+
+int OpenLockFile(const char* file) {
+  return ::open(file, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+}  // namespace
+
 FolderLock::FolderLock(const std::filesystem::path& folder, double waitSeconds) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path file = folder / "lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const char* file = LockFile(folder);
+  int fd = OpenLockFile(file);
+  if (fd < 0 && errno == ENOENT) {
+    // The folder isn't there yet.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    fd = OpenLockFile(LockFile(folder));
+  }
   if (fd < 0) {
     engine::Log::Error("Can't lock " + folder.string() + ": " + std::strerror(errno));
     return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -67,47 +68,125 @@ bool IsCount(const nlohmann::json* v) {
   return v != nullptr && (v->is_number_unsigned() || (v->is_number_integer() && *v >= 0));
 }
 
-// A saved game's file: one line of JSON saying what it is, then exactly `size` bytes.
-std::string SavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data) {
-  const nlohmann::json header = {{"version", game.version},
-                                 {"played_time_ms", game.playedTime.count()},
-                                 {"description", game.description},
-                                 {"modified_ms", game.lastModifiedMs},
-                                 {"size", data.size()}};
-  std::string out = Dump(header);
+// A saved game's file: one line of JSON saying what it is, then exactly `size` bytes. The
+// line is what nlohmann's dump makes of the header object (keys in its sorted order, no
+// spaces); a description of plain printable ASCII is written here directly, any other
+// through the library, so the bytes are the same either way.
+bool IsPlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+  });
+}
+
+template <class Int>
+void AppendInt(std::string& out, Int value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void WriteSavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data,
+                        std::string& out) {
+  out.clear();
+  if (IsPlainText(game.description)) {
+    out.append("{\"description\":\"").append(game.description).append("\",\"modified_ms\":");
+    AppendInt(out, game.lastModifiedMs);
+    out.append(",\"played_time_ms\":");
+    AppendInt(out, static_cast<std::int64_t>(game.playedTime.count()));
+    out.append(",\"size\":");
+    AppendInt(out, data.size());
+    out.append(",\"version\":");
+    AppendInt(out, game.version);
+    out += '}';
+  } else {
+    const nlohmann::json header = {{"version", game.version},
+                                   {"played_time_ms", game.playedTime.count()},
+                                   {"description", game.description},
+                                   {"modified_ms", game.lastModifiedMs},
+                                   {"size", data.size()}};
+    out = Dump(header);
+  }
   out += '\n';
   out.append(data.begin(), data.end());
-  return out;
+}
+
+// The header's fields, as counts.
+struct SavedGameHeader {
+  std::uint64_t version = 0;
+  std::uint64_t played = 0;
+  std::uint64_t modified = 0;
+  std::uint64_t size = 0;
+};
+
+// Reads a header exactly as WriteSavedGameFile writes one with a plain description; false
+// for anything else, which the full parser then judges.
+bool ReadPlainHeader(std::string_view line, SavedGameHeader& h, std::string& description) {
+  auto literal = [&](std::string_view text) {
+    if (line.substr(0, text.size()) != text) return false;
+    line.remove_prefix(text.size());
+    return true;
+  };
+  auto count = [&](std::uint64_t& value) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] >= '0' && line[n] <= '9') ++n;
+    if (n == 0 || (n > 1 && line[0] == '0')) return false;
+    const auto [end, ec] = std::from_chars(line.data(), line.data() + n, value);
+    if (ec != std::errc() || end != line.data() + n) return false;
+    line.remove_prefix(n);
+    return true;
+  };
+  if (!literal("{\"description\":\"")) return false;
+  const auto quote = line.find('"');
+  if (quote == std::string_view::npos || !IsPlainText(line.substr(0, quote))) return false;
+  const std::string_view text = line.substr(0, quote);
+  line.remove_prefix(quote + 1);
+  if (!literal(",\"modified_ms\":") || !count(h.modified) || !literal(",\"played_time_ms\":") ||
+      !count(h.played) || !literal(",\"size\":") || !count(h.size) || !literal(",\"version\":") ||
+      !count(h.version) || line != "}") {
+    return false;
+  }
+  description.assign(text);
+  return true;
+}
+
+bool ParseHeader(std::string_view line, SavedGameHeader& h, std::string& description) {
+  if (ReadPlainHeader(line, h, description)) return true;
+  const auto header = nlohmann::json::parse(line.begin(), line.end(), nullptr,
+                                            /*allow_exceptions=*/false);
+  if (header.is_discarded() || !header.is_object()) return false;
+  const auto* version = Json::Find(header, "version");
+  const auto* played = Json::Find(header, "played_time_ms");
+  const auto* text = Json::Find(header, "description");
+  const auto* modified = Json::Find(header, "modified_ms");
+  const auto* size = Json::Find(header, "size");
+  if (!IsCount(version) || !IsCount(played) || !IsCount(modified) || !IsCount(size) ||
+      text == nullptr || !text->is_string()) {
+    return false;
+  }
+  h.version = version->get<std::uint64_t>();
+  h.played = played->get<std::uint64_t>();
+  h.modified = modified->get<std::uint64_t>();
+  h.size = size->get<std::uint64_t>();
+  description = text->get<std::string>();
+  return true;
 }
 
 bool ParseSavedGameFile(const std::string& bytes, SavedGameMetadata& game,
                         std::vector<std::uint8_t>& data) {
   const auto newline = bytes.find('\n');
   if (newline == std::string::npos || newline > kMaxHeaderBytes) return false;
-  const auto header =
-      nlohmann::json::parse(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(newline),
-                            nullptr, /*allow_exceptions=*/false);
-  if (header.is_discarded() || !header.is_object()) return false;
-  const auto* version = Json::Find(header, "version");
-  const auto* played = Json::Find(header, "played_time_ms");
-  const auto* description = Json::Find(header, "description");
-  const auto* modified = Json::Find(header, "modified_ms");
-  const auto* size = Json::Find(header, "size");
-  if (!IsCount(version) || !IsCount(played) || !IsCount(modified) || !IsCount(size) ||
-      description == nullptr || !description->is_string()) {
-    return false;
-  }
+  SavedGameHeader h;
+  if (!ParseHeader(std::string_view(bytes).substr(0, newline), h, game.description)) return false;
   const std::size_t rest = bytes.size() - newline - 1;
-  if (version->get<std::uint64_t>() == 0 || size->get<std::uint64_t>() != rest ||
-      rest > GamesService::kMaxSavedGameBytes ||
-      played->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX) ||
-      modified->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+  if (h.version == 0 || h.size != rest || rest > GamesService::kMaxSavedGameBytes ||
+      h.played > static_cast<std::uint64_t>(INT64_MAX) ||
+      h.modified > static_cast<std::uint64_t>(INT64_MAX)) {
     return false;
   }
-  game.version = version->get<std::uint64_t>();
-  game.playedTime = std::chrono::milliseconds(played->get<std::int64_t>());
-  game.description = description->get<std::string>();
-  game.lastModifiedMs = modified->get<std::int64_t>();
+  game.version = h.version;
+  game.playedTime = std::chrono::milliseconds(static_cast<std::int64_t>(h.played));
+  game.lastModifiedMs = static_cast<std::int64_t>(h.modified);
   data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
   return true;
 }
@@ -322,13 +401,13 @@ struct LocalGamesService::State {
 
   // Under the folder's lock: the stored game, version 0 when there is none; nullopt when
   // the file can't be read.
+  // `bytes` is room for the file's bytes.
   std::optional<SavedGameMetadata> LoadGame(const std::filesystem::path& file,
                                             const std::string& name,
-                                            std::vector<std::uint8_t>& data) {
+                                            std::vector<std::uint8_t>& data, std::string& bytes) {
     SavedGameMetadata game;
     game.name = name;
     data.clear();
-    std::string bytes;
     switch (BoundedFile::Read(file, kMaxHeaderBytes + GamesService::kMaxSavedGameBytes, bytes)) {
       case BoundedFile::Outcome::Missing:
         return game;
@@ -748,8 +827,31 @@ SavedGameStatus Refusal(const GamesServiceSettings& s, bool signedIn,
   return SavedGameStatus::Success;
 }
 
-std::filesystem::path GameFile(const std::filesystem::path& folder, const std::string& name) {
-  return folder / kSavedGamesFolder / (name + ".save");
+// What a thread's saved-game file work keeps from one request to the next (the worker's,
+// in practice): the paths of the latest folder and game, and room for the bytes, so that
+// saving the same game again allocates nothing.
+struct GameFiles {
+  std::filesystem::path folder;  // the paths below are made for this folder and name
+  std::string name;
+  std::filesystem::path savedGames;  // <folder>/saved_games
+  std::filesystem::path file;        // <folder>/saved_games/<name>.save
+  std::string bytes;                 // a file read, or about to be written
+  std::vector<std::uint8_t> stored;  // the stored data, when only its header is wanted
+
+  const std::filesystem::path& For(const std::filesystem::path& f, const std::string& n) {
+    if (file.empty() || f.native() != folder.native() || n != name) {
+      folder = f;
+      name = n;
+      savedGames = f / kSavedGamesFolder;
+      file = savedGames / (n + ".save");
+    }
+    return file;
+  }
+};
+
+GameFiles& ThreadGameFiles() {
+  static thread_local GameFiles files;
+  return files;
 }
 
 }  // namespace
@@ -793,8 +895,9 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
         done->game.name = name;
         if (done->status == SavedGameStatus::Success) {
           done->status = State::UnderLock(folder, wait, [&] {
+            GameFiles& files = ThreadGameFiles();
             auto data = std::make_shared<std::vector<std::uint8_t>>();
-            auto stored = state->LoadGame(GameFile(folder, name), name, *data);
+            auto stored = state->LoadGame(files.For(folder, name), name, *data, files.bytes);
             if (!stored) return SavedGameStatus::InternalError;
             done->game = std::move(*stored);
             done->game.isOpen = true;
@@ -899,9 +1002,9 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
         bool& settled = done->settled;
         if (status == SavedGameStatus::Success) {
           status = State::UnderLock(folder, wait, [&] {
-            const auto file = GameFile(folder, incoming.name);
-            std::vector<std::uint8_t> storedData;
-            auto stored = state->LoadGame(file, incoming.name, storedData);
+            GameFiles& files = ThreadGameFiles();
+            const std::filesystem::path& file = files.For(folder, incoming.name);
+            auto stored = state->LoadGame(file, incoming.name, files.stored, files.bytes);
             if (!stored) return SavedGameStatus::InternalError;
             if (conflict || stored->version != base) {
               // Another copy was saved since this one was opened: the longer played
@@ -915,8 +1018,9 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
             incoming.version = stored->version + 1;
             incoming.lastModifiedMs = NowMs();
             std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
-            if (!BoundedFile::WriteAtomically(file, SavedGameFile(incoming, data))) {
+            std::filesystem::create_directories(files.savedGames, ec);
+            WriteSavedGameFile(incoming, data, files.bytes);
+            if (!BoundedFile::WriteAtomically(file, files.bytes)) {
               return SavedGameStatus::InternalError;
             }
             result = std::move(incoming);

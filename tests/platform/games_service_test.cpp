@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -186,6 +187,65 @@ TEST_F(GamesServiceTest, SavedGameVersionsTravelToASecondDevice) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
+// The first line of a saved game is the header as the JSON library dumps it, whatever the
+// description holds (quotes, control characters, other scripts, bytes that aren't UTF-8),
+// and what was written reads back on another device.
+TEST_F(GamesServiceTest, TheHeaderLineIsTheLibrarysDumpOfTheMetadata) {
+  const std::vector<std::string> descriptions = {"",
+                                                 "Stage 12",
+                                                 std::string(300, 'd'),
+                                                 "say \"hi\" \\ back",
+                                                 "tab\tline\nbell\x07",
+                                                 "caf\xc3\xa9 \xe6\x97\xa5",
+                                                 "broken \xff\xfe end"};
+  Device first(cloud());
+  ASSERT_TRUE(first.SignIn());
+  Device second(cloud());
+  ASSERT_TRUE(second.SignIn());
+  SavedGameMetadata open = first.Open().game;
+  for (std::size_t i = 0; i < descriptions.size(); ++i) {
+    SavedGameMetadataUpdate update;
+    update.playedTime = milliseconds(1000 * static_cast<std::int64_t>(i) + 7);
+    update.description = descriptions[i];
+    // Built by appending: g++ 12 at -O3 misreads `"..." + std::string` as an overlapping copy.
+    std::string data = "SAVE|";
+    data.append(std::to_string(i)).append("\n\x01");
+    Result saved = first.Commit(open, data, update);
+    ASSERT_EQ(saved.status, SavedGameStatus::Success) << i;
+    const std::string bytes = ReadBytes(gameFile());
+    const auto newline = bytes.find('\n');
+    ASSERT_NE(newline, std::string::npos) << i;
+    const nlohmann::json expected = {{"version", saved.game.version},
+                                     {"played_time_ms", update.playedTime->count()},
+                                     {"description", descriptions[i]},
+                                     {"modified_ms", saved.game.lastModifiedMs},
+                                     {"size", data.size()}};
+    EXPECT_EQ(bytes.substr(0, newline),
+              expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        << i;
+    EXPECT_EQ(bytes.substr(newline + 1), data) << i;
+
+    Result there = second.Open();
+    EXPECT_EQ(there.game.version, saved.game.version) << i;
+    EXPECT_EQ(there.game.playedTime, *update.playedTime) << i;
+    EXPECT_EQ(there.game.description,
+              nlohmann::json::parse(bytes.substr(0, newline))["description"])
+        << i;
+    EXPECT_EQ(second.Read(there.game).bytes, data) << i;
+    open = first.Open().game;
+  }
+  // A header laid out otherwise (another writer's key order, spaces) still reads.
+  WriteBytes(gameFile(),
+             "{ \"version\": 3, \"size\": 2, \"played_time_ms\": 5, "
+             "\"description\": \"x\", \"modified_ms\": 9 }\nab");
+  Result other = second.Open();
+  EXPECT_EQ(other.game.version, 3u);
+  EXPECT_EQ(other.game.playedTime, milliseconds(5));
+  EXPECT_EQ(other.game.description, "x");
+  EXPECT_EQ(second.Read(other.game).bytes, "ab");
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
 struct ConflictCase {
   const char* name;
   bool forced;  // the settings' conflict, else a real one: both devices opened the same version
@@ -313,6 +373,33 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto& f) {
                      WriteBytes(f, Header(R"({"version":0,"played_time_ms":0,"description":"",)"
                                           R"("modified_ms":0,"size":1})",
+                                          "x"));
+                   }},
+        // The same faults in the writer's own layout.
+        DamageCase{"SizeDisagreesAsWritten",
+                   [](const auto& f) {
+                     WriteBytes(f, Header(R"({"description":"","modified_ms":0,)"
+                                          R"("played_time_ms":0,"size":9,"version":1})",
+                                          "short"));
+                   }},
+        DamageCase{"VersionZeroAsWritten",
+                   [](const auto& f) {
+                     WriteBytes(f, Header(R"({"description":"","modified_ms":0,)"
+                                          R"("played_time_ms":0,"size":1,"version":0})",
+                                          "x"));
+                   }},
+        DamageCase{"PlayedTimePastTheLimitAsWritten",
+                   [](const auto& f) {
+                     WriteBytes(f, Header(R"({"description":"","modified_ms":0,)"
+                                          R"("played_time_ms":9223372036854775808,"size":1,)"
+                                          R"("version":1})",
+                                          "x"));
+                   }},
+        DamageCase{"CountTooLongAsWritten",
+                   [](const auto& f) {
+                     WriteBytes(f, Header(R"({"description":"","modified_ms":0,)"
+                                          R"("played_time_ms":0,"size":1,)"
+                                          R"("version":99999999999999999999999})",
                                           "x"));
                    }},
         DamageCase{"TooLarge", [](const auto& f) { WriteBytes(f, std::string(100 * 1024, 'x')); }},
@@ -602,6 +689,14 @@ std::string WithSimulation(const std::string& sim) {
   return "{" + IdsJson() + R"(, "simulation": )" + sim + "}";
 }
 
+// `text` with its first `from` replaced by `to` (built by appending: g++ 12 at -O3 takes
+// std::string::replace here for an overlapping copy).
+std::string Replaced(const std::string& text, const std::string& from, const char* to) {
+  const auto at = text.find(from);
+  if (at == std::string::npos) return text;
+  return text.substr(0, at).append(to).append(text, at + from.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, GamesServiceBadSettings,
     ::testing::Values(
@@ -610,17 +705,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NoIds", R"({"simulation": {}})", "no \"ids\""},
         SettingsCase{"MissingId", R"({"ids": {"served_dish_10": "TESTSERVED00000010"}})",
                      "no id for \"served_dish_50\""},
-        SettingsCase{"ShortId",
-                     [] {
-                       std::string t = WithSimulation("{}");
-                       return t.replace(t.find("TESTENDING00000001"), 18, "TESTENDING");
-                     }(),
+        SettingsCase{"ShortId", Replaced(WithSimulation("{}"), "TESTENDING00000001", "TESTENDING"),
                      "the id of \"ending\""},
-        SettingsCase{"IdNotText",
-                     [] {
-                       std::string t = WithSimulation("{}");
-                       return t.replace(t.find("\"TESTBOARD000000001\""), 20, "7");
-                     }(),
+        SettingsCase{"IdNotText", Replaced(WithSimulation("{}"), "\"TESTBOARD000000001\"", "7"),
                      "the id of \"leaderboard\""},
         SettingsCase{"SimulationNotObject", WithSimulation("true"), "\"simulation\""},
         SettingsCase{"UnknownOutcome", WithSimulation(R"({"open": "maybe"})"), "\"open\""},
