@@ -22,7 +22,13 @@ float MissionProgress(int episode) {
 void EpisodeItem::UpdateProgress() {
   const float p = MissionProgress(_id);
   if (engine::Image* bar = _progress.Get()) bar->fillAmount = p;
-  if (engine::Text* text = _tProgress.Get()) text->text = NumberFormat::N0(p * 100.0f) + "%";
+  if (engine::Text* text = _tProgress.Get()) {
+    // Within the label's own string: the list redraws on every visit.
+    char shown[NumberFormat::kMaxN0Length + 2];
+    std::size_t n = NumberFormat::N0(p * 100.0f, shown, sizeof shown - 1);
+    shown[n++] = '%';
+    text->text.assign(shown, n);
+  }
 
   GameDataManager* data = GameDataManager::Instance;
   const bool stored = data != nullptr && _id >= 0 &&
@@ -40,13 +46,14 @@ void EpisodeItem::UpdateProgress() {
   }
   if (!open) {
     const float q = MissionProgress(_id - 1);
-    engine::Log::Info("progress " + std::to_string(_id) + " " + std::to_string(q));
+    engine::Log::Info([&] { return "progress " + std::to_string(_id) + " " + std::to_string(q); });
     if (q < 1.0f) {
       engine::SetShown(_unlockBar, true);
       engine::SetShown(_progressBar, false);
       return;
     }
-    engine::Log::Info("UnlockEpisode " + std::to_string(_id) + " " + std::to_string(q));
+    engine::Log::Info(
+        [&] { return "UnlockEpisode " + std::to_string(_id) + " " + std::to_string(q); });
     if (data != nullptr) data->UnlockEpisode(_id);
   }
   _isUnlocked = 1;

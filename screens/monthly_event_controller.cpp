@@ -87,11 +87,15 @@ void MonthlyEventController::Start() {
   }
   if (found != nullptr) {
     currentMonthlyEventData = found;
-    engine::Log::Info(std::string("Monthly event: ") + MonthName(found->Month) + " " +
-                      std::to_string(found->Year));
+    engine::Log::Info([&] {
+      return std::string("Monthly event: ") + MonthName(found->Month) + " " +
+             std::to_string(found->Year);
+    });
   } else {
-    engine::Log::Info("Monthly event: none for " + std::to_string(now.month) + "/" +
-                      std::to_string(now.year));
+    engine::Log::Info([&] {
+      return "Monthly event: none for " + std::to_string(now.month) + "/" +
+             std::to_string(now.year);
+    });
   }
 
   UpdateQuestPanel();

@@ -76,7 +76,7 @@ void MonthlyEventMenu::shortListEventData() {
     if (!data) continue;
     const int difference = MonthsBefore(*data, now);
     if (-difference >= 3) continue;  // three months ahead or more: not yet
-    engine::Log::Info("Monthly event row " + std::to_string(difference));
+    engine::Log::Info([&] { return "Monthly event row " + std::to_string(difference); });
     MonthlyEventItem* row = ObjectPool::Spawn(*MonthlyEventItemPrefab);
     if (row == nullptr) continue;
     engine::Transform& t = row->transform();

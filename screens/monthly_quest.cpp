@@ -17,16 +17,33 @@ const MonthlyEventData* CurrentMonth() {
 }  // namespace
 
 std::string MonthlyQuest::CountdownText(const platform::LocalDateTime& now) {
+  char text[96];
+  return std::string(text, CountdownText(now, text, sizeof text));
+}
+
+std::size_t MonthlyQuest::CountdownText(const platform::LocalDateTime& now, char* out,
+                                        std::size_t size) {
+  if (size == 0) return 0;
   const platform::LocalDateTime end = platform::Calendar::StartOfNextMonth(now);
   std::int64_t span = platform::Calendar::SecondsBetween(now, end);
   if (span < 0) span = 0;
   const long long days = span / 86400;
   const long long hours = span % 86400 / 3600;
   const long long minutes = span % 3600 / 60;
-  char text[96];
-  std::snprintf(text, sizeof text, "Event akan berakhir dalam %lld hari %lld:%02lld", days, hours,
-                minutes);
-  return text;
+  const int n = std::snprintf(out, size, "Event akan berakhir dalam %lld hari %lld:%02lld", days,
+                              hours, minutes);
+  if (n < 0) {
+    out[0] = '\0';
+    return 0;
+  }
+  return std::min(static_cast<std::size_t>(n), size - 1);
+}
+
+void MonthlyQuest::ShowCountdown() {
+  if (engine::Text* countdown = _tEventCountdown.Get()) {
+    char text[96];
+    countdown->text.assign(text, CountdownText(platform::LocalClock::Now(), text, sizeof text));
+  }
 }
 
 void MonthlyQuest::DrawBar(int point, float goalPoint, engine::Text* progress, engine::Image* fill,
@@ -61,19 +78,13 @@ void MonthlyQuest::ShowEvent(bool hasEvent, engine::GameObject* eventShown,
   }
 }
 
-void MonthlyQuest::Start() {
-  if (engine::Text* countdown = _tEventCountdown.Get()) {
-    countdown->text = CountdownText(platform::LocalClock::Now());
-  }
-}
+void MonthlyQuest::Start() { ShowCountdown(); }
 
 void MonthlyQuest::UpdateProgressUI(int point, float goalPoint) {
   const MonthlyEventData* month = CurrentMonth();
   ShowEvent(month != nullptr, _eventShown.Get(), _noEventShown.Get());
   if (month == nullptr) return;
-  if (engine::Text* countdown = _tEventCountdown.Get()) {
-    countdown->text = CountdownText(platform::LocalClock::Now());
-  }
+  ShowCountdown();
   if (engine::Image* icon = eventIcon.Get()) icon->sprite = month->eventIcon;
   DrawBar(point, goalPoint, tProgress.Get(), fillGoalProgress.Get(), minPos.Get(), maxPos.Get(),
           CursorArrow.Get(), cprogress, posX);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/component.h"
@@ -34,6 +35,8 @@ class MonthlyQuest : public engine::Component {
   // "Event akan berakhir dalam D hari H:MM": whole days, hours and minutes from `now` to
   // midnight at the start of the next month, whatever the language.
   static std::string CountdownText(const platform::LocalDateTime& now);
+  // The same into `out` (cut to size - 1 and ended with a 0); returns its length.
+  static std::size_t CountdownText(const platform::LocalDateTime& now, char* out, std::size_t size);
 
   // The bar's reading shared with the in-play bar: fill point / goalPoint; "n/goal" with n
   // held to 0..300; the marker at that share of the way from minPos to maxPos (y of
@@ -48,4 +51,8 @@ class MonthlyQuest : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  // Into the label's own string: the panel redraws on every visit to the stage selection.
+  void ShowCountdown();
 };

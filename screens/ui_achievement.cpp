@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -41,17 +40,42 @@ void SetFill(const engine::Ref<engine::Image>& image, float fill) {
   if (engine::Image* i = image.Get()) i->fillAmount = std::isfinite(fill) ? fill : 0.0f;
 }
 
-// "N2": two decimals, digits grouped by three.
-std::string N2(double value) {
-  if (!std::isfinite(value)) return NumberFormat::N0(value);
+// The labels below are built within the strings they have: the savings bar redraws on
+// every visit and on every step of a deposit's count.
+void AppendN0(std::string& out, double value) {
+  char text[NumberFormat::kMaxN0Length + 1];
+  out.append(text, NumberFormat::N0(value, text, sizeof text));
+}
+
+// "a<between>b", both in N0.
+void SetAmounts(const engine::Ref<engine::Text>& label, double a, std::string_view between,
+                double b) {
+  engine::Text* t = label.Get();
+  if (t == nullptr) return;
+  t->text.clear();
+  AppendN0(t->text, a);
+  t->text.append(between);
+  AppendN0(t->text, b);
+}
+
+// "N2" (two decimals, digits grouped by three) and a percent sign.
+void SetPercentage(const engine::Ref<engine::Text>& label, double value) {
+  engine::Text* t = label.Get();
+  if (t == nullptr) return;
+  t->text.clear();
+  if (!std::isfinite(value)) {
+    AppendN0(t->text, value);
+    t->text.push_back('%');
+    return;
+  }
   const double cents = std::round(value * 100.0);
   const double whole = std::trunc(cents / 100.0);
   const int rest = std::clamp(static_cast<int>(std::fabs(cents - whole * 100.0)), 0, 99);
-  std::string text = NumberFormat::N0(whole);
-  if (whole == 0.0 && cents < 0.0) text = "-" + text;
-  char decimals[16];
-  std::snprintf(decimals, sizeof decimals, "%02d", rest);
-  return text + "." + decimals;
+  if (whole == 0.0 && cents < 0.0) t->text.push_back('-');
+  AppendN0(t->text, whole);
+  const char decimals[] = {'.', static_cast<char>('0' + rest / 10),
+                           static_cast<char>('0' + rest % 10), '%'};
+  t->text.append(decimals, sizeof decimals);
 }
 
 // The nearest whole number, halves to even.
@@ -145,9 +169,9 @@ float UIAchievement::GetMissionProgress(int episodeId) {
 void UIAchievement::ShowGoal(float p, float goal) {
   const float shown = goal > 0.0f ? std::min(p, goal) : 0.0f;
   const float share = goal > 0.0f ? shown / goal : 0.0f;
-  SetText(_progressText, NumberFormat::N0(shown) + "/" + NumberFormat::N0(goal));
+  SetAmounts(_progressText, shown, "/", goal);
   SetFill(_progressBar, share);
-  SetText(_tProgressPercentage, N2(static_cast<double>(share) * 100.0) + "%");
+  SetPercentage(_tProgressPercentage, static_cast<double>(share) * 100.0);
 }
 
 void UIAchievement::UpdateProgressBar(bool checkEnding) {
@@ -249,7 +273,7 @@ void UIAchievement::CheckTargetMicroAchievement() {
     return;
   }
   const float shown = std::min(a, b);
-  SetText(_progressTextMicro, NumberFormat::N0(shown) + " / " + NumberFormat::N0(b));
+  SetAmounts(_progressTextMicro, shown, " / ", b);
   SetFill(_progressBarMicro, shown / b);
   if (a < b) {
     if (engine::Animator* anim = _animAchieve.Get()) anim->SetTrigger("triggerIdle");
@@ -347,11 +371,11 @@ void UIAchievement::ButtonTabung() {
   data->SaveAchievementProgress(e);
   if (goal - row->_progress <= 0.0f) row->_achieved = 1;
   ShowGoal(row->_progress, goal);
-  engine::Log::Info("targetProgressLeft " + std::to_string(left));
-  engine::Log::Info("jumlahYangDiTabung " + std::to_string(amount));
-  engine::Log::Info("Progress " + std::to_string(row->_progress));
-  engine::Log::Info("goal " + std::to_string(goal));
-  engine::Log::Info("normal " + std::to_string(row->_progress / goal));
+  engine::Log::Info([&] { return "targetProgressLeft " + std::to_string(left); });
+  engine::Log::Info([&] { return "jumlahYangDiTabung " + std::to_string(amount); });
+  engine::Log::Info([&] { return "Progress " + std::to_string(row->_progress); });
+  engine::Log::Info([&] { return "goal " + std::to_string(goal); });
+  engine::Log::Info([&] { return "normal " + std::to_string(row->_progress / goal); });
 }
 
 engine::Routine UIAchievement::PerformUpdateMicroProgress(float before, float after, float moved) {
@@ -370,8 +394,7 @@ engine::Routine UIAchievement::PerformUpdateMicroProgress(float before, float af
     const float k = std::clamp(t, 0.0f, 1.0f);
     // Past the target rung the bar stays full until the refresh moves on to the next one.
     const float v = std::min(microBefore + (microAfter - microBefore) * k, goalMicro);
-    SetText(_progressTextMicro,
-            NumberFormat::N0(RoundEven(v)) + " / " + NumberFormat::N0(goalMicro));
+    SetAmounts(_progressTextMicro, RoundEven(v), " / ", goalMicro);
     SetFill(_progressBarMicro, std::min(v / safeGoal, 1.0f));
     SetText(_tJumlahTabung, NumberFormat::N0(RoundEven(wallet - moved * k)));
     co_await Yielders::Get(0.01f);
@@ -382,8 +405,7 @@ engine::Routine UIAchievement::PerformUpdateMicroProgress(float before, float af
     AudioManager::Play("sfxCrowdYay");
   }
   AudioManager::Stop("sfxCoinLoop");
-  SetText(_progressTextMicro,
-          NumberFormat::N0(std::min(microAfter, goalMicro)) + " / " + NumberFormat::N0(goalMicro));
+  SetAmounts(_progressTextMicro, std::min(microAfter, goalMicro), " / ", goalMicro);
   SetFill(_progressBarMicro, std::min(microAfter / safeGoal, 1.0f));
   co_await Yielders::Get(1.0f);
   _animating = false;

@@ -11,7 +11,7 @@
 
 void UIBonusDiamond::ButtonClaimFreeDiamond() {
   const platform::LocalDateTime now = platform::LocalClock::Now();
-  engine::Log::Info(std::to_string(now.month) + " / " + std::to_string(now.year));
+  engine::Log::Info([&] { return std::to_string(now.month) + " / " + std::to_string(now.year); });
   GameController* controller = GameController::Instance;
   if (controller != nullptr) controller->ChangePopUpDialog(POPUP_DIALOG::HIDE);
   const bool inCampaign = now.year < kEndYear || (now.year == kEndYear && now.month < kEndMonth);

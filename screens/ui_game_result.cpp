@@ -89,8 +89,10 @@ void UIGameResult::OnDisable() {
 bool UIGameResult::IsPlayerWin() const {
   const StageManager* stage = StageManager::Instance;
   const bool win = _curPoint >= _pointGoal;
-  engine::Log::Info(std::string(win ? "WIN " : "LOSE ") +
-                    std::string(stage ? StageRules::NameOf(stage->CurRandomGameModeVariety) : ""));
+  engine::Log::Info([&] {
+    return std::string(win ? "WIN " : "LOSE ") +
+           std::string(stage ? StageRules::NameOf(stage->CurRandomGameModeVariety) : "");
+  });
   return win;
 }
 

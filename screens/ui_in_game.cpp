@@ -147,13 +147,15 @@ void UIInGame::OnGameStart() {
     const int drink = i < stage->_drinkUnlock.size() ? stage->_drinkUnlock[i] : 0;
     if (topping > 0) {
       engine::SetShown(_topping[i], true);
-      engine::Log::Info("Unlock topping id " + std::to_string(i) + " Unlock " +
-                        std::to_string(topping));
+      engine::Log::Info([&] {
+        return "Unlock topping id " + std::to_string(i) + " Unlock " + std::to_string(topping);
+      });
     }
     if (drink > 0) {
       engine::SetShown(_drinks[i], true);
-      engine::Log::Info("Unlock topping id " + std::to_string(i) + " Unlock " +
-                        std::to_string(drink));
+      engine::Log::Info([&] {
+        return "Unlock topping id " + std::to_string(i) + " Unlock " + std::to_string(drink);
+      });
     }
   }
 

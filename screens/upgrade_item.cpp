@@ -115,8 +115,13 @@ void ApplyLock(const Row& row, UPGRADE_TYPE type, const engine::Ref<engine::Text
   const int e = GameController::EpisodeSelectId;
   const int stage = row._unlockAt - 100 * e - (type == UPGRADE_TYPE::DRINK ? 1 : 0);
   if (engine::Text* text = unlockText.Get()) {
-    text->text = (UIShop::IsEnglish() ? "Unlocked At Stage " : "Tersedia Setelah Stage Ke ") +
-                 std::to_string(stage);
+    // Written into the label's own string: the rows refresh on every tab change.
+    const std::string_view lead =
+        UIShop::IsEnglish() ? "Unlocked At Stage " : "Tersedia Setelah Stage Ke ";
+    char number[16];
+    const char* const end = std::to_chars(number, number + sizeof number, stage).ptr;
+    text->text.assign(lead);
+    text->text.append(number, static_cast<std::size_t>(end - number));
   }
   GameDataManager* data = GameDataManager::Instance.Get();
   const bool locked = data && data->GetStageUnlockCount() < row._unlockAt;
@@ -170,16 +175,40 @@ float UpgradeItem::EffectAt(const ToolsDataClass& tool, int level) {
 }
 
 std::string UpgradeItem::FormatShort(float value) {
-  // The shortest plain decimal that reads back as the same float: 4, 2.5, 0.1.
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buffer, result.ptr);
+  char buffer[kShortLength];
+  return std::string(FormatShort(value, buffer));
 }
 
+std::string_view UpgradeItem::FormatShort(float value, char (&out)[kShortLength]) {
+  // The shortest plain decimal that reads back as the same float: 4, 2.5, 0.1.
+  const auto result = std::to_chars(out, out + kShortLength, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return "0";
+  return std::string_view(out, static_cast<std::size_t>(result.ptr - out));
+}
+
+// The row's labels are written within the strings they have: the rows refresh on every tab
+// change, and a text built on the side would be a new string each time.
 void UpgradeItem::SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
   if (engine::Text* t = text.Get()) t->text.assign(value);
+}
+
+void UpgradeItem::SetLevelText(const engine::Ref<engine::Text>& text, int level) {
+  char buffer[16] = "LVL.";
+  const char* const end = std::to_chars(buffer + 4, buffer + sizeof buffer, level).ptr;
+  SetText(text, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+void UpgradeItem::SetAmountText(const engine::Ref<engine::Text>& text, float value) {
+  char buffer[NumberFormat::kMaxN0Length + 1];
+  SetText(text, std::string_view(buffer, NumberFormat::N0(value, buffer, sizeof buffer)));
+}
+
+void UpgradeItem::SetEffectText(const engine::Ref<engine::Text>& text, float value) {
+  engine::Text* t = text.Get();
+  if (!t) return;
+  char buffer[kShortLength];
+  t->text.assign(FormatShort(value, buffer));
+  t->text.append(_symbols);
 }
 
 void UpgradeItem::SetButtonEnabled(bool enabled) {
@@ -209,10 +238,10 @@ void UpgradeItem::SetUp(int id, std::string_view name, std::string_view descript
                     : levelNext >= ItemManager::maxLevel || level >= MAX_ROW_LEVEL;
 
   if (!_atMaximum) {
-    SetText(_tLevelBefore, "LVL." + std::to_string(level));
-    SetText(_tLevelAfter, "LVL." + std::to_string(levelNext));
-    SetText(_tPriceBefore, NumberFormat::N0(price));
-    SetText(_tPriceAfter, NumberFormat::N0(priceNext));
+    SetLevelText(_tLevelBefore, level);
+    SetLevelText(_tLevelAfter, levelNext);
+    SetAmountText(_tPriceBefore, price);
+    SetAmountText(_tPriceAfter, priceNext);
     float shownPrice = UpgradePrice;
     if (level >= FIRST_DIAMOND_LEVEL) {
       _currenciesType = CURRENCIES_TYPE::DIAMOND;
@@ -225,10 +254,10 @@ void UpgradeItem::SetUp(int id, std::string_view name, std::string_view descript
       _currenciesType = CURRENCIES_TYPE::DIAMOND;
       _upgradePriceDiamond = kDiamondPerLevel * static_cast<float>(level);
       shownPrice = _upgradePriceDiamond;
-      SetText(_tPriceBefore, FormatShort(price) + _symbols);
-      SetText(_tPriceAfter, FormatShort(priceNext) + _symbols);
+      SetEffectText(_tPriceBefore, price);
+      SetEffectText(_tPriceAfter, priceNext);
     }
-    SetText(_tUpgradePrice, NumberFormat::N0(shownPrice));
+    SetAmountText(_tUpgradePrice, shownPrice);
     if (engine::Image* icon = _itemCurrencies.Get())
       icon->sprite = CurrencyPicture(_currenciesType);
     const bool canPay = _currenciesType == CURRENCIES_TYPE::DIAMOND
@@ -238,7 +267,11 @@ void UpgradeItem::SetUp(int id, std::string_view name, std::string_view descript
   } else {
     SetText(_tLevelBefore, "LVL.MAX");
     SetText(_tLevelAfter, "");
-    SetText(_tPriceBefore, tool ? FormatShort(price) + _symbols : NumberFormat::N0(price));
+    if (tool) {
+      SetEffectText(_tPriceBefore, price);
+    } else {
+      SetAmountText(_tPriceBefore, price);
+    }
     SetText(_tPriceAfter, "");
     SetText(_tUpgradePrice, "MAX");
     SetButtonEnabled(false);
@@ -338,7 +371,8 @@ void UpgradeItem::UpdateContent() {
         if (row->_symbol == "s") row->_symbol = "Detik";
         _symbols = row->_symbol == "Detik" ? " Detik" : row->_symbol;
       }
-      ReplaceAll(desc, "[x]", FormatShort(effectNext));
+      char effectText[kShortLength];
+      ReplaceAll(desc, "[x]", FormatShort(effectNext, effectText));
       ReplaceAll(desc, "[y]", row->_symbol);
 
       // Tools are never locked.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -77,10 +78,17 @@ class UpgradeItem : public engine::Component {
 
   // The plain short form of a number.
   static std::string FormatShort(float value);
+  static constexpr std::size_t kShortLength = 64;
+  // The same into `out`; the view points into it.
+  static std::string_view FormatShort(float value, char (&out)[kShortLength]);
 
  private:
   void SetButtonEnabled(bool enabled);
   static void SetText(const engine::Ref<engine::Text>& text, std::string_view value);
+  static void SetLevelText(const engine::Ref<engine::Text>& text, int level);
+  static void SetAmountText(const engine::Ref<engine::Text>& text, float value);
+  // A tool's value followed by its unit.
+  void SetEffectText(const engine::Ref<engine::Text>& text, float value);
 
   int curLevel = 0;
   int nextLevel = 0;
