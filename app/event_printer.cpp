@@ -116,13 +116,15 @@ void EventPrinter::Update() {
   HouseAdLine(shown ? "shown" : "closed");
 }
 
+// Without an output a line is only counted: nothing is formatted.
 void EventPrinter::Begin(const char* event) {
   _length = 0;
+  if (_out == nullptr) return;
   Append("{\"t\":%.3f,\"event\":\"%s\"", static_cast<double>(engine::Time::time()), event);
 }
 
 void EventPrinter::Append(const char* format, ...) {
-  if (_length >= sizeof _line) return;
+  if (_out == nullptr || _length >= sizeof _line) return;
   va_list args;
   va_start(args, format);
   const int n = std::vsnprintf(_line + _length, sizeof _line - _length, format, args);
@@ -132,6 +134,7 @@ void EventPrinter::Append(const char* format, ...) {
 }
 
 void EventPrinter::AppendNumber(const char* key, double value, int decimals) {
+  if (_out == nullptr) return;
   // JSON has no infinity or NaN: a value without a number prints as null.
   if (std::isfinite(value)) {
     Append(",\"%s\":%.*f", key, decimals, value);
@@ -141,6 +144,7 @@ void EventPrinter::AppendNumber(const char* key, double value, int decimals) {
 }
 
 void EventPrinter::AppendString(const char* key, std::string_view value) {
+  if (_out == nullptr) return;
   Append(",\"%s\":\"", key);
   for (const char c : value) {
     const auto u = static_cast<unsigned char>(c);
@@ -156,9 +160,9 @@ void EventPrinter::AppendString(const char* key, std::string_view value) {
 }
 
 void EventPrinter::Finish() {
-  Append("}\n");
   ++_linesPrinted;
   if (_out == nullptr) return;
+  Append("}\n");
   std::fwrite(_line, 1, _length, _out);
   std::fflush(_out);  // a script reading a pipe sees each event as it happens
 }

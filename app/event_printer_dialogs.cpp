@@ -23,7 +23,7 @@ class DialogEventLines : public EventLines {
           out->AppendString("name", step.dialogue);
           out->Finish();
         }
-        Report::Line("dialog " + std::string(step.dialogue) + " begins");
+        Report::Line("dialog ", step.dialogue, " begins");
         break;
       case UIDialogManager::Step::Line:
         if (out != nullptr) {
@@ -42,7 +42,7 @@ class DialogEventLines : public EventLines {
           out->AppendString("name", step.dialogue);
           out->Finish();
         }
-        Report::Line("dialog " + std::string(step.dialogue) + " ends");
+        Report::Line("dialog ", step.dialogue, " ends");
         break;
     }
   }

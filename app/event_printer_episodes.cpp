@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "app/event_printer.h"
 #include "app/report.h"
@@ -15,6 +16,8 @@
 namespace app {
 
 namespace {
+
+static_assert(UIStageEvent::kStageCount <= 64, "the event stages' flags are kept in one word");
 
 class EpisodeEventLines : public EventLines {
  protected:
@@ -51,13 +54,21 @@ class EpisodeEventLines : public EventLines {
     _seen = true;
   }
 
-  // An event stage opened; the event reward claimed (its diamonds).
+  // An event stage opened; the event reward claimed (its diamonds). Read every frame and most
+  // frames change nothing: the flags are gathered into one word and compared at once.
   void EventStages(const GameDataManager& data) {
-    const std::size_t n = std::min(_eventOpen.size(), data._stageEventSaveDataList.size());
+    const std::size_t n =
+        std::min<std::size_t>(UIStageEvent::kStageCount, data._stageEventSaveDataList.size());
+    const StageSaveData* records = data._stageEventSaveDataList.data();
+    std::uint64_t open = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool open = data._stageEventSaveDataList[i]._isUnlocked;
-      if (open == _eventOpen[i]) continue;  // read every frame: most frames change nothing
-      if (_seen && open && !_eventOpen[i] && i > 0) {
+      open |= static_cast<std::uint64_t>(records[i]._isUnlocked) << i;
+    }
+    const std::uint64_t within = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const std::uint64_t opened = open & ~_eventOpen & within;
+    if (_seen && opened != 0) {
+      for (std::size_t i = 1; i < n; ++i) {
+        if ((opened >> i & 1) == 0) continue;
         if (EventPrinter* out = printer()) {
           out->Begin("event_stage_unlock");
           out->Append(",\"stage\":%d", static_cast<int>(i) + 1);
@@ -65,8 +76,8 @@ class EpisodeEventLines : public EventLines {
         }
         Report::Count("event stages opened");
       }
-      _eventOpen[i] = open;
     }
+    _eventOpen = (_eventOpen & ~within) | open;
     // What the list shows (it reads the stored flag at each refresh and after the claim).
     const UIStageEvent* list = UIStageEvent::Instance;
     const bool claimed = list != nullptr && list->claimed();
@@ -90,7 +101,7 @@ class EpisodeEventLines : public EventLines {
   int _episode = 0;
   int _bought = 0;
   std::array<bool, 2> _unlocked{};
-  std::array<bool, UIStageEvent::kStageCount> _eventOpen{};
+  std::uint64_t _eventOpen = 0;  // bit i: event stage i was open when last read
   bool _claimed = false;
 };
 

@@ -1,5 +1,6 @@
 // The screens' lines: each screen change with the screen it left, each popup change with
 // the popup it replaced.
+#include <cstdio>
 #include <string>
 
 #include "app/event_printer.h"
@@ -80,7 +81,9 @@ class ScreenEventLines : public EventLines {
       out->Append(",\"from\":\"%s\",\"to\":\"%s\"", from, to);
       out->Finish();
     }
-    Report::Line(std::string("screen ") + from + " -> " + to);
+    char text[96];
+    std::snprintf(text, sizeof text, "screen %s -> %s", from, to);
+    Report::Line(text);
   }
 
   void OnChangePopUpDialog(POPUP_DIALOG popup) {
@@ -110,9 +113,10 @@ class ResultEventLines : public EventLines {
   }
   // A win is recorded at the end of the count-up, or as the result is left before it.
   void Update() override {
+    if (!_pending) return;  // most frames: no result is waiting
     EventPrinter* out = printer();
     const UIGameResult* result = out != nullptr ? out->_result.Get() : nullptr;
-    if (!_pending || result == nullptr || !result->outcomeRecorded()) return;
+    if (result == nullptr || !result->outcomeRecorded()) return;
     _pending = false;
     const bool win = result->_stats == GAME_STATS::WIN;
     const StageManager* stage = StageManager::Instance;

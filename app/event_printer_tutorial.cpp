@@ -1,5 +1,4 @@
 // The tutorial's lines: each step the hand shows, and the end of the tutorial.
-#include <string>
 
 #include "app/event_printer.h"
 #include "app/report.h"
@@ -43,7 +42,7 @@ class TutorialEventLines : public EventLines {
       }
       out->Finish();
     }
-    Report::Line(std::string("tutorial: ") + (step != nullptr ? step : "EndTutorial"));
+    Report::Line("tutorial: ", step != nullptr ? step : "EndTutorial");
   }
 
  private:

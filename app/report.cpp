@@ -8,8 +8,10 @@ namespace app {
 
 namespace {
 
+// The kept lines as a ring: lines[(first + i) % kMaxLines] is the i-th oldest.
 struct State {
-  std::deque<std::string> lines;
+  std::vector<std::string> lines;
+  std::size_t first = 0;
   long long dropped = 0;
   std::vector<std::pair<std::string, long long>> counters;
   bool echo = false;
@@ -22,17 +24,27 @@ State& state() {
 
 }  // namespace
 
-void Report::Line(std::string text) {
+void Report::Line(std::string_view text) { Line(text, {}, {}); }
+
+void Report::Line(std::string_view head, std::string_view middle, std::string_view tail) {
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "[%8.3f s] ", static_cast<double>(engine::Time::time()));
-  std::string line = stamp + std::move(text);
-  if (state().echo) std::printf("%s\n", line.c_str());
+  const int n =
+      std::snprintf(stamp, sizeof stamp, "[%8.3f s] ", static_cast<double>(engine::Time::time()));
   State& s = state();
-  if (s.lines.size() >= Report::kMaxLines) {
-    s.lines.pop_front();
+  std::string* line = nullptr;
+  if (s.lines.size() < Report::kMaxLines) {
+    line = &s.lines.emplace_back();
+  } else {
+    // Full: the oldest line's string takes the new one.
+    line = &s.lines[s.first];
+    s.first = (s.first + 1) % Report::kMaxLines;
     ++s.dropped;
   }
-  s.lines.push_back(std::move(line));
+  line->assign(stamp, n > 0 ? static_cast<std::size_t>(n) : 0);
+  line->append(head);
+  line->append(middle);
+  line->append(tail);
+  if (s.echo) std::printf("%s\n", line->c_str());
 }
 
 void Report::Count(std::string_view counter, long long delta) {
@@ -54,7 +66,15 @@ long long Report::Counter(std::string_view counter) {
 
 void Report::SetEcho(bool echo) { state().echo = echo; }
 
-const std::deque<std::string>& Report::lines() { return state().lines; }
+std::vector<std::string> Report::lines() {
+  const State& s = state();
+  std::vector<std::string> out;
+  out.reserve(s.lines.size());
+  for (std::size_t i = 0; i < s.lines.size(); ++i) {
+    out.push_back(s.lines[(s.first + i) % s.lines.size()]);
+  }
+  return out;
+}
 
 long long Report::droppedLines() { return state().dropped; }
 
@@ -70,7 +90,10 @@ std::string Report::Text() {
     out += std::to_string(state().dropped);
     out += " earlier lines left out)\n";
   }
-  for (const std::string& l : state().lines) out += l + "\n";
+  for (const std::string& l : lines()) {
+    out += l;
+    out += '\n';
+  }
   for (const auto& [name, value] : state().counters) {
     out += name + ": " + std::to_string(value) + "\n";
   }
@@ -79,6 +102,7 @@ std::string Report::Text() {
 
 void Report::Clear() {
   state().lines.clear();
+  state().first = 0;
   state().dropped = 0;
   state().counters.clear();
 }

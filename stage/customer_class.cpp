@@ -181,7 +181,14 @@ void CustomerClass::Update() {
       mood = 1;
     }
     _moodIdleState = mood;
-    if (engine::Animator* body = _bodyAnim.Get()) body->SetInteger("mood", mood);
+    if (engine::Animator* body = _bodyAnim.Get()) {
+      // Set every frame, changed a few times a stage: only a change is written.
+      if (!(body->objectId() == _moodAnimator) || _moodParam < 0) {
+        _moodAnimator = body->objectId();
+        _moodParam = body->IntegerIndex("mood");
+      }
+      if (_moodParam < 0 || body->GetInteger(_moodParam) != mood) body->SetInteger("mood", mood);
+    }
   }
 
   if (_canForget) {

@@ -68,4 +68,7 @@ class CustomerClass : public engine::Component {
   // Set when the happy or angry face raised the end of the request: that happens
   // once per customer, so later patience changes never start a second end.
   bool _requestEnded = false;
+  // The body animator's "mood" slot, found once for the animator it was found in.
+  engine::ObjectId _moodAnimator;
+  int _moodParam = -1;
 };
