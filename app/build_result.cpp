@@ -89,6 +89,7 @@ void BuildResult(engine::Scene& s, engine::GameObject* menus, StallScene& scene,
         &Picture(s, "Piece", confetti, kPieces[i % 3], Vector3{}, Vector2{0.32f, 0.32f})
              ->gameObject());
   }
+  fall->Prepare();
   confetti->SetActive(false);
   result->_confeti = confetti;
 

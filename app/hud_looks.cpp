@@ -21,7 +21,11 @@ void IntroCardLook::LateUpdate() {
   engine::CanvasGroup* group = _group.Get();
   engine::GameObject* card = _card.Get();
   if (anim == nullptr || group == nullptr || card == nullptr) return;
-  if (!anim->IsInState("Intro")) {
+  if (!(anim->objectId() == _states)) {  // asked every frame: the name is looked up once
+    _states = anim->objectId();
+    _intro = anim->StateIndex("Intro");
+  }
+  if (!anim->IsInState(_intro)) {
     group->alpha = 0.0f;
     return;
   }

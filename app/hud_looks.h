@@ -23,6 +23,10 @@ class IntroCardLook : public engine::Component {
 
  protected:
   void LateUpdate() override;
+
+ private:
+  engine::ObjectId _states;  // the animator whose "Intro" index is kept
+  int _intro = -1;
 };
 
 // Shown only while the running stage has a time limit (the extra-time button).

@@ -8,10 +8,16 @@ namespace app {
 
 namespace {
 
-// The kept lines as a ring: lines[(first + i) % kMaxLines] is the i-th oldest.
+// The kept lines as a ring: ring[(first + i) % kMaxLines] is the i-th oldest of count. Its
+// strings are made with room for a usual line at the start, so adding one allocates nothing.
 struct State {
-  std::vector<std::string> lines;
+  static constexpr std::size_t kLineRoom = 160;
+  State() : ring(Report::kMaxLines) {
+    for (std::string& line : ring) line.reserve(kLineRoom);
+  }
+  std::vector<std::string> ring;
   std::size_t first = 0;
+  std::size_t count = 0;
   long long dropped = 0;
   std::vector<std::pair<std::string, long long>> counters;
   bool echo = false;
@@ -32,11 +38,11 @@ void Report::Line(std::string_view head, std::string_view middle, std::string_vi
       std::snprintf(stamp, sizeof stamp, "[%8.3f s] ", static_cast<double>(engine::Time::time()));
   State& s = state();
   std::string* line = nullptr;
-  if (s.lines.size() < Report::kMaxLines) {
-    line = &s.lines.emplace_back();
+  if (s.count < Report::kMaxLines) {
+    line = &s.ring[(s.first + s.count++) % Report::kMaxLines];
   } else {
     // Full: the oldest line's string takes the new one.
-    line = &s.lines[s.first];
+    line = &s.ring[s.first];
     s.first = (s.first + 1) % Report::kMaxLines;
     ++s.dropped;
   }
@@ -69,10 +75,8 @@ void Report::SetEcho(bool echo) { state().echo = echo; }
 std::vector<std::string> Report::lines() {
   const State& s = state();
   std::vector<std::string> out;
-  out.reserve(s.lines.size());
-  for (std::size_t i = 0; i < s.lines.size(); ++i) {
-    out.push_back(s.lines[(s.first + i) % s.lines.size()]);
-  }
+  out.reserve(s.count);
+  for (std::size_t i = 0; i < s.count; ++i) out.push_back(s.ring[(s.first + i) % s.ring.size()]);
   return out;
 }
 
@@ -101,8 +105,8 @@ std::string Report::Text() {
 }
 
 void Report::Clear() {
-  state().lines.clear();
   state().first = 0;
+  state().count = 0;
   state().dropped = 0;
   state().counters.clear();
 }

@@ -59,21 +59,33 @@ void StarPopLook::LateUpdate() {
 
 void ConfettiLook::OnEnable() { _time = 0.0f; }
 
+namespace {
+constexpr float kConfettiTop = 4.0f;
+constexpr float kConfettiFall = 8.0f;  // world units from top to bottom
+}  // namespace
+
+void ConfettiLook::Prepare() {
+  _falls.resize(_pieces.size());
+  for (std::size_t i = 0; i < _falls.size(); ++i) {
+    // A fixed pattern per piece: its column, speed, sway and start.
+    const float f = static_cast<float>(i);
+    _falls[i].x = -6.0f + std::fmod(f * 2.37f, 12.0f);
+    _falls[i].speed = 1.4f + std::fmod(f * 0.61f, 1.1f);
+    _falls[i].start = std::fmod(f * 0.37f, 1.0f) * kConfettiFall;
+  }
+}
+
 void ConfettiLook::LateUpdate() {
   _time += engine::Time::unscaledDeltaTime();
-  constexpr float kTop = 4.0f;
-  constexpr float kFall = 8.0f;  // world units from top to bottom
+  if (_falls.size() != _pieces.size()) Prepare();
   for (std::size_t i = 0; i < _pieces.size(); ++i) {
     engine::GameObject* piece = _pieces[i].Get();
     if (piece == nullptr) continue;
-    // A fixed pattern per piece: its column, speed, sway and start.
     const float f = static_cast<float>(i);
-    const float x = -6.0f + std::fmod(f * 2.37f, 12.0f);
-    const float speed = 1.4f + std::fmod(f * 0.61f, 1.1f);
-    const float start = std::fmod(f * 0.37f, 1.0f) * kFall;
-    const float fallen = std::fmod(start + _time * speed, kFall);
+    const float x = _falls[i].x;
+    const float fallen = std::fmod(_falls[i].start + _time * _falls[i].speed, kConfettiFall);
     const float sway = 0.25f * std::sin(_time * (1.5f + 0.2f * f) + f);
-    piece->transform().SetLocalPosition(engine::Vector3{x + sway, kTop - fallen, 0.0f});
+    piece->transform().SetLocalPosition(engine::Vector3{x + sway, kConfettiTop - fallen, 0.0f});
     piece->transform().SetLocalRotation(
         engine::Quaternion::Euler(0.0f, 0.0f, 180.0f * std::sin(_time * 2.0f + f)));
   }

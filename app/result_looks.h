@@ -53,11 +53,21 @@ class ConfettiLook : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> _pieces;
 
+  // Works out each piece's fixed pattern once the pieces are in (else at the first frame).
+  void Prepare();
+
  protected:
   void OnEnable() override;
   void LateUpdate() override;
 
  private:
+  // A piece's column, speed and start: the same every frame.
+  struct Fall {
+    float x = 0.0f;
+    float speed = 0.0f;
+    float start = 0.0f;
+  };
+  std::vector<Fall> _falls;
   float _time = 0.0f;
 };
 
