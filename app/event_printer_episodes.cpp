@@ -60,18 +60,25 @@ class EpisodeEventLines : public EventLines {
     const std::size_t n =
         std::min<std::size_t>(UIStageEvent::kStageCount, data._stageEventSaveDataList.size());
     const StageSaveData* records = data._stageEventSaveDataList.data();
+    // Eight at a time, each at a fixed place in its byte of the word.
     std::uint64_t open = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      open |= static_cast<std::uint64_t>(records[i]._isUnlocked) << i;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t eight = 0;
+      for (std::size_t k = 0; k < 8; ++k) {
+        eight |= static_cast<std::uint64_t>(records[i + k]._isUnlocked) << k;
+      }
+      open |= eight << i;
     }
+    for (; i < n; ++i) open |= static_cast<std::uint64_t>(records[i]._isUnlocked) << i;
     const std::uint64_t within = n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     const std::uint64_t opened = open & ~_eventOpen & within;
     if (_seen && opened != 0) {
-      for (std::size_t i = 1; i < n; ++i) {
-        if ((opened >> i & 1) == 0) continue;
+      for (std::size_t e = 1; e < n; ++e) {
+        if ((opened >> e & 1) == 0) continue;
         if (EventPrinter* out = printer()) {
           out->Begin("event_stage_unlock");
-          out->Append(",\"stage\":%d", static_cast<int>(i) + 1);
+          out->Append(",\"stage\":%d", static_cast<int>(e) + 1);
           out->Finish();
         }
         Report::Count("event stages opened");
