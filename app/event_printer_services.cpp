@@ -8,6 +8,7 @@
 //   {"t":30.0,"event":"link","kind":"mail","scheme":"mailto"}    scheme "" when refused
 //   {"t":31.0,"event":"quit"}
 // No link itself is printed: a mail link carries the device's details.
+#include <cstdio>
 #include <string>
 
 #include "app/event_printer.h"
@@ -109,10 +110,13 @@ class ServiceEventLines : public EventLines {
                   platform::StatusName(status));
       out->Finish();
     }
-    Report::Line(std::string("cloud load: ") + LoadName(outcome) +
-                 (outcome == CloudLoadOutcome::Error
-                      ? std::string(" (") + platform::StatusName(status) + ")"
-                      : std::string()));
+    if (outcome == CloudLoadOutcome::Error) {
+      char text[96];
+      std::snprintf(text, sizeof text, "%s (%s)", LoadName(outcome), platform::StatusName(status));
+      Report::Line("cloud load: ", text);
+    } else {
+      Report::Line("cloud load: ", LoadName(outcome));
+    }
   }
 
   void OnCloudSave(CloudSaveOutcome outcome, platform::SavedGameStatus status) {
@@ -126,7 +130,9 @@ class ServiceEventLines : public EventLines {
       if (outcome == CloudSaveOutcome::RefusedNotLoaded) out->Append(",\"reason\":\"not_loaded\"");
       out->Finish();
     }
-    Report::Count(std::string("cloud saves ") + what);
+    Report::Count(outcome == CloudSaveOutcome::Complete ? "cloud saves complete"
+                  : outcome == CloudSaveOutcome::Error  ? "cloud saves error"
+                                                        : "cloud saves refused");
   }
 
   void OnLink(SupportLink kind, const char* scheme) {

@@ -40,10 +40,16 @@ const std::string& ItemManager::PictureAt(const std::vector<std::string>& pictur
 
 std::string ItemManager::UpgradePictureOf(const std::vector<UpgradeAbleServeItem>& sets,
                                           int setIndex, int level, std::string_view current) {
-  if (!ItemIndexRules::InRange(sets, setIndex)) return std::string(current);
+  return std::string(UpgradePictureView(sets, setIndex, level, current));
+}
+
+std::string_view ItemManager::UpgradePictureView(const std::vector<UpgradeAbleServeItem>& sets,
+                                                 int setIndex, int level,
+                                                 std::string_view current) {
+  if (!ItemIndexRules::InRange(sets, setIndex)) return current;
   const UpgradeAbleServeItem& set = sets[static_cast<std::size_t>(setIndex)];
   const int picture =
       ItemIndexRules::UpgradePicture(level, static_cast<int>(set._upgradeSprites.size()));
-  if (!set._isAvailable || picture < 0) return std::string(current);
+  if (!set._isAvailable || picture < 0) return current;
   return set._upgradeSprites[static_cast<std::size_t>(picture)];
 }

@@ -79,6 +79,9 @@ class ItemManager : public engine::Component {
   // set `setIndex` exists, is available and has pictures; otherwise `current` unchanged.
   static std::string UpgradePictureOf(const std::vector<UpgradeAbleServeItem>& sets, int setIndex,
                                       int level, std::string_view current);
+  // The same without a copy: a view of the set's picture, or `current` itself.
+  static std::string_view UpgradePictureView(const std::vector<UpgradeAbleServeItem>& sets,
+                                             int setIndex, int level, std::string_view current);
 
  protected:
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game_data_manager.h"
@@ -55,9 +56,11 @@ struct UpgradePicture {
   // True when the picture changed.
   static bool Apply(engine::Image& image, const std::vector<UpgradeAbleServeItem>& sets,
                     int setIndex, int level) {
-    std::string picture = ItemManager::UpgradePictureOf(sets, setIndex, level, image.sprite);
+    // Asked at every drag and stage start: compared in place, copied only when it changes.
+    const std::string_view picture =
+        ItemManager::UpgradePictureView(sets, setIndex, level, image.sprite);
     if (picture == image.sprite) return false;
-    image.sprite = std::move(picture);
+    image.sprite.assign(picture);
     return true;
   }
   static bool Apply(engine::Image& image, const Source& source) {
