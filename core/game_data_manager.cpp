@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -94,20 +96,36 @@ constexpr StageKeys kEventStageKeys{"StageSaveDataEvent_stageUnlock_",
 static_assert(GameDataManager::kStagesPerEpisode == GameContentManager::MAX_STAGE);
 static_assert(GameDataManager::kUpgradeLevelCount == GameContentManager::PRICE_LIST_LENGTH);
 
-// "00" / "000" number formats: at least that many digits, zero padded.
-std::string Padded(int n, std::size_t width) {
-  std::string digits = std::to_string(n < 0 ? -static_cast<long long>(n) : n);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return n < 0 ? "-" + digits : digits;
+// A store key: a prefix and a number in the "00" / "000" formats (at least that many digits,
+// zero padded, a minus before them), held in a buffer of its own. Keys are made at every
+// save and load; the prefixes are this file's and short.
+class StoreKey {
+ public:
+  StoreKey(std::string_view prefix, int index, std::size_t width) {
+    const std::size_t room = sizeof text_ - kNumberRoom;
+    if (prefix.size() > room) {
+      engine::Log::Error("GameDataManager: store key prefix too long: " + std::string(prefix));
+      prefix = prefix.substr(0, room);
+    }
+    std::memcpy(text_, prefix.data(), prefix.size());
+    const long long magnitude = index < 0 ? -static_cast<long long>(index) : index;
+    const int n = std::snprintf(text_ + prefix.size(), kNumberRoom, "%s%0*lld",
+                                index < 0 ? "-" : "", static_cast<int>(width), magnitude);
+    size_ = prefix.size() + static_cast<std::size_t>(n > 0 ? n : 0);
+  }
+  operator std::string_view() const { return {text_, size_}; }  // NOLINT: reads as a key
+
+ private:
+  static constexpr std::size_t kNumberRoom = 24;
+  char text_[96];
+  std::size_t size_ = 0;
+};
+
+StoreKey Key(std::string_view prefix, int index, std::size_t width = 2) {
+  return StoreKey(prefix, index, width);
 }
 
-std::string Key(std::string_view prefix, int index, std::size_t width = 2) {
-  std::string key(prefix);
-  key += Padded(index, width);
-  return key;
-}
-
-std::string EpisodeKey(int episodeId) { return Key(kEpisodeUnlock, episodeId + 1, 3); }
+StoreKey EpisodeKey(int episodeId) { return Key(kEpisodeUnlock, episodeId + 1, 3); }
 
 template <class T>
 std::string Text(T value) {
@@ -147,9 +165,9 @@ void EnsureLength(std::vector<T>& list, int length) {
 
 void LoadStageRecord(const StageKeys& keys, int i, bool firstOfList, StageSaveData& record) {
   record._stageId = i;
-  const std::string unlockKey = Key(keys.unlock, i);
-  const std::string starKey = Key(keys.starCount, i);
-  const std::string scoreKey = Key(keys.highScore, i);
+  const StoreKey unlockKey = Key(keys.unlock, i);
+  const StoreKey starKey = Key(keys.starCount, i);
+  const StoreKey scoreKey = Key(keys.highScore, i);
   if (Store().KeyExists(unlockKey)) {
     record._isUnlocked = Store().Load<bool>(unlockKey, firstOfList);
     record._starCount = LoadOrWriteDefault<int>(starKey, 0);
@@ -214,7 +232,7 @@ void GameDataManager::LoadGameData() {
   // value until it is unlocked once.
   EnsureLength(_episodesUnlock, kMinEpisodeUnlockCount);
   for (std::size_t id = 0; id < _episodesUnlock.size(); ++id) {
-    const std::string key = EpisodeKey(static_cast<int>(id));
+    const StoreKey key = EpisodeKey(static_cast<int>(id));
     if (id == 0) {
       _episodesUnlock[id] = LoadOrWriteDefault<int>(key, 1);
     } else if (id == 1) {
