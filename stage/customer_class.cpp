@@ -79,7 +79,9 @@ void CustomerClass::SetUp(int slot, int spawnPosId) {
     body->SetInteger("mood", 0);
   }
   if (engine::Skeleton* skeleton = _skeletonAnim.Get()) {
-    skeleton->SetSkin(std::string(CustomerTypeName(look)));
+    // A customer taken again from the pool often keeps its look: nothing to change then.
+    const std::string_view skin = CustomerTypeName(look);
+    if (skeleton->skin() != skin) skeleton->SetSkin(std::string(skin));
   }
   if (engine::Animator* body = _bodyAnim.Get()) body->SetTrigger("IsIdle");
 
