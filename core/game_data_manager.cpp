@@ -183,13 +183,25 @@ void LoadStageRecord(const StageKeys& keys, int i, bool firstOfList, StageSaveDa
   Store().Save<double>(scoreKey, 0.0);
 }
 
+// Writes made together reach the file as one transaction (a commit each costs more than the
+// writes), all of them or none.
+class StoreGroup {
+ public:
+  StoreGroup() { Store().BeginGroup(); }
+  ~StoreGroup() { Store().EndGroup(); }
+  StoreGroup(const StoreGroup&) = delete;
+  StoreGroup& operator=(const StoreGroup&) = delete;
+};
+
 void StoreStageRecord(const StageKeys& keys, int i, const StageSaveData& record) {
+  const StoreGroup group;
   Store().Save<bool>(Key(keys.unlock, i), record._isUnlocked);
   Store().Save<int>(Key(keys.starCount, i), record._starCount);
   Store().Save<double>(Key(keys.highScore, i), record._highScore);
 }
 
 void StoreWallets() {
+  const StoreGroup group;
   for (int e = 0; e < GameDataManager::kEpisodeCount; ++e) {
     Store().Save<float>(kWalletKeys[e],
                         GameDataManager::CoinCollected[static_cast<std::size_t>(e)]);
