@@ -1,5 +1,10 @@
 #include "screens/monthly_event_controller.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "core/event_manager.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -14,8 +19,21 @@ namespace {
 
 platform::PreferenceStore& Prefs() { return platform::PreferenceStore::Instance(); }
 
-std::string KeyStem(const MonthlyEventData& data) {
-  return std::to_string(data.Year) + "_" + MonthlyEventController::MonthName(data.Month);
+constexpr std::string_view kPointSuffix = "_PointCollected";
+constexpr std::string_view kGoalSuffix = "_IsGoalComplete";
+
+// "<year>_<Month><suffix>", written into `out`: a point that lands in play saves the month
+// without making a key string.
+std::string_view Key(const MonthlyEventData& data, std::string_view suffix, char (&out)[64]) {
+  char* const last = out + sizeof out;
+  char* at = std::to_chars(out, last, data.Year).ptr;
+  const std::string_view month = MonthlyEventController::MonthName(data.Month);
+  for (std::string_view part : {std::string_view("_"), month, suffix}) {
+    const std::size_t n = std::min(part.size(), static_cast<std::size_t>(last - at));
+    std::memcpy(at, part.data(), n);
+    at += n;
+  }
+  return std::string_view(out, static_cast<std::size_t>(at - out));
 }
 
 }  // namespace
@@ -29,17 +47,20 @@ const char* MonthlyEventController::MonthName(Enum_Month month) {
 }
 
 std::string MonthlyEventController::PointKey(const MonthlyEventData& data) {
-  return KeyStem(data) + "_PointCollected";
+  char key[64];
+  return std::string(Key(data, kPointSuffix, key));
 }
 
 std::string MonthlyEventController::GoalKey(const MonthlyEventData& data) {
-  return KeyStem(data) + "_IsGoalComplete";
+  char key[64];
+  return std::string(Key(data, kGoalSuffix, key));
 }
 
 void MonthlyEventController::SaveMonthlyEventData(const MonthlyEventData& data) {
   platform::PreferenceStore& prefs = Prefs();
-  prefs.SetInt(PointKey(data), data.pointCollected);
-  prefs.SetInt(GoalKey(data), data.isGoalComplete ? 1 : 0);
+  char key[64];
+  prefs.SetInt(Key(data, kPointSuffix, key), data.pointCollected);
+  prefs.SetInt(Key(data, kGoalSuffix, key), data.isGoalComplete ? 1 : 0);
   prefs.Save();
 }
 
@@ -51,18 +72,20 @@ void MonthlyEventController::SaveMonthlyEventDataNewSaveData(MonthlyEventData& d
 
 void MonthlyEventController::LoadMonthlyEventData(MonthlyEventData& data) {
   platform::PreferenceStore& prefs = Prefs();
-  const std::string key = PointKey(data);
+  char pointKey[64];
+  const std::string_view key = Key(data, kPointSuffix, pointKey);
   if (!prefs.HasKey(key)) {
     SaveMonthlyEventDataNewSaveData(data);
     return;
   }
   const int stored = prefs.GetInt(key, 0);
   if (stored < 0) {
-    engine::Log::Warning("Monthly events: " + key + " holds " + std::to_string(stored) +
-                         "; counted as 0");
+    engine::Log::Warning("Monthly events: " + std::string(key) + " holds " +
+                         std::to_string(stored) + "; counted as 0");
   }
   data.pointCollected = stored < 0 ? 0 : stored;
-  data.isGoalComplete = prefs.GetInt(GoalKey(data), 0) == 1;
+  char goalKey[64];
+  data.isGoalComplete = prefs.GetInt(Key(data, kGoalSuffix, goalKey), 0) == 1;
 }
 
 void MonthlyEventController::Start() {
