@@ -194,8 +194,15 @@ void UIMenu::OnChangeGameScene(GAME_SCENE gameScene) {
   const bool keepStageView = gameScene == GAME_SCENE::INGAME || gameScene == GAME_SCENE::PAUSE ||
                              gameScene == GAME_SCENE::RESULT ||
                              gameScene == GAME_SCENE::EXIT_INGAMESCENE;
+  // The stage path stays on between the screens over it (shop, confirm, review, story):
+  // it is the largest panel, and turning it off and on again walked all of it twice.
+  const bool keepStagePath = gameScene == GAME_SCENE::SHOP ||
+                             gameScene == GAME_SCENE::STAGE_SELECTION ||
+                             gameScene == GAME_SCENE::STAGE_CONFIRM ||
+                             gameScene == GAME_SCENE::REVIEW || gameScene == GAME_SCENE::STORY_MENU;
   for (Panel panel : kScreenPanels) {
     if (keepStageView && panel == &UIMenu::_inGame) continue;
+    if (keepStagePath && panel == &UIMenu::_stageSelect) continue;
     Show(panel, false);
   }
   switch (gameScene) {

@@ -155,11 +155,15 @@ void UIShop::BuildRows() {
   ChangeTabs(kIngredientTab);
 }
 
-void UIShop::ShowIngredientsPanelOnly() {
-  engine::SetShown(_ingredientsTab, true);
-  engine::SetShown(_drinksTab, false);
-  engine::SetShown(_toolsTab, false);
+// A tab or row is switched only when it changes: turned off and on again it would walk
+// its whole subtree twice for nothing (the rows answer no enable or disable of their own).
+void UIShop::ShowTabOnly(int id) {
+  engine::SetShown(_ingredientsTab, id == kIngredientTab);
+  engine::SetShown(_drinksTab, id == kDrinkTab);
+  engine::SetShown(_toolsTab, id == kToolTab);
 }
+
+void UIShop::ShowIngredientsPanelOnly() { ShowTabOnly(kIngredientTab); }
 
 void UIShop::ChangeTabs(int id) {
   if (id < 0 || id >= TAB_COUNT) {
@@ -175,41 +179,34 @@ void UIShop::ChangeTabs(int id) {
       face->sprite = ItemManager::PictureAt(catalog->_tabsSprites, 1);
     }
   }
-  engine::SetShown(_ingredientsTab, false);
-  engine::SetShown(_drinksTab, false);
-  engine::SetShown(_toolsTab, false);
+  ShowTabOnly(id);
 
+  // An ingredient or drink tab shows the selected episode's rows only (the second
+  // episode's broth row stays hidden) and sets up those again.
   const int e = GameController::EpisodeSelectId;
+  const auto showEpisode = [e](const std::vector<engine::Ref<UpgradeItem>>& rows, int perEpisode,
+                               bool hideBroth) {
+    const int first = perEpisode * e;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int at = static_cast<int>(i);
+      const bool hidden = hideBroth && e == kHiddenRowEpisode && at == kHiddenIngredientRow;
+      engine::SetShown(rows[i], first >= 0 && at >= first && at < first + perEpisode && !hidden);
+    }
+    for (int i = first; i < first + perEpisode; ++i) {
+      if (!ItemIndexRules::InRange(rows, i)) break;
+      Refresh(rows[static_cast<std::size_t>(i)]);
+    }
+  };
   switch (id) {
     case kToolTab:
-      engine::SetShown(_toolsTab, true);
       for (const engine::Ref<UpgradeItem>& row : _upgradeToolItem) Refresh(row);
       break;
-    case kDrinkTab: {
-      engine::SetShown(_drinksTab, true);
-      for (const engine::Ref<UpgradeItem>& row : _upgradeDrinkItem) engine::SetShown(row, false);
-      const int first = kDrinkRowsPerEpisode * e;
-      for (int i = first; i < first + kDrinkRowsPerEpisode; ++i) {
-        if (!ItemIndexRules::InRange(_upgradeDrinkItem, i)) break;
-        const engine::Ref<UpgradeItem>& row = _upgradeDrinkItem[static_cast<std::size_t>(i)];
-        engine::SetShown(row, true);
-        Refresh(row);
-      }
+    case kDrinkTab:
+      showEpisode(_upgradeDrinkItem, kDrinkRowsPerEpisode, false);
       break;
-    }
-    case kIngredientTab: {
-      engine::SetShown(_ingredientsTab, true);
-      for (const engine::Ref<UpgradeItem>& row : _upgradeFoodItem) engine::SetShown(row, false);
-      const int first = kIngredientRowsPerEpisode * e;
-      for (int i = first; i < first + kIngredientRowsPerEpisode; ++i) {
-        if (!ItemIndexRules::InRange(_upgradeFoodItem, i)) break;
-        const engine::Ref<UpgradeItem>& row = _upgradeFoodItem[static_cast<std::size_t>(i)];
-        engine::SetShown(row, true);
-        Refresh(row);
-        if (e == kHiddenRowEpisode && i == kHiddenIngredientRow) engine::SetShown(row, false);
-      }
+    case kIngredientTab:
+      showEpisode(_upgradeFoodItem, kIngredientRowsPerEpisode, true);
       break;
-    }
     default:
       break;
   }

@@ -71,5 +71,6 @@ class UIShop : public engine::Component {
   void OnItemShopUpgrade(int id, int level);
   void BuildRows();
   void ShowIngredientsPanelOnly();
+  void ShowTabOnly(int id);
   UpgradeItem* SpawnRow(engine::Transform* container);
 };
