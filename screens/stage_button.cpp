@@ -1,5 +1,7 @@
 #include "screens/stage_button.h"
 
+#include <charconv>
+#include <cstddef>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -21,6 +23,15 @@ const std::string& FaceSprite(std::size_t index) {
   return catalog->_stageButtonSprites[index];
 }
 
+// Within the label's own string: every button is set up again on each visit to the path.
+void SetNumber(const engine::Ref<engine::Text>& label, int number) {
+  engine::Text* text = label.Get();
+  if (text == nullptr) return;
+  char digits[16];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text->text.assign(digits, static_cast<std::size_t>(end - digits));
+}
+
 }  // namespace
 
 int StageButton::EpisodeFirstIndex() { return GameController::EpisodeSelectId == 1 ? 100 : 0; }
@@ -31,7 +42,7 @@ void StageButton::SetUp(int id, bool unlocked, int starCount, double highscore) 
   (void)highscore;
   _id = id;
   if (_isEventButton) {
-    if (engine::Text* label = _tStage.Get()) label->text = std::to_string(id + 1);
+    SetNumber(_tStage, id + 1);
     if (auto* button = GetComponent<engine::Button>()) button->interactable = unlocked;
     for (std::size_t k = 0; k < _stars.size(); ++k) {
       engine::SetShown(_stars[k], unlocked && static_cast<int>(k) < starCount);
@@ -40,9 +51,7 @@ void StageButton::SetUp(int id, bool unlocked, int starCount, double highscore) 
     engine::SetShown(ArrowCurrentStage, false);
     return;
   }
-  if (engine::Text* label = _tStage.Get()) {
-    label->text = std::to_string(id - EpisodeFirstIndex() + 1);
-  }
+  SetNumber(_tStage, id - EpisodeFirstIndex() + 1);
   const StageManager* stage = StageManager::Instance;
   const bool current = stage != nullptr && id == stage->_curStage - 1;
   if (auto* button = GetComponent<engine::Button>()) button->interactable = current;

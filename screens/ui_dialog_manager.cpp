@@ -334,6 +334,14 @@ engine::Routine UIDialogManager::HideAfterFadeOut() {
 }
 
 void UIDialogManager::Update() {
+  // The usual frame: the line is out, no prompt is due and nothing was pressed.
+  if (!_isEnableNextDialog || textRecover > 0.0f || _pressed) Advance();
+#if PULZEN_DEV_BUILD
+  if (engine::Input::GetKeyDown(engine::KeyCode::B)) AssignDialog("StoryDialog_0001");
+#endif
+}
+
+void UIDialogManager::Advance() {
   const float dt = engine::Time::deltaTime();
   // Typing: at most one character a frame.
   if (!_isEnableNextDialog && textLen < textLenMax) {
@@ -372,7 +380,4 @@ void UIDialogManager::Update() {
       SetTexts(_textContent);
     }
   }
-#if PULZEN_DEV_BUILD
-  if (engine::Input::GetKeyDown(engine::KeyCode::B)) AssignDialog("StoryDialog_0001");
-#endif
 }

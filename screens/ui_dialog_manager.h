@@ -110,6 +110,8 @@ class UIDialogManager : public engine::Component {
   void Update() override;
 
  private:
+  // Typing, the prompt's delay and a press, one frame's worth.
+  void Advance();
   const platform::DialogueNode* CurrentNode() const;
   // The node's speaker: its name (or "") and id (or nobody).
   void ReadVariables(const platform::DialogueNode& node, std::string_view& name, int& id);
