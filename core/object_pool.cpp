@@ -8,16 +8,10 @@
 #include "engine/transform.h"
 
 namespace {
-// A copy that is gone, or going at the end of this frame, can't be handed out again.
-bool Usable(engine::Object* copy) {
-  if (!copy) return false;
-  engine::GameObject* object = dynamic_cast<engine::GameObject*>(copy);
-  if (!object) {
-    auto* component = dynamic_cast<engine::Component*>(copy);
-    if (!component) return false;
-    object = &component->gameObject();
-  }
-  return !object->destroyPending();
+// A free copy can be handed out again while it and its object live and are not going at the
+// end of this frame: then its object.
+engine::GameObject* UsableObject(engine::Object* copy, engine::GameObject* object) {
+  return copy != nullptr && object != nullptr && !object->destroyPending() ? object : nullptr;
 }
 
 engine::GameObject& ObjectOf(engine::Object& copy) {
@@ -54,17 +48,20 @@ engine::Object* ObjectPool::TakeFree(TemplateKey key, engine::Vector3 position,
   PoolList* list = FindPool(key);
   if (!list) return nullptr;
   engine::Object* found = nullptr;
+  engine::GameObject* owner = nullptr;
   std::size_t taken = 0;
   while (!found && taken < list->free.size()) {
-    engine::Object* candidate = list->free[taken].Get();
+    const FreeCopy& entry = list->free[taken];
     ++taken;
-    if (Usable(candidate)) found = candidate;
+    engine::Object* candidate = entry.copy.Get();
+    owner = UsableObject(candidate, entry.object.Get());
+    if (owner != nullptr) found = candidate;
   }
   // Oldest first: the usable copy and any dead entries before it leave the list.
   list->free.erase(list->free.begin(), list->free.begin() + static_cast<std::ptrdiff_t>(taken));
   if (!found) return nullptr;
 
-  engine::GameObject& object = ObjectOf(*found);
+  engine::GameObject& object = *owner;
   engine::Transform& t = object.transform();
   t.SetParent(nullptr, true);
   t.SetLocalPosition(position);
@@ -131,7 +128,8 @@ void ObjectPool::RecycleCopy(engine::Object& copy, engine::GameObject& object) {
     engine::Destroy(&object);
     return;
   }
-  list->free.emplace_back(pooled);
+  // `object` is the pooled copy's own object on both paths above.
+  list->free.push_back(FreeCopy{pooled, &object});
   // Order of the flat list doesn't matter: swap the last entry in.
   *tracked = templateLookup.back();
   templateLookup.pop_back();
@@ -145,8 +143,8 @@ int ObjectPool::CountFree(TemplateKey key) {
   PoolList* list = FindPool(key);
   if (!list) return 0;
   int count = 0;
-  for (const auto& copy : list->free) {
-    if (Usable(copy.Get())) ++count;
+  for (const FreeCopy& entry : list->free) {
+    if (UsableObject(entry.copy.Get(), entry.object.Get()) != nullptr) ++count;
   }
   return count;
 }

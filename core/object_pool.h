@@ -74,9 +74,15 @@ class ObjectPool : public engine::Component {
 
  private:
   using TemplateKey = const void*;
+  // A free copy and the object it lives on, kept side by side so that taking one needs no
+  // type test of the copy.
+  struct FreeCopy {
+    engine::Ref<engine::Object> copy;
+    engine::Ref<engine::GameObject> object;
+  };
   struct PoolList {
     TemplateKey key;
-    std::vector<engine::Ref<engine::Object>> free;  // oldest first
+    std::vector<FreeCopy> free;  // oldest first
   };
   struct Tracked {
     engine::ObjectId copy;
