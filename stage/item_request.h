@@ -12,7 +12,7 @@
 #include "engine/ui.h"
 
 // One entry of an order bubble: a dish with its wanted toppings, or one drink.
-class ItemRequest : public engine::Component {
+class ItemRequest final : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Image>> _itemImageList;
   engine::Ref<engine::TweenAnimation> tween;  // restarted when the entry is served

@@ -17,11 +17,11 @@
 // A dish on a serving desk: it takes base food from the pot and toppings from the
 // stations, and the player drags it to a customer or to the recycle bin. Made fresh from
 // the catalog's dish template for its desk; recycling it removes it.
-class ServeItem : public engine::Component,
-                  public engine::IBeginDragHandler,
-                  public engine::IDragHandler,
-                  public engine::IEndDragHandler,
-                  public engine::IDropHandler {
+class ServeItem final : public engine::Component,
+                        public engine::IBeginDragHandler,
+                        public engine::IDragHandler,
+                        public engine::IEndDragHandler,
+                        public engine::IDropHandler {
  public:
   static constexpr int kToppingPlaces = 10;  // one per topping slot
 
