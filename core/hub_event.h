@@ -132,7 +132,10 @@ class HubEvent {
       began = _epoch;
       count = _entries.size();
       whole = count <= kBatch;
-      if (whole) {
+      if (whole && _raising == 0) {
+        // No long raise under way: nothing is marked, and every entry was added before now.
+        for (const Entry& e : _entries) batch[copied++] = e.callback;
+      } else if (whole) {
         for (const Entry& e : _entries) {
           if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began)) {
             batch[copied++] = e.callback;
