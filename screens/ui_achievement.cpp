@@ -47,6 +47,13 @@ void AppendN0(std::string& out, double value) {
   out.append(text, NumberFormat::N0(value, text, sizeof text));
 }
 
+void SetAmount(const engine::Ref<engine::Text>& label, double value) {
+  engine::Text* t = label.Get();
+  if (t == nullptr) return;
+  t->text.clear();
+  AppendN0(t->text, value);
+}
+
 // "a<between>b", both in N0.
 void SetAmounts(const engine::Ref<engine::Text>& label, double a, std::string_view between,
                 double b) {
@@ -183,8 +190,7 @@ void UIAchievement::UpdateProgressBar(bool checkEnding) {
     engine::SetShown((*list)[static_cast<std::size_t>(e)], true);
   }
   // Mid-deposit the wallet is the animation's to show.
-  if (!_animating)
-    SetText(_tJumlahTabung, NumberFormat::N0(GameDataManager::GetTotalGoldCollected()));
+  if (!_animating) SetAmount(_tJumlahTabung, GameDataManager::GetTotalGoldCollected());
 
   GameDataManager* data = GameDataManager::Instance;
   AchievementDataClass* row = RowOf(e);
@@ -283,7 +289,7 @@ void UIAchievement::CheckTargetMicroAchievement() {
 void UIAchievement::OpenTabungConfirm() {
   engine::SetShown(_bonusGo, false);
   if (StageManager* stage = StageManager::Instance) _randomRewards = stage->GetUpgradeWorth();
-  SetText(_tRandomCoin, NumberFormat::N0(_randomRewards));
+  SetAmount(_tRandomCoin, _randomRewards);
   const AdMobController* ads = AdMobController::Instance;
   engine::SetShown(_bonusGo, ads != nullptr && ads->CheckIsRewardedReady());
   engine::SetShown(_confirmTabung, true);
@@ -326,7 +332,7 @@ void UIAchievement::ChangeMultiplier() {
 void UIAchievement::UpdateSavingButton() {
   _savingValue = _savingMultiply * 1000.0f;
   if (_savingValue == 0.0f) _savingValue = GameDataManager::GetTotalGoldCollected();
-  SetText(_tSaving, NumberFormat::N0(_savingValue));
+  SetAmount(_tSaving, _savingValue);
   CheckButtonSaving();
 }
 
@@ -396,7 +402,7 @@ engine::Routine UIAchievement::PerformUpdateMicroProgress(float before, float af
     const float v = std::min(microBefore + (microAfter - microBefore) * k, goalMicro);
     SetAmounts(_progressTextMicro, RoundEven(v), " / ", goalMicro);
     SetFill(_progressBarMicro, std::min(v / safeGoal, 1.0f));
-    SetText(_tJumlahTabung, NumberFormat::N0(RoundEven(wallet - moved * k)));
+    SetAmount(_tJumlahTabung, RoundEven(wallet - moved * k));
     co_await Yielders::Get(0.01f);
   }
   if (goalMicro > 0.0f && microAfter >= goalMicro) {

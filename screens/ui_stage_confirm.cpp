@@ -23,8 +23,19 @@
 namespace {
 
 // Into the label's own string, within the room it has.
-void SetText(const engine::Ref<engine::Text>& label, std::string_view text) {
+// Not inlined: g++ 12 at -O3 misreads the inlined assign of a short text as an overlap.
+[[gnu::noinline]] void SetText(const engine::Ref<engine::Text>& label, std::string_view text) {
   if (engine::Text* t = label.Get()) t->text.assign(text);
+}
+
+// An amount of the stage's row, or "-" without a row.
+void SetAmount(const engine::Ref<engine::Text>& label, bool hasRow, double value) {
+  if (!hasRow) {
+    SetText(label, "-");
+    return;
+  }
+  char text[NumberFormat::kMaxN0Length + 1];
+  SetText(label, std::string_view(text, NumberFormat::N0(value, text, sizeof text)));
 }
 
 void ChangePopUp(POPUP_DIALOG popup) {
@@ -76,11 +87,11 @@ void UIStageConfirm::Fill() {
   if (row == nullptr) {
     engine::Log::Warning("UIStageConfirm: no stage table row for stage " + std::to_string(s));
   }
-  SetText(_tTarget, row ? NumberFormat::N0(row->_star3) : "-");
-  SetText(_tTarget1, row ? NumberFormat::N0(row->_star1) : "-");
-  SetText(_tTarget2, row ? NumberFormat::N0(row->_star2) : "-");
-  SetText(_tTarget3, row ? NumberFormat::N0(row->_star3) : "-");
-  SetText(_tReward, row ? NumberFormat::N0(row->_gold_reward) : "-");
+  SetAmount(_tTarget, row, row ? row->_star3 : 0.0);
+  SetAmount(_tTarget1, row, row ? row->_star1 : 0.0);
+  SetAmount(_tTarget2, row, row ? row->_star2 : 0.0);
+  SetAmount(_tTarget3, row, row ? row->_star3 : 0.0);
+  SetAmount(_tReward, row, row ? row->_gold_reward : 0.0);
 
   const StageSaveData* record = RecordOf(s);
   const int n = record != nullptr ? std::clamp(record->_starCount, 0, 3) : 0;
@@ -119,7 +130,7 @@ void UIStageConfirm::HideOutOfEnergy() {
 
 void UIStageConfirm::PurchaseAddEnergy() {
   const float diamonds = GameDataManager::GetTotalDiamondCollected();
-  engine::Log::Info("Diamond " + NumberFormat::N0(diamonds));
+  engine::Log::Info([&] { return "Diamond " + NumberFormat::N0(diamonds); });
   if (diamonds >= kLifePrice) {
     AudioManager::Play("sfxButtonConfirm");
     platform::LivesService::Instance().GiveOneLife();
