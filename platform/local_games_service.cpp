@@ -215,6 +215,8 @@ struct LocalGamesService::State {
   std::filesystem::path folder;
   bool activated = false;
   bool signedIn = false;
+  // settings.usable && signedIn, kept as they change (under the mutex): asked every frame.
+  std::atomic<bool> authenticated{false};
   std::size_t signInTurn = 0;
   std::size_t openTurn = 0;
   std::size_t readTurn = 0;
@@ -259,6 +261,8 @@ struct LocalGamesService::State {
     return static_cast<std::uint32_t>(at - repeatedIds.begin());
   }
   void ClearRecord() { eventFirst = eventCount = 0; }
+  // Under the mutex, after settings or signedIn changed.
+  void NoteSignIn() { authenticated.store(settings.usable && signedIn, std::memory_order_release); }
   std::vector<GamesEvent> Recorded() const {
     std::vector<GamesEvent> out;
     out.reserve(eventCount);
@@ -532,6 +536,7 @@ LocalGamesService::LocalGamesService(GamesServiceSettings settings, std::filesys
     : state_(std::make_shared<State>()) {
   state_->settings = std::move(settings);
   state_->UseFolder(std::move(folder));
+  state_->NoteSignIn();
 }
 
 LocalGamesService::~LocalGamesService() = default;
@@ -540,6 +545,7 @@ void LocalGamesService::SetSettings(GamesServiceSettings settings) {
   std::lock_guard lock(state_->mutex);
   state_->settings = std::move(settings);
   state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
+  state_->NoteSignIn();
 }
 
 GamesServiceSettings LocalGamesService::settings() const {
@@ -562,6 +568,7 @@ void LocalGamesService::StartRun(GamesServiceSettings settings) {
   state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
   state_->activated = false;
   state_->signedIn = false;
+  state_->NoteSignIn();
   state_->ClearRecord();
   state_->knownUnlocked.clear();
   state_->knownStamp.reset();
@@ -608,6 +615,7 @@ void LocalGamesService::Authenticate(SignInCallback onDone) {
         {
           std::lock_guard lock(state->mutex);
           state->signedIn = answer;
+          state->NoteSignIn();
         }
         state->Record(answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed, {});
         state.reset();
@@ -616,8 +624,7 @@ void LocalGamesService::Authenticate(SignInCallback onDone) {
 }
 
 bool LocalGamesService::IsAuthenticated() const {
-  std::lock_guard lock(state_->mutex);
-  return state_->settings.usable && state_->signedIn;
+  return state_->authenticated.load(std::memory_order_acquire);
 }
 
 void LocalGamesService::SignOut() {
@@ -625,6 +632,7 @@ void LocalGamesService::SignOut() {
     std::lock_guard lock(state_->mutex);
     if (!state_->signedIn) return;
     state_->signedIn = false;
+    state_->NoteSignIn();
   }
   state_->Record(GamesEventKind::SignedOut, {});
 }

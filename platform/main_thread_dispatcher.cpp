@@ -27,6 +27,7 @@ MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get
 void MainThreadDispatcher::Post(engine::Action fn) {
   std::lock_guard lock(mutex_);
   queue_.push_back(std::move(fn));
+  queued_.store(queue_.size(), std::memory_order_release);
 }
 
 void MainThreadDispatcher::RunOnMainThread(engine::Action fn) {
@@ -60,10 +61,14 @@ std::size_t MainThreadDispatcher::Drain() {
     return 0;
   }
   if (draining_) return 0;  // a posted function draining again waits for the next frame
+  // One posted meanwhile on another thread runs at the next drain, as it would had it come
+  // a moment later; one posted on this thread is always seen.
+  if (queued_.load(std::memory_order_acquire) == 0) return 0;
   {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return 0;
     running_.swap(queue_);
+    queued_.store(0, std::memory_order_relaxed);
   }
   draining_ = true;
   std::size_t ran = 0;
@@ -81,6 +86,7 @@ void MainThreadDispatcher::BindToCurrentThread() { mainThread_.store(std::this_t
 void MainThreadDispatcher::Clear() {
   std::lock_guard lock(mutex_);
   queue_.clear();
+  queued_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace platform

@@ -50,6 +50,8 @@ class MainThreadDispatcher {
   mutable std::mutex mutex_;
   std::vector<engine::Action> queue_;
   std::vector<engine::Action> running_;  // reused so a drain doesn't allocate
+  // How many are queued, read without the lock: most frames find nothing to run.
+  std::atomic<std::size_t> queued_{0};
   std::atomic<std::thread::id> mainThread_;
   std::uint64_t attachGeneration_ = 0;  // main thread only
   bool draining_ = false;               // main thread only

@@ -1,5 +1,7 @@
 #include "platform/save_store.h"
 
+#include <bit>
+#include <cstdint>
 #include <set>
 
 #include "engine/log.h"
@@ -64,10 +66,33 @@ void SaveStore::MarkChanged(std::string_view key) {
   Flush(false);
 }
 
+bool SaveStore::AlreadyStored(std::string_view key, const Stored& now, const Stored& wanted) const {
+  if (now.kind != wanted.kind || now.value.index() != wanted.value.index() ||
+      pending_.contains(key)) {
+    return false;
+  }
+  if (const auto* d = std::get_if<double>(&wanted.value)) {
+    // Bit for bit: -0.0 is not 0.0 here.
+    return std::bit_cast<std::uint64_t>(*d) ==
+           std::bit_cast<std::uint64_t>(std::get<double>(now.value));
+  }
+  return now.value == wanted.value;
+}
+
+void SaveStore::SameAgain() {
+  // The file holds it already: counted as a write, but nothing to commit (held changes of
+  // other keys are still tried, as at any write).
+  ++writeCount_;
+  Flush(false);
+}
+
 void SaveStore::Put(std::string_view key, Stored stored) {
   auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(stored));
+  } else if (AlreadyStored(key, it->second, stored)) {
+    SameAgain();
+    return;
   } else {
     it->second = std::move(stored);
   }
@@ -79,6 +104,10 @@ void SaveStore::PutText(std::string_view key, std::string_view text) {
   std::string* held = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
   if (held == nullptr) {
     Put(key, {Kind::String, std::string(text)});
+    return;
+  }
+  if (it->second.kind == Kind::String && *held == text && !pending_.contains(key)) {
+    SameAgain();
     return;
   }
   it->second.kind = Kind::String;

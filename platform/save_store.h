@@ -80,6 +80,10 @@ class SaveStore {
     std::variant<std::int64_t, double, std::string> value;
   };
 
+  // Whether `wanted` is what `now` holds and the file has it (it is not still held).
+  bool AlreadyStored(std::string_view key, const Stored& now, const Stored& wanted) const;
+  // A write of what the file already holds.
+  void SameAgain();
   void Put(std::string_view key, Stored stored);
   // A text, kept in the string already held under the key when there is one.
   void PutText(std::string_view key, std::string_view text);

@@ -19,8 +19,8 @@
 #include "platform/data_folder.h"
 #include "platform/preference_store.h"
 #include "platform/save_store.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/fault_vfs.h"
+#include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -230,6 +230,9 @@ TEST_P(StoreFault, EveryValueSurvivesOnceTheFaultIsGone) {
     store->Set("during", 2);
     store->Set("changed", 3);
     store->Set("during", 4);
+    // Changed and changed back while held: what reaches the file is the last value.
+    store->Set("k7", 70);
+    store->Set("k7", 7);
     EXPECT_TRUE(log.Contains(fault.warning)) << "no word about it";
     EXPECT_EQ(log.CountContaining(fault.warning), 1u) << "one warning, not one per write";
     fault.off(machine);
