@@ -14,11 +14,15 @@ namespace {
 std::atomic<std::int64_t> g_waitedNanos{0};
 std::atomic<std::uint64_t> g_waits{0};
 
-// Lets a result told on the main thread wait for file work still running on the worker.
-struct WorkDone {
+}  // namespace
+
+// Lets a result told on the main thread wait for file work still running on the worker; it
+// holds the result meanwhile, so that what is posted for it is small.
+struct CallbackWorker::WorkDone {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;
+  std::function<void()> tell;
 
   void Set() {
     {
@@ -39,8 +43,6 @@ struct WorkDone {
     g_waits.fetch_add(1, std::memory_order_relaxed);
   }
 };
-
-}  // namespace
 
 CallbackWorker::MainThreadWaits CallbackWorker::WaitsForWork() {
   return {g_waits.load(std::memory_order_relaxed),
@@ -63,13 +65,13 @@ void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<v
     MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
     return;
   }
-  Queue(delaySeconds, Job{onWorker, false, nullptr, std::move(fn)});
+  Queue(delaySeconds, Job{onWorker, false, nullptr, std::move(fn), nullptr});
 }
 
 void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<void()> work,
                              std::function<void()> tell) {
   if (onWorker || delaySeconds > 0.0) {
-    Queue(delaySeconds, Job{onWorker, false, std::move(work), std::move(tell)});
+    Queue(delaySeconds, Job{onWorker, false, std::move(work), std::move(tell), nullptr});
     return;
   }
   if (::getpid() != owner_) {
@@ -82,15 +84,12 @@ void CallbackWorker::Deliver(double delaySeconds, bool onWorker, std::function<v
     return;
   }
   auto done = std::make_shared<WorkDone>();
-  const bool queued = Queue(0.0, Job{true, true,
-                                     [done, work = std::move(work)] {
-                                       work();
-                                       done->Set();
-                                     },
-                                     nullptr});
+  done->tell = std::move(tell);
+  const bool queued = Queue(0.0, Job{true, true, std::move(work), nullptr, done});
   if (!queued) return;
-  MainThreadDispatcher::Instance().Post([done, tell = std::move(tell)] {
+  MainThreadDispatcher::Instance().Post([done = std::move(done)] {
     done->Wait();
+    const std::function<void()> tell = std::move(done->tell);
     tell();
   });
 }
@@ -144,6 +143,8 @@ void CallbackWorker::Loop() {
     lock.unlock();
     if (job.work) job.work();
     job.work = nullptr;
+    if (job.done) job.done->Set();
+    job.done.reset();
     if (job.fn) {
       lock.lock();
       const bool stopping = stop_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -48,6 +49,7 @@ class CallbackWorker {
 
  private:
   using Clock = std::chrono::steady_clock;
+  struct WorkDone;
   void Loop();
 
   std::mutex mutex_;
@@ -55,9 +57,10 @@ class CallbackWorker {
   std::condition_variable idle_;
   struct Job {
     bool onWorker = false;
-    bool keepOnStop = false;     // file work asked for: runs even when the worker stops
-    std::function<void()> work;  // first, on the worker
-    std::function<void()> fn;    // then on the worker when onWorker, else on the main thread
+    bool keepOnStop = false;         // file work asked for: runs even when the worker stops
+    std::function<void()> work;      // first, on the worker
+    std::function<void()> fn;        // then on the worker when onWorker, else on the main thread
+    std::shared_ptr<WorkDone> done;  // told once the work has run (a result waiting for it)
   };
   bool Queue(double delaySeconds, Job job);  // false once stopping
   std::map<std::pair<Clock::time_point, std::uint64_t>, Job> jobs_;

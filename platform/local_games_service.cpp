@@ -260,6 +260,11 @@ struct LocalGamesService::State {
     if (at == repeatedIds.end()) repeatedIds.emplace_back(id);
     return static_cast<std::uint32_t>(at - repeatedIds.begin());
   }
+  // The folder kept at `where` (it stays where it is: the list only grows).
+  const std::filesystem::path& FolderAt(std::uint32_t where) {
+    std::lock_guard lock(mutex);
+    return folders[where].folder;
+  }
   void ClearRecord() { eventFirst = eventCount = 0; }
   // Under the mutex, after settings or signedIn changed.
   void NoteSignIn() { authenticated.store(settings.usable && signedIn, std::memory_order_release); }
@@ -869,13 +874,13 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
                                                             OpenCallback onOpened) {
   SavedGameStatus status;
   GamesServiceSettings::Delivery delivery;
-  std::filesystem::path folder;
+  std::uint32_t where = 0;  // the folder, by its place in the state's list: nothing copied
   {
     std::lock_guard lock(state_->mutex);
     const auto& s = state_->settings;
     delivery = s.delivery();
-    folder = state_->folder;
-    status = Refusal(s, state_->signedIn, folder);
+    where = state_->folderIndex;
+    status = Refusal(s, state_->signedIn, state_->folder);
     if (status == SavedGameStatus::Success && !IsValidName(name)) {
       status = SavedGameStatus::BadInput;
     }
@@ -895,9 +900,10 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
   done->status = status;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, folder = std::move(folder), wait = delivery.lockWaitSeconds] {
+      [weak, done, where, wait = delivery.lockWaitSeconds] {
         auto state = weak.lock();
         if (!state) return;
+        const std::filesystem::path& folder = state->FolderAt(where);
         State::SetAsideLater later(done->setAside);
         const std::string& name = done->name;
         done->game.name = name;
@@ -964,15 +970,15 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
                                      std::vector<std::uint8_t> data, CommitCallback onCommitted) {
   SavedGameStatus status;
   GamesServiceSettings::Delivery delivery;
-  std::filesystem::path folder;
+  std::uint32_t where = 0;  // the folder, by its place in the state's list: nothing copied
   bool conflict = false;
   {
     std::lock_guard lock(state_->mutex);
     const auto& s = state_->settings;
     delivery = s.delivery();
-    folder = state_->folder;
+    where = state_->folderIndex;
     conflict = s.conflict;
-    status = Refusal(s, state_->signedIn, folder);
+    status = Refusal(s, state_->signedIn, state_->folder);
     if (status == SavedGameStatus::Success &&
         (!game.isOpen || !IsValidName(game.name) || data.size() > kMaxSavedGameBytes ||
          (update.playedTime && update.playedTime->count() < 0) ||
@@ -1000,10 +1006,11 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
   done->result.name = incoming.name;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, folder = std::move(folder), incoming = std::move(incoming), base, conflict,
-       data = std::move(data), wait = delivery.lockWaitSeconds]() mutable {
+      [weak, done, where, incoming = std::move(incoming), base, conflict, data = std::move(data),
+       wait = delivery.lockWaitSeconds]() mutable {
         auto state = weak.lock();
         if (!state) return;
+        const std::filesystem::path& folder = state->FolderAt(where);
         State::SetAsideLater later(done->setAside);
         SavedGameStatus& status = done->status;
         SavedGameMetadata& result = done->result;
