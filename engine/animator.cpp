@@ -50,7 +50,8 @@ void Animator::AddEvent(std::string state, float timeSeconds, std::string handle
     Log::Warning("Animator: event " + handlerName + " on unknown state " + state);
     return;
   }
-  events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, std::move(handlerName)});
+  handlers_.push_back(std::move(handlerName));
+  events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, &handlers_.back()});
   ++states_[static_cast<std::size_t>(s)].events;
 }
 
@@ -61,13 +62,25 @@ int Animator::FindState(std::string_view name) const {
   return -1;
 }
 
+namespace {
+template <class P>
+bool Names(const P& p, std::string_view name, int type) {
+  return static_cast<int>(p.type) == type && p.name.size() == name.size() &&
+         (name.empty() || p.name[0] == name[0]) && p.name == name;
+}
+}  // namespace
+
 int Animator::FindParamIndex(std::string_view name, Param::Type type) const {
+  // (name, type) names one parameter at most, so the last one found may be asked first.
+  const int t = static_cast<int>(type);
+  if (lastParam_ >= 0 && Names(params_[static_cast<std::size_t>(lastParam_)], name, t)) {
+    return lastParam_;
+  }
   // A handful of short names: comparing them costs less than hashing the one asked for.
   for (std::size_t i = 0; i < params_.size(); ++i) {
-    const Param& p = params_[i];
-    if (p.type == type && p.name.size() == name.size() && (name.empty() || p.name[0] == name[0]) &&
-        p.name == name) {
-      return static_cast<int>(i);
+    if (Names(params_[i], name, t)) {
+      lastParam_ = static_cast<int>(i);
+      return lastParam_;
     }
   }
   return -1;
@@ -208,7 +221,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     const bool inside =
         includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
     if (!inside) continue;
-    const std::string handler = e.handler;  // the list may not move, but stay safe
+    const std::string_view handler = *e.handler;
     GameObject& go = gameObject();
     for (std::size_t k = 0; k < go.componentCount(); ++k) {
       go.GetComponentAt(k)->OnAnimationEvent(handler);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,7 @@ class Animator final : public Component {
   struct Event {
     int state = 0;
     float time = 0.0f;
-    std::string handler;
+    const std::string* handler = nullptr;  // in handlers_
   };
   struct Param {
     std::string name;
@@ -97,7 +98,11 @@ class Animator final : public Component {
   std::vector<State> states_;
   std::vector<Transition> transitions_;
   std::vector<Event> events_;
+  // Handler names stay put while events are added (a deque never moves what it holds), so a
+  // firing event passes its name without copying it.
+  std::deque<std::string> handlers_;
   std::vector<Param> params_;
+  mutable int lastParam_ = -1;  // the parameter found last: looks ask for the same one again
   int current_ = -1;
   float stateTime_ = 0.0f;
   bool justEntered_ = false;

@@ -107,6 +107,13 @@ void Scene::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   for (Transform* child : go.transform_.children_.items()) CollectSubtree(*child->gameObject_, out);
 }
 
+void Scene::CollectSelfActive(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (Transform* child : go.transform_.children_.items()) {
+    if (child->gameObject_->activeSelf_) CollectSelfActive(*child->gameObject_, out);
+  }
+}
+
 std::vector<GameObject*>& Scene::BorrowScratch() {
   Engine::Impl& im = engine_->impl();
   if (im.scratch.size() <= im.scratchDepth) im.scratch.emplace_back().reserve(64);
@@ -152,9 +159,15 @@ void Scene::Refresh(GameObject& root, bool force) {
   const bool parentActive = parent ? parent->gameObject_->activeInHierarchy_ : true;
   const bool now = root.activeSelf_ && parentActive && !root.dying_;
   if (now == root.activeInHierarchy_ && !force) return;
-  // Collect first: callbacks may change the tree while we walk it.
+  // Collect first: callbacks may change the tree while we walk it. A child switched off by
+  // itself stays inactive, and so does all below it, its components already off: unless
+  // everything is forced, it is left out.
   std::vector<GameObject*>& list = BorrowScratch();
-  CollectSubtree(root, list);
+  if (force) {
+    CollectSubtree(root, list);
+  } else {
+    CollectSelfActive(root, list);
+  }
   for (GameObject* go : list) {  // pre-order: each parent is updated before its children
     const Transform* p = go->transform_.parent_;
     const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;

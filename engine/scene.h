@@ -88,6 +88,8 @@ class Scene {
   // OnDestroy of every woken component of these objects, once each.
   static void RunOnDestroy(const std::vector<GameObject*>& objects);
   static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
+  // The same, leaving out every child switched off by itself, and what is below it.
+  static void CollectSelfActive(GameObject& go, std::vector<GameObject*>& out);
   void DeleteTree(GameObject* go);
   std::vector<GameObject*>& BorrowScratch();
   void ReturnScratch();

@@ -146,9 +146,11 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
     case Kind::Scale: {
       Transform* tr = As<Transform>(d.subject);
       if (!tr) return false;
-      Vector3 cur = d.kind == Kind::Position ? tr->position()
-                    : d.kind == Kind::Scale  ? tr->localScale()
-                                             : tr->localPosition();
+      // A move on every axis overwrites all of it: no world position to work out first.
+      Vector3 cur = d.axes == 7                ? Vector3{}
+                    : d.kind == Kind::Position ? tr->position()
+                    : d.kind == Kind::Scale    ? tr->localScale()
+                                               : tr->localPosition();
       if (d.axes & 1) cur.x = lerp(0);
       if (d.axes & 2) cur.y = lerp(1);
       if (d.axes & 4) cur.z = lerp(2);

@@ -89,6 +89,48 @@ TEST_F(AnimatorTest, DeactivationResetsStateAndParameters) {
   EXPECT_EQ(anim->GetInteger("mood"), 0);
 }
 
+TEST_F(AnimatorTest, ParametersOfOneNameButAnotherKindStayApart) {
+  // Looks ask for the same names over and over, of different kinds, one after another.
+  anim->SetInteger("mood", 2);
+  anim->SetBool("mood", true);
+  anim->SetInteger("mood2", 5);
+  EXPECT_EQ(anim->GetInteger("mood"), 2);
+  EXPECT_TRUE(anim->GetBool("mood"));
+  EXPECT_EQ(anim->GetInteger("mood2"), 5);
+  EXPECT_FALSE(anim->IsTriggerSet("mood"));
+  EXPECT_EQ(anim->GetInteger("moo"), 0);
+  anim->SetInteger("mood", 3);
+  EXPECT_EQ(anim->GetInteger("mood"), 3);
+  EXPECT_EQ(anim->GetInteger("mood2"), 5);
+}
+
+// A handler that adds events to its own animator while one fires: the name it was given
+// stays readable (ASan watches it).
+struct GrowingSink : engine::Component {
+  Animator* anim = nullptr;
+  std::vector<std::string> heard;
+  bool grown = false;
+  void OnAnimationEvent(std::string_view handler) override {
+    if (!grown && handler.size() > 20) {
+      grown = true;
+      for (int i = 0; i < 64; ++i) anim->AddEvent("Idle", 0.75f, "Later");
+    }
+    heard.emplace_back(handler);
+  }
+};
+
+TEST_F(AnimatorTest, AHandlerMayAddEventsWhileItsNameIsRead) {
+  auto* grow = go->AddComponent<GrowingSink>();
+  grow->anim = anim;
+  anim->AddEvent("Idle", 0.5f, "AHandlerNameTooLongForAnyShortString");
+  world.StepFrames(1);  // Idle's event at 0
+  world.Step(0.5);
+  EXPECT_EQ(grow->heard,
+            (std::vector<std::string>{"IdleLoop", "AHandlerNameTooLongForAnyShortString"}));
+  world.Step(0.25);
+  EXPECT_EQ(grow->heard.size(), 2u + 64u);
+}
+
 TEST(SkeletonTest, SkinNamesItsPicture) {
   test::World world;
   auto* sk = world.Create("walker")->AddComponent<engine::Skeleton>();

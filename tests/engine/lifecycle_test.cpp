@@ -109,6 +109,14 @@ TEST_F(LifecycleTest, EnableAndDisableRunOverTheSubtreeInTreeOrder) {
   a->SetActive(false);
   root->SetActive(true);  // a stays off, and so does its child
   EXPECT_EQ(log, (Log{"root:OnEnable", "b:OnEnable"}));
+  log.clear();
+  root->SetActive(false);  // what is off already hears nothing
+  a->SetActive(true);      // under an inactive parent: still nothing
+  EXPECT_EQ(log, (Log{"root:OnDisable", "b:OnDisable"}));
+  root->SetActive(true);
+  EXPECT_EQ(log, (Log{"root:OnDisable", "b:OnDisable", "root:OnEnable", "a:OnEnable", "a1:OnEnable",
+                      "b:OnEnable"}));
+  EXPECT_TRUE(a1->activeInHierarchy());
   world.Shutdown();  // while the hub still lives
 }
 
@@ -337,8 +345,8 @@ TEST_F(LifecycleTest, BuildScopeWakesTouchedOldObjectsInTreeOrder) {
     Add(first, "added");
     EXPECT_TRUE(log.empty());
   }
-  EXPECT_EQ(log, (Log{"old:OnEnable", "added:Awake", "added:OnEnable", "new:Awake",
-                      "new:OnEnable"}));
+  EXPECT_EQ(log,
+            (Log{"old:OnEnable", "added:Awake", "added:OnEnable", "new:Awake", "new:OnEnable"}));
 }
 
 }  // namespace
