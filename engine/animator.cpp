@@ -63,10 +63,15 @@ int Animator::FindState(std::string_view name) const {
 }
 
 namespace {
+// Short names: compared in place, as a call to compare them costs more than the compare.
 template <class P>
 bool Names(const P& p, std::string_view name, int type) {
-  return static_cast<int>(p.type) == type && p.name.size() == name.size() &&
-         (name.empty() || p.name[0] == name[0]) && p.name == name;
+  if (static_cast<int>(p.type) != type || p.name.size() != name.size()) return false;
+  const char* a = p.name.data();
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (a[i] != name[i]) return false;
+  }
+  return true;
 }
 }  // namespace
 

@@ -61,6 +61,8 @@ struct Engine::Impl {
   // Brought up to date before a raycast: the subtrees changed since (hitRoots) are taken
   // out and put back in their place; after many changes, or a whole clear, it is made again.
   std::vector<GameObject*> hits;
+  static constexpr std::size_t kNoHole = ~std::size_t{0};
+  std::size_t hitsFirstHole = kNoHole;  // entries before it have no hole between them
   std::vector<ObjectId> hitRoots;
   bool hitsStale = true;
   int buildDepth = 0;

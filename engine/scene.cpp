@@ -21,6 +21,7 @@ Scene::~Scene() { Clear(); }
 // A subtree without graphics holds nothing of the hit list: an entry whose graphic went was
 // noted at its own object before the counts dropped.
 constexpr std::size_t kMaxHitRoots = 16;
+constexpr std::size_t kNoHole = Engine::Impl::kNoHole;
 
 void Scene::Changed(GameObject& at) {
   Engine::Impl& im = engine_->impl();
@@ -239,7 +240,12 @@ void Scene::DeleteTree(GameObject* go) {
     DeleteTree(child->gameObject_);
   }
   go->transform_.children_.Clear();
-  if (go->hitIndex_ >= 0) engine_->impl().hits[static_cast<std::size_t>(go->hitIndex_)] = nullptr;
+  if (go->hitIndex_ >= 0) {
+    Engine::Impl& im = engine_->impl();
+    const auto at = static_cast<std::size_t>(go->hitIndex_);
+    im.hits[at] = nullptr;
+    im.hitsFirstHole = std::min(im.hitsFirstHole, at);
+  }
   --objectCount_;
   delete go;
 }
@@ -339,6 +345,7 @@ void Scene::RebuildHits() {
     if (go.activeInHierarchy_ && go.graphicsBelow_ > 0) CollectHits(go, im.hits);
   }
   for (std::size_t i = 0; i < im.hits.size(); ++i) im.hits[i]->hitIndex_ = static_cast<int>(i);
+  im.hitsFirstHole = kNoHole;
   for (ObjectId id : im.hitRoots) {
     if (auto* go = static_cast<GameObject*>(Object::Find(id))) go->hitPending_ = false;
   }
@@ -390,7 +397,9 @@ void Scene::SyncHits() {
       GameObject* go = stack.back();
       stack.pop_back();
       if (go->hitIndex_ >= 0) {
-        hits[static_cast<std::size_t>(go->hitIndex_)] = nullptr;
+        const auto at = static_cast<std::size_t>(go->hitIndex_);
+        hits[at] = nullptr;
+        im.hitsFirstHole = std::min(im.hitsFirstHole, at);
         go->hitIndex_ = -1;
       }
       for (const Transform* c : go->transform_.children_.items()) {
@@ -398,13 +407,18 @@ void Scene::SyncHits() {
       }
     }
   }
-  std::size_t kept = 0;
-  for (GameObject* go : hits) {
-    if (!go) continue;
-    go->hitIndex_ = static_cast<int>(kept);
-    hits[kept++] = go;
+  // Closed from the first hole on: what lies before it keeps its place and its index.
+  if (im.hitsFirstHole < hits.size()) {
+    std::size_t kept = im.hitsFirstHole;
+    for (std::size_t i = kept; i < hits.size(); ++i) {
+      GameObject* go = hits[i];
+      if (!go) continue;
+      go->hitIndex_ = static_cast<int>(kept);
+      hits[kept++] = go;
+    }
+    hits.resize(kept);
   }
-  hits.resize(kept);
+  im.hitsFirstHole = kNoHole;
   // In again: each changed subtree (unless it lies inside another) at its place in pre-order;
   // the list left is still in pre-order, as only the changed subtrees moved.
   std::size_t first = hits.size();

@@ -207,7 +207,7 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
       return true;
     }
     case Kind::Value:
-      d.setter(lerp(0));  // may add tweens; d stays valid (deque)
+      d.setter(lerp(0));  // may add tweens; d stays where it is
       return true;
     case Kind::Delay:
       return true;
@@ -233,7 +233,8 @@ void TweenRunner::Step(std::uint32_t index, double gameNow, double realNow) {
   int loopIndex = 0;
   double local = 1.0;
   if (dur > 0.0) {
-    loopIndex = static_cast<int>(std::floor(elapsed / dur));
+    // elapsed >= 0 and dur > 0: the cast cuts to the same whole number floor gives.
+    loopIndex = static_cast<int>(elapsed / dur);
     local = (elapsed - loopIndex * dur) / dur;
   }
   if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/action.h"
@@ -87,7 +87,25 @@ class TweenRunner {
   void Link(std::uint32_t index);
   void Unlink(std::uint32_t index);
 
-  std::deque<Data> slots_;  // deque: a setter may add tweens while one is applied
+  // Slots in blocks of 64 that never move (a setter may add tweens while one is applied),
+  // found with a shift and a mask.
+  class Slots {
+   public:
+    Data& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
+    const Data& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+    std::size_t size() const { return size_; }
+    void emplace_back() {
+      if ((size_ & kMask) == 0) blocks_.push_back(std::make_unique<Data[]>(kMask + 1));
+      ++size_;
+    }
+
+   private:
+    static constexpr std::size_t kShift = 6;
+    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<Data[]>> blocks_;
+    std::size_t size_ = 0;
+  };
+  Slots slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint64_t> live_;     // one bit a slot: a frame's walk skips the free ones
   std::vector<std::uint32_t> killing_;  // scratch: one target's tweens, in slot order
