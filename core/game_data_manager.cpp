@@ -201,6 +201,7 @@ void StoreStageRecord(const StageKeys& keys, int i, const StageSaveData& record)
 }
 
 void StoreWallets() {
+  platform::FaultPoint("wallets: writing");
   const StoreGroup group;
   for (int e = 0; e < GameDataManager::kEpisodeCount; ++e) {
     Store().Save<float>(kWalletKeys[e],
@@ -317,6 +318,7 @@ void GameDataManager::SetCoin(float value, int id) {
 void GameDataManager::UpdateDiamond(float value, bool saveGame) {
   PlayCloudDataManager* cloud = PlayCloudDataManager::Instance;
   Diamond += value;
+  platform::FaultPoint("diamonds: writing");
   Store().Save<float>(kDiamond, Diamond);
   EventManager::UpdateTotalUIDiamondMethod();
   if (cloud == nullptr) {

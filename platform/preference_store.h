@@ -55,6 +55,8 @@ class PreferenceStore {
   // Saves asked for inside are made once, when the outermost group ends.
   void BeginGroup();
   void EndGroup();
+  // A group is open: what is written now reaches the file at its end.
+  bool grouping() const { return groupDepth_ > 0; }
   // Saves (trying a file that could not take the last save at once) and checkpoints.
   void Sync();
 

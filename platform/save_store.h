@@ -61,6 +61,8 @@ class SaveStore {
   // Writes inside are held and committed as one transaction when the outermost group ends.
   void BeginGroup();
   void EndGroup();
+  // A group is open: what is written now reaches the file at its end.
+  bool grouping() const { return groupDepth_ > 0; }
   // Writes what is held (trying a file that could not take it at once) and checkpoints.
   void Sync();
 

@@ -42,21 +42,32 @@ void WriteLine(int fd, const char* what, double value) {
   if (n > 0) (void)!::write(fd, line, static_cast<std::size_t>(n));
 }
 
-// Lines "<what> <value>" written to the parent after the change is stored. Changes made
-// while a stage's outcome is held are stored when it ends, so they are told then.
+// While a player plays: where it tells the values about to be written to its wallets and
+// diamonds, as "<what>~ <value>". A kill can land between a write and its report, and a
+// spend leaves the stored value below the last one reported.
+int g_pendingFd = -1;
+
+// Changes made while a stage's outcome is held, or inside a store's group (a cloud copy's
+// merge), are stored when it ends, so they are told then.
+bool WritesHeld() {
+  return GameDataManager::StageOutcomeOpen() || platform::SaveStore::Instance().grouping() ||
+         platform::PreferenceStore::Instance().grouping();
+}
+
+// Lines "<what> <value>" written to the parent after the change is stored.
 class ChangeReporter {
  public:
   explicit ChangeReporter(int fd) : _fd(fd) {}
   void Report(const char* what, double value) {
-    if (GameDataManager::StageOutcomeOpen()) {
+    if (WritesHeld()) {
       _held[what] = value;
       return;
     }
     WriteLine(_fd, what, value);
   }
-  // After each frame: what was held is stored once the outcome has ended.
+  // After each frame: what was held is stored once the outcome or group has ended.
   void Flush() {
-    if (GameDataManager::StageOutcomeOpen()) return;
+    if (WritesHeld()) return;
     for (const auto& [what, value] : _held) WriteLine(_fd, what.c_str(), value);
     _held.clear();
   }
@@ -79,6 +90,7 @@ class ChangeReporter {
 // saved progress is also changed every frame, until the child is killed.
 [[noreturn]] void PlayUntilKilled(const fs::path& folder, int fd, std::uint64_t seed) {
   ChangeReporter reporter(fd);
+  g_pendingFd = fd;
   EventManager::onUpdateTotalUICoinEvent.Add<&ChangeReporter::OnWallet>(&reporter);
   EventManager::onUpdateTotalUIDiamondEvent.Add<&ChangeReporter::OnDiamond>(&reporter);
   {
@@ -112,12 +124,17 @@ class ChangeReporter {
   ::_exit(0);
 }
 
-std::map<std::string, double> LastReported(const std::string& text) {
-  std::map<std::string, double> last;
+// The last value of each line's name, and where it came.
+struct Reported {
+  double value = 0.0;
+  int line = 0;
+};
+std::map<std::string, Reported> LastReported(const std::string& text) {
+  std::map<std::string, Reported> last;
   std::istringstream in(text);
   std::string what;
   double value = 0.0;
-  while (in >> what >> value) last[what] = value;
+  for (int line = 0; in >> what >> value; ++line) last[what] = {value, line};
   return last;
 }
 
@@ -191,7 +208,10 @@ TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
     const bool whilePlaying = kill % 4 != 0;
     const auto delay = std::chrono::microseconds(whilePlaying ? rng() % 400000 : rng() % 100000);
     const std::string text = PlayAndKill(folder.path(), rng(), delay, whilePlaying);
-    for (const auto& [what, value] : LastReported(text)) reported[what] = value;
+    const std::map<std::string, Reported> last = LastReported(text);
+    for (const auto& [what, r] : last) {
+      if (what.back() != '~') reported[what] = r.value;
+    }
 
     engine::LogCapture log;
     platform::SaveStore save(folder.path());
@@ -213,11 +233,19 @@ TEST_P(KilledWhilePlaying, StoresOpenCleanlyWithEveryReportedChange) {
         {"wins", static_cast<double>(prefs.GetInt("TotalGameWin", 0))},
     };
     for (const auto& c : checks) {
-      // Values only grow; one more change may have been stored before the report.
       const auto it = reported.find(c.what);
-      if (it != reported.end()) {
-        EXPECT_GE(c.stored, it->second) << c.what << ", kill " << kill;
+      if (it == reported.end()) continue;
+      // The write the kill cut off from its report: a spend stores less than was reported.
+      const auto told = last.find(c.what);
+      const auto pending = last.find(std::string(c.what) + "~");
+      if (pending != last.end() &&
+          (told == last.end() || pending->second.line > told->second.line) &&
+          c.stored == pending->second.value) {
+        it->second = c.stored;
+        continue;
       }
+      // Otherwise values only grow; one more change may have been stored before the report.
+      EXPECT_GE(c.stored, it->second) << c.what << ", kill " << kill;
     }
   }
   // The players did get to play: every kind of change was reported at least once.
@@ -255,6 +283,15 @@ void TellProgress(const char* when) {
 
 // This test program's fault hook (the game itself has none).
 extern "C" void pulzen_fault_point(const char* name) {
+  if (g_pendingFd >= 0) {
+    static constexpr const char* kPending[] = {"wallet~", "wallet2~", "wallet3~"};
+    if (std::strcmp(name, "wallets: writing") == 0) {
+      for (int e = 0; e < GameDataManager::kEpisodeCount; ++e)
+        WriteLine(g_pendingFd, kPending[e], GameDataManager::GetTotalGoldCollected(e));
+    } else if (std::strcmp(name, "diamonds: writing") == 0) {
+      WriteLine(g_pendingFd, "diamond~", GameDataManager::GetTotalDiamondCollected());
+    }
+  }
   if (g_plan.point == nullptr) return;
   if (std::strcmp(name, "stage outcome: begun") == 0) TellProgress("before");
   if (std::strcmp(name, g_plan.point) == 0 && --g_plan.hit == 0) {
