@@ -103,15 +103,21 @@ float Random::Value() {
 }
 
 std::string Random::NewGuid() {
+  std::string out;
+  out.reserve(36);
+  WriteGuid(out);
+  return out;
+}
+
+void Random::WriteGuid(std::string& out) {
   RandomState& s = State();
   std::uint64_t hi = s.gen.Next();
   std::uint64_t lo = s.gen.Next();
   hi = (hi & ~0xF000ULL) | 0x4000ULL;                  // version 4
   lo = (lo & ~(0xC000ULL << 48)) | (0x8000ULL << 48);  // variant 10xx
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  out.reserve(36);
-  auto put = [&](std::uint64_t v, int nibbles) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.clear();
+  auto put = [&out](std::uint64_t v, int nibbles) {
     for (int i = nibbles - 1; i >= 0; --i) out.push_back(kHex[(v >> (i * 4)) & 0xF]);
   };
   put(hi >> 32, 8);
@@ -123,7 +129,6 @@ std::string Random::NewGuid() {
   put(lo >> 48, 4);
   out.push_back('-');
   put(lo, 12);
-  return out;
 }
 
 void Random::Script(std::initializer_list<double> values) {

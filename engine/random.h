@@ -21,6 +21,8 @@ class Random {
 
   // 36-character text, 8-4-4-4-12 lowercase hexadecimal digits (version 4 layout).
   static std::string NewGuid();
+  // The same, written over `out` (which keeps its room from one call to the next).
+  static void WriteGuid(std::string& out);
 
   // Tests: the next Range/RangeInclusive/Value calls return these values exactly, in order
   // (int calls take the value as the int result). NewGuid never reads the script.

@@ -25,30 +25,6 @@ int CustomerManager::_customerId = 0;
 
 namespace {
 bool ValidSlot(int slotId) { return slotId >= 0 && slotId < CustomerManager::kSlotCount; }
-
-// A fresh id as the random source's NewGuid makes it (the same two draws, the same text:
-// 8-4-4-4-12 lowercase hex, version 4), written into the slot's own string, which keeps its
-// room from one customer to the next.
-void WriteGuid(std::string& out) {
-  std::uint64_t hi = engine::Random::NextBits();
-  std::uint64_t lo = engine::Random::NextBits();
-  hi = (hi & ~0xF000ULL) | 0x4000ULL;                  // version 4
-  lo = (lo & ~(0xC000ULL << 48)) | (0x8000ULL << 48);  // variant 10xx
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.clear();
-  auto put = [&out](std::uint64_t v, int nibbles) {
-    for (int i = nibbles - 1; i >= 0; --i) out.push_back(kHex[(v >> (i * 4)) & 0xF]);
-  };
-  put(hi >> 32, 8);
-  out.push_back('-');
-  put(hi >> 16, 4);
-  out.push_back('-');
-  put(hi, 4);
-  out.push_back('-');
-  put(lo >> 48, 4);
-  out.push_back('-');
-  put(lo, 12);
-}
 }  // namespace
 
 void CustomerManager::Awake() {
@@ -167,7 +143,7 @@ void CustomerManager::RegisterSlot(int slotId, int value) {
   }
   _customerSpawn = std::clamp(_customerSpawn + 1, 0, kSlotCount);
   _customerSlots[static_cast<std::size_t>(slotId)] = value;
-  WriteGuid(_customerSlotsUniqueId[static_cast<std::size_t>(slotId)]);
+  engine::Random::WriteGuid(_customerSlotsUniqueId[static_cast<std::size_t>(slotId)]);
 }
 
 void CustomerManager::UnregisterSlot(int slotId, int value) {
