@@ -1,7 +1,8 @@
 // The stall in play: frame cost of a busy stage (three customers, the pot cooking, coins
 // flying); an hour of autoplay through every screen with the stores on disk (allocations
 // over every frame and over quiet frames, frames in which the stores touched their files,
-// game seconds per wall second); start-up to the first frame, in which the title shows (in
+// game seconds per wall second, and again with nothing measured but the hour's two ends);
+// start-up to the first frame, in which the title shows (in
 // the process, and a whole one-frame process).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -275,6 +276,48 @@ void BM_HourOfAutoplay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HourOfAutoplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same hour with nothing measured inside it but the clock at its two ends: the game's
+// own throughput, without the meters above, whose reads take time of their own. Five hours,
+// each from a fresh folder; the counters are the median hour's, and the slowest.
+void BM_HourThroughput(benchmark::State& state) {
+  constexpr double kSeconds = 3600.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    double frameMean = 0.0;
+    for (int hour = 0; hour < 5; ++hour) {
+      bench::TempFolder folder("hour-throughput");
+      auto stall = std::make_unique<Stall>(folder.path(), 11);
+      app::BuildAutoplayPlayer(*stall->engine, stall->scene, 11);
+      engine::Engine& engine = *stall->engine;
+      const double start = engine::Time::timeAsDouble();
+      std::size_t frames = 0;
+      const Clock::time_point wall0 = Clock::now();
+      const double cpu0 = ThreadCpuSeconds();
+      while (engine::Time::timeAsDouble() - start < kSeconds) {
+        engine.Frame(kFrame);
+        ++frames;
+      }
+      const double w = std::chrono::duration<double>(Clock::now() - wall0).count();
+      const double c = ThreadCpuSeconds() - cpu0;
+      const double played = engine::Time::timeAsDouble() - start;
+      wall.push_back(played / std::max(w, 1e-9));
+      cpu.push_back(played / std::max(c, 1e-9));
+      frameMean += w * 1e6 / static_cast<double>(std::max<std::size_t>(1, frames)) / 5.0;
+      stall.reset();
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["game_s_per_wall_s_median"] = wall[2];
+    state.counters["game_s_per_wall_s_min"] = wall[0];
+    state.counters["game_s_per_cpu_s_median"] = cpu[2];
+    state.counters["frame_us_mean"] = frameMean;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HourThroughput)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A player's folder after a first start (which wrote the defaults): the measured starts
 // read it, as every start after the first does. Removed at exit.
