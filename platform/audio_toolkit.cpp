@@ -29,7 +29,9 @@ AudioToolkit& AudioToolkit::Instance() {
 }
 
 // Real (unscaled) engine time: a one-shot still ends while the game is paused.
-AudioToolkit::AudioToolkit() : clock_([] { return engine::Time::unscaledTimeAsDouble(); }) {}
+AudioToolkit::AudioToolkit() : clock_([] { return engine::Time::unscaledTimeAsDouble(); }) {
+  playing_.reserve(64);  // more than ever sound at once
+}
 
 AudioToolkit::~AudioToolkit() = default;
 
@@ -92,6 +94,9 @@ void AudioToolkit::AddItem(Item item) {
   if (!item.category.empty() && !categories_.contains(item.category)) {
     categories_.emplace(item.category, Category{});
   }
+  // Names of the table kept now, so the first play of each records without making one.
+  Intern(item.id);
+  if (!item.category.empty()) Intern(item.category);
   auto it = items_.find(item.id);
   if (it == items_.end()) {
     std::string id = item.id;

@@ -13,7 +13,7 @@ LivesService& LivesService::Instance() {
 
 void LivesService::GiveOneLife() {
   if (lives_ < std::numeric_limits<int>::max()) ++lives_;
-  engine::Log::Info("Lives: one life given, " + std::to_string(lives_) + " now");
+  engine::Log::Info([&] { return "Lives: one life given, " + std::to_string(lives_) + " now"; });
 }
 
 }  // namespace platform

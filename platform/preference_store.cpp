@@ -31,7 +31,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder)
                                ", out of range; using the default");
           break;
         }
-        values_[key] = static_cast<int>(*i);
+        values_.insert_or_assign(std::pmr::string(key, &pool_), static_cast<int>(*i));
         break;
       }
       case Tag::Float: {
@@ -44,12 +44,12 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder)
                                "using the default");
           break;
         }
-        values_[key] = static_cast<float>(v);
+        values_.insert_or_assign(std::pmr::string(key, &pool_), static_cast<float>(v));
         break;
       }
       case Tag::String:
         if (const auto* text = std::get_if<std::string>(&row.value)) {
-          values_[key] = *text;
+          values_.insert_or_assign(std::pmr::string(key, &pool_), *text);
         } else {
           engine::Log::Warning("Preference \"" + key + "\" holds no text; using the default");
         }
@@ -96,7 +96,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 void PreferenceStore::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), std::move(value));
+    values_.emplace(key, std::move(value));
   } else if (it->second == value) {
     return;
   } else {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,9 +65,9 @@ class PreferenceStore {
   // is null for a deleted key. Nothing is copied.
   template <class Fn>
   void ForEachUnsavedChange(Fn&& fn) const {
-    for (const std::string& key : dirty_) {
+    for (std::string_view key : dirty_) {
       const auto it = values_.find(key);
-      fn(std::string_view(key), it == values_.end() ? nullptr : &it->second);
+      fn(key, it == values_.end() ? nullptr : &it->second);
     }
   }
 
@@ -83,7 +84,10 @@ class PreferenceStore {
   void Write(bool retryNow);
 
   std::unique_ptr<StoreFile> file_;
-  std::map<std::string, Value, std::less<>> values_;
+  // The values' nodes and long keys come from blocks kept for them, not one by one from the
+  // heap.
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::map<std::pmr::string, Value, std::less<>> values_{&pool_};
   KeySet dirty_;  // set or deleted since the last save
   // Write's, kept for their room.
   std::vector<std::string_view> keys_;

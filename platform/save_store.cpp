@@ -43,7 +43,7 @@ SaveStore::SaveStore(const std::filesystem::path& folder)
         continue;
     }
     stored.value = std::move(row.value);
-    values_[std::move(row.key)] = std::move(stored);
+    values_.insert_or_assign(std::pmr::string(row.key, &pool_), std::move(stored));
   }
 }
 
@@ -89,7 +89,7 @@ void SaveStore::SameAgain() {
 void SaveStore::Put(std::string_view key, Stored stored) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), std::move(stored));
+    values_.emplace(key, std::move(stored));
   } else if (AlreadyStored(key, it->second, stored)) {
     SameAgain();
     return;
@@ -149,7 +149,7 @@ void SaveStore::Flush(bool retryNow) {
   if (ready == StoreFile::Ready::FreshFile) {
     for (const auto& [key, value] : values_) add(key);
   } else {
-    for (const std::string& key : pending_) add(key);
+    for (std::string_view key : pending_) add(key);
   }
   const bool written = file_->Write(changes);
   changes.clear();  // they point into the values
@@ -173,7 +173,7 @@ void SaveStore::DeleteKey(std::string_view key) {
 std::vector<std::string> SaveStore::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
-  for (const auto& [key, value] : values_) keys.push_back(key);
+  for (const auto& [key, value] : values_) keys.emplace_back(key);
   return keys;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -98,7 +99,10 @@ class SaveStore {
   void Flush(bool retryNow);
 
   std::unique_ptr<StoreFile> file_;
-  std::map<std::string, Stored, std::less<>> values_;
+  // The values' nodes and long keys come from blocks kept for them: a key written for the
+  // first time in play (a stage's first win) takes its room there, not from the heap.
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::map<std::pmr::string, Stored, std::less<>> values_{&pool_};
   KeySet pending_;                               // set or deleted, not in the file yet
   std::vector<SqliteDatabase::Change> changes_;  // Flush's, kept for its room
   int groupDepth_ = 0;

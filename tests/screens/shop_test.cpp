@@ -91,6 +91,7 @@ class ShopTest : public test::WorldTest {
     platform::PreferenceStore::CloseInstance();
     platform::AudioToolkit::Instance().Reset();
     platform::Analytics::Instance().ClearEvents();
+    platform::Analytics::Instance().KeepEvents(true);
     test::ResetGameStatics();
 
     engine::Scene& scene = world.scene();

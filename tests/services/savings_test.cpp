@@ -30,6 +30,7 @@ class SavingsTest : public test::GamesWorldTest {
  protected:
   SavingsTest() {
     platform::Analytics::Instance().ClearEvents();
+    platform::Analytics::Instance().KeepEvents(true);
     BuildManagers();
     language = world.Create("Language")->AddComponent<View_LocalizationSettings>();
     games = world.Create("Games")->AddComponent<GooglePlayServiceController>();
