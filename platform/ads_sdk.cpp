@@ -13,17 +13,31 @@
 #include "platform/rewarded_ad.h"
 
 namespace platform {
-void AdsSdk::State::Record(AdsEventKind kind, AdFormat format, const std::string& unit) {
+void AdsSdk::State::Record(AdsEventKind kind, AdFormat format, std::string_view unit) {
   std::shared_ptr<const AdsSdk::Listener> tell;
+  const std::string* kept = nullptr;
   {
     std::lock_guard lock(mutex);
-    events.push_back({kind, format, unit});
+    kept = UnitLocked(unit).get();
+    events.push_back({kind, format, kept});
     tell = listener;
   }
-  if (tell && *tell) (*tell)(AdsEvent{kind, format, unit});
+  if (tell && *tell) (*tell)(AdsEvent{kind, format, *kept});
 }
 
-bool AdsSdk::State::DecideFillLocked(AdFormat format, const std::string& unit, bool& knownUnit) {
+const std::shared_ptr<const std::string>& AdsSdk::State::UnitLocked(std::string_view unit) {
+  for (const auto& kept : units) {
+    if (*kept == unit) return kept;
+  }
+  return units.emplace_back(std::make_shared<const std::string>(unit));
+}
+
+std::shared_ptr<const std::string> AdsSdk::State::Unit(std::string_view unit) {
+  std::lock_guard lock(mutex);
+  return UnitLocked(unit);
+}
+
+bool AdsSdk::State::DecideFillLocked(AdFormat format, std::string_view unit, bool& knownUnit) {
   const AdUnitIds& ids = settings.android;
   const std::string& configured = format == AdFormat::Rewarded       ? ids.rewardedId
                                   : format == AdFormat::Interstitial ? ids.interstitialId
@@ -38,12 +52,8 @@ bool AdsSdk::State::DrawFillLocked() {
   return std::uniform_real_distribution<double>(0.0, 1.0)(random) < settings.fillRate;
 }
 
-void AdsSdk::State::Deliver(double delaySeconds, AdsCallbackThread thread,
-                            std::function<void()> fn) {
-  if (thread == AdsCallbackThread::Main && delaySeconds <= 0.0) {
-    MainThreadDispatcher::Instance().Post([fn = std::move(fn)] { fn(); });
-    return;
-  }
+void AdsSdk::State::DeliverLater(double delaySeconds, AdsCallbackThread thread,
+                                 std::function<void()> fn) {
   // Under the lock: the SDK's end takes the worker away under it.
   std::lock_guard lock(mutex);
   if (worker) worker->Deliver(delaySeconds, thread == AdsCallbackThread::Worker, std::move(fn));
@@ -60,6 +70,7 @@ AdsSdk::AdsSdk(AdsSettings settings) : state_(std::make_shared<State>()) {
   state_->random.seed(settings.seed);
   state_->settings = std::move(settings);
   state_->worker = std::make_unique<CallbackWorker>();
+  state_->events.reserve(256);  // a session's worth before it grows
 }
 
 AdsSdk::~AdsSdk() {
@@ -120,43 +131,46 @@ const char* AdsSdk::FormatName(AdFormat f) {
 namespace {
 
 template <class Ad>
-void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::string unit,
-          std::function<void(std::shared_ptr<Ad>)> onLoaded) {
+void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::string_view id,
+          engine::Action1<std::shared_ptr<Ad>> onLoaded) {
   bool known = false;
   bool fills = false;
-  AdsSettings settings;
-  state->Record(AdsEventKind::LoadRequested, format, unit);
+  double delaySeconds = 0.0;
+  AdsCallbackThread thread = AdsCallbackThread::Main;
+  std::shared_ptr<const std::string> unit = state->Unit(id);
+  state->Record(AdsEventKind::LoadRequested, format, *unit);
   {
     std::lock_guard lock(state->mutex);
-    fills = state->DecideFillLocked(format, unit, known);
-    settings = state->settings;
+    fills = state->DecideFillLocked(format, *unit, known);
+    delaySeconds = state->settings.loadDelaySeconds;
+    thread = state->settings.callbackThread;
   }
   if (!known) {
     engine::Log::Warning(std::string("Ads: no ") + AdsSdk::FormatName(format) +
                          " unit with that id; the load fails");
   }
-  std::weak_ptr<AdsSdk::State> weak = state;
-  state->Deliver(settings.loadDelaySeconds, settings.callbackThread,
-                 [weak, format, fills, unit = std::move(unit), onLoaded = std::move(onLoaded)] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   std::shared_ptr<Ad> ad;
-                   if (fills) ad = std::make_shared<Ad>(weak, unit);
-                   s->Record(fills ? AdsEventKind::Loaded : AdsEventKind::LoadFailed, format, unit);
-                   if (onLoaded) onLoaded(std::move(ad));
-                 });
+  // Made now, so that it carries the callback to the answer (and is dropped when the load
+  // fails): what is handed on is small.
+  std::shared_ptr<Ad> ad = std::make_shared<Ad>(state, std::move(unit));
+  ad->HoldLoadCallback(std::move(onLoaded));
+  state->Deliver(delaySeconds, thread, [ad = std::move(ad), format, fills] {
+    std::shared_ptr<AdsSdk::State> s = ad->sdk();
+    if (!s) return;
+    s->Record(fills ? AdsEventKind::Loaded : AdsEventKind::LoadFailed, format, ad->adUnitId());
+    ad->TellLoaded(fills);
+  });
 }
 
 }  // namespace
 
-void AdsSdk::LoadRewardedAd(std::string adUnitId,
-                            std::function<void(std::shared_ptr<RewardedAd>)> onLoaded) {
-  Load<RewardedAd>(state_, AdFormat::Rewarded, std::move(adUnitId), std::move(onLoaded));
+void AdsSdk::LoadRewardedAd(std::string_view adUnitId,
+                            engine::Action1<std::shared_ptr<RewardedAd>> onLoaded) {
+  Load<RewardedAd>(state_, AdFormat::Rewarded, adUnitId, std::move(onLoaded));
 }
 
-void AdsSdk::LoadInterstitialAd(std::string adUnitId,
-                                std::function<void(std::shared_ptr<InterstitialAd>)> onLoaded) {
-  Load<InterstitialAd>(state_, AdFormat::Interstitial, std::move(adUnitId), std::move(onLoaded));
+void AdsSdk::LoadInterstitialAd(std::string_view adUnitId,
+                                engine::Action1<std::shared_ptr<InterstitialAd>> onLoaded) {
+  Load<InterstitialAd>(state_, AdFormat::Interstitial, adUnitId, std::move(onLoaded));
 }
 
 std::shared_ptr<BannerView> AdsSdk::CreateBanner(std::string adUnitId, BannerPosition position) {
@@ -182,13 +196,16 @@ void AdsSdk::SetListener(Listener listener) {
 
 std::vector<AdsEvent> AdsSdk::events() const {
   std::lock_guard lock(state_->mutex);
-  return state_->events;
+  std::vector<AdsEvent> events;
+  events.reserve(state_->events.size());
+  for (const State::Recorded& e : state_->events) events.push_back({e.kind, e.format, *e.unit});
+  return events;
 }
 
 std::size_t AdsSdk::Count(AdsEventKind kind, AdFormat format) const {
   std::lock_guard lock(state_->mutex);
   return static_cast<std::size_t>(
-      std::count_if(state_->events.begin(), state_->events.end(), [&](const AdsEvent& e) {
+      std::count_if(state_->events.begin(), state_->events.end(), [&](const State::Recorded& e) {
         return e.kind == kind && (format == AdFormat::None || e.format == format);
       }));
 }

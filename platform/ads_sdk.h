@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/action.h"
 #include "platform/ads_settings.h"
 
 namespace platform {
@@ -32,10 +33,11 @@ enum class AdsEventKind {
   BannerHidden,
   BannerDestroyed,
 };
+// The id is the SDK's own copy: it lasts as long as the SDK.
 struct AdsEvent {
   AdsEventKind kind;
   AdFormat format;
-  std::string adUnitId;
+  std::string_view adUnitId;
 };
 
 // Local stand-in for the mobile-ads SDK. Completions arrive after the load
@@ -66,10 +68,10 @@ class AdsSdk {
   bool isInitialized() const;
 
   // Completes with the ad, or with null when the load failed.
-  void LoadRewardedAd(std::string adUnitId,
-                      std::function<void(std::shared_ptr<RewardedAd>)> onLoaded);
-  void LoadInterstitialAd(std::string adUnitId,
-                          std::function<void(std::shared_ptr<InterstitialAd>)> onLoaded);
+  void LoadRewardedAd(std::string_view adUnitId,
+                      engine::Action1<std::shared_ptr<RewardedAd>> onLoaded);
+  void LoadInterstitialAd(std::string_view adUnitId,
+                          engine::Action1<std::shared_ptr<InterstitialAd>> onLoaded);
   // A banner view at the top or bottom of the screen; LoadAd() fills it.
   enum class BannerPosition { Top, Bottom };
   std::shared_ptr<BannerView> CreateBanner(std::string adUnitId, BannerPosition position);
