@@ -7,8 +7,9 @@
 
 void TextLocalizeExtension::Localize(engine::Text& text, std::string_view wordID) {
   // An empty term has nothing to look up (and would only log a missing translation).
-  std::string translated = wordID.empty()
-                               ? std::string()
-                               : platform::LocalizationService::Instance().GetTranslation(wordID);
-  text.text = translated.empty() ? std::string(wordID) : std::move(translated);
+  // Written into the text's own string: a text shown again keeps its room.
+  const std::string_view translated =
+      wordID.empty() ? std::string_view()
+                     : platform::LocalizationService::Instance().Translation(wordID);
+  text.text.assign(translated.empty() ? wordID : translated);
 }

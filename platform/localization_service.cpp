@@ -131,6 +131,10 @@ std::string LocalizationService::GetDeviceLanguage() const {
 }
 
 std::string LocalizationService::GetTranslation(std::string_view term) const {
+  return std::string(Translation(term));
+}
+
+std::string_view LocalizationService::Translation(std::string_view term) const {
   auto it = terms_.find(term);
   if (it != terms_.end()) {
     auto text = it->second.find(current_);
@@ -140,7 +144,7 @@ std::string LocalizationService::GetTranslation(std::string_view term) const {
     warned_.emplace(term);
     engine::Log::Warning("No translation of \"" + std::string(term) + "\" in " + current_);
   }
-  return std::string(term);
+  return term;
 }
 
 bool LocalizationService::HasTranslation(std::string_view term) const {

@@ -44,6 +44,9 @@ class LocalizationService {
   // The text of `term` in the current language (may be empty when the file says so).
   // A term without a text in that language gives the term itself and one warning per term.
   std::string GetTranslation(std::string_view term) const;
+  // The same, read where it is kept: valid until the texts are loaded again, or, for a term
+  // without a text, as long as `term`.
+  std::string_view Translation(std::string_view term) const;
   bool HasTranslation(std::string_view term) const;
 
   // Language-change notification, keyed by owner so removal works.

@@ -99,7 +99,7 @@ void AdsController::LoadRewardedOnMainThread() {
   });
 }
 
-void AdsController::ShowRewardedVideo(std::function<void()> callback) {
+void AdsController::ShowRewardedVideo(engine::Action callback) {
   std::shared_ptr<platform::RewardedAd> ad;
   {
     std::lock_guard lock(_shared->_mutex);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/hub_event.h"
+#include "engine/action.h"
 #include "platform/deferred_observable.h"
 #include "services/ads_setting.h"
 
@@ -52,7 +53,8 @@ class AdsController {
   void RequestRewardedVideo();
   // Shows the held rewarded ad if it can be shown: once the reward is earned, `callback`
   // runs (on the SDK's thread) and the next rewarded ad is asked for. Otherwise nothing.
-  void ShowRewardedVideo(std::function<void()> callback);
+  // A small function: a caller's own callback passed on in it needs no room of its own.
+  void ShowRewardedVideo(engine::Action callback);
 
   bool IsInterstitialReady() const;
   // Loads an interstitial unless a showable one is held.
