@@ -169,25 +169,30 @@ void PreferenceStore::Write(bool retryNow) {
   } else {
     keys.assign(dirty_.begin(), dirty_.end());
   }
-  // Stored values, made before the changes point at them.
+  // Stored values, made before the changes point at them; a text goes into the string its
+  // slot kept from an earlier save.
   std::vector<SqliteDatabase::Value>& stored = stored_;
   std::vector<int>& types = types_;
-  stored.clear();
+  if (stored.size() < keys.size()) stored.resize(keys.size());
   types.clear();
-  stored.reserve(keys.size());
-  for (std::string_view key : keys) {
-    auto it = values_.find(key);
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    auto it = values_.find(keys[n]);
     if (it == values_.end()) {
-      stored.emplace_back(std::int64_t{0});
+      stored[n] = std::int64_t{0};
       types.push_back(0);
     } else if (const int* i = std::get_if<int>(&it->second)) {
-      stored.emplace_back(std::int64_t{*i});
+      stored[n] = std::int64_t{*i};
       types.push_back(static_cast<int>(Tag::Int));
     } else if (const float* f = std::get_if<float>(&it->second)) {
-      stored.emplace_back(static_cast<double>(*f));
+      stored[n] = static_cast<double>(*f);
       types.push_back(static_cast<int>(Tag::Float));
     } else {
-      stored.emplace_back(std::get<std::string>(it->second));
+      const std::string& text = std::get<std::string>(it->second);
+      if (std::string* held = std::get_if<std::string>(&stored[n])) {
+        held->assign(text);
+      } else {
+        stored[n] = text;
+      }
       types.push_back(static_cast<int>(Tag::String));
     }
   }
