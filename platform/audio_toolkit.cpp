@@ -94,15 +94,19 @@ void AudioToolkit::AddItem(Item item) {
   if (!item.category.empty() && !categories_.contains(item.category)) {
     categories_.emplace(item.category, Category{});
   }
-  // Names of the table kept now, so the first play of each records without making one.
+  // Names of the table kept now, so a play records without looking them up or making them.
   Intern(item.id);
-  if (!item.category.empty()) Intern(item.category);
+  const Names::iterator name = names_.find(item.id);
+  const std::string* category = item.category.empty() ? nullptr : Intern(item.category);
   auto it = items_.find(item.id);
   if (it == items_.end()) {
     std::string id = item.id;
-    items_.emplace(std::move(id), std::move(item));
+    items_.emplace(std::move(id), Known{std::move(item), name, category});
   } else {
-    it->second = std::move(item);  // same node: playing entries keep pointing at it
+    // Same node: playing entries keep pointing at it.
+    it->second.item = std::move(item);
+    it->second.name = name;
+    it->second.category = category;
   }
 }
 
@@ -116,6 +120,11 @@ void AudioToolkit::AddCategory(std::string_view category, float volume) {
 }
 
 const AudioToolkit::Item* AudioToolkit::FindItem(std::string_view id) const {
+  const Known* known = FindKnown(id);
+  return known != nullptr ? &known->item : nullptr;
+}
+
+const AudioToolkit::Known* AudioToolkit::FindKnown(std::string_view id) const {
   auto it = items_.find(id);
   return it == items_.end() ? nullptr : &it->second;
 }
@@ -137,12 +146,23 @@ const std::string* AudioToolkit::Intern(std::string_view name) {
   return &it->first;
 }
 
-void AudioToolkit::Record(EventKind kind, std::string_view id, std::string_view category) {
+void AudioToolkit::MakeRoomForRecord() {
   // A long session keeps only the recent records; the buffer never grows past its first size.
   if (events_.capacity() < 2 * kEventsKept) events_.reserve(2 * kEventsKept);
   if (events_.size() == events_.capacity()) {
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kEventsKept));
   }
+}
+
+void AudioToolkit::RecordKnown(EventKind kind, const Known& known) {
+  MakeRoomForRecord();
+  if (kind == EventKind::Play) ++known.name->second;
+  events_.push_back({kind, Name(&known.name->first),
+                     known.category != nullptr ? Name(known.category) : Name(), clock_()});
+}
+
+void AudioToolkit::Record(EventKind kind, std::string_view id, std::string_view category) {
+  MakeRoomForRecord();
   auto it = names_.find(id);
   if (it == names_.end()) it = names_.emplace(std::string(id), 0).first;
   if (kind == EventKind::Play) ++it->second;
@@ -151,8 +171,8 @@ void AudioToolkit::Record(EventKind kind, std::string_view id, std::string_view 
 }
 
 void AudioToolkit::Play(std::string_view id) {
-  const Item* item = FindItem(id);
-  if (item == nullptr) {
+  const Known* known = FindKnown(id);
+  if (known == nullptr) {
     Record(EventKind::Play, id, "");
     if (!warned_.contains(id)) {
       warned_.emplace(id);
@@ -160,7 +180,8 @@ void AudioToolkit::Play(std::string_view id) {
     }
     return;
   }
-  Record(EventKind::Play, id, item->category);
+  RecordKnown(EventKind::Play, *known);
+  const Item* item = &known->item;
   int handle = nextHandle_++;
   playing_.push_back({handle, item, clock_()});
   if (backend_ != nullptr)

@@ -42,7 +42,7 @@ class AudioToolkit {
     EventKind kind;
     Name id;
     Name category;  // empty for an id the table doesn't know
-    double time;           // seconds on the toolkit's clock (engine unscaled time)
+    double time;    // seconds on the toolkit's clock (engine unscaled time)
   };
   struct Item {
     std::string id;
@@ -115,12 +115,23 @@ class AudioToolkit {
   void Record(EventKind kind, std::string_view id, std::string_view category);
   void ForgetFinished() const;
 
-  std::map<std::string, Item, std::less<>> items_;
+  // Every id and category ever recorded, with its play count; nodes never move.
+  using Names = std::map<std::string, std::size_t, std::less<>>;
+  // An item with its names as kept in names_: a play of it looks nothing else up.
+  struct Known {
+    Item item;
+    Names::iterator name;
+    const std::string* category = nullptr;  // null for none
+  };
+  const Known* FindKnown(std::string_view id) const;
+  void RecordKnown(EventKind kind, const Known& known);
+  void MakeRoomForRecord();
+
+  std::map<std::string, Known, std::less<>> items_;
   std::map<std::string, Category, std::less<>> categories_;
   mutable std::vector<Playing> playing_;
   std::vector<Event> events_;
-  // Every id and category ever recorded, with its play count; nodes never move.
-  std::map<std::string, std::size_t, std::less<>> names_;
+  Names names_;
   mutable std::set<std::string, std::less<>> warned_;
   std::string music_;
   int nextHandle_ = 1;
