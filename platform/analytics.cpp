@@ -224,6 +224,7 @@ void Analytics::CustomEvent(std::string_view name, std::initializer_list<Field> 
 
 void Analytics::Format(std::string_view name, std::initializer_list<Field> fields) {
   // By name, as the values of a JSON object are written; of one name the last counts.
+  if (order_.capacity() < 16) order_.reserve(16);
   order_.clear();
   for (const Field& f : fields) order_.push_back(&f);
   // An insertion sort: a handful of values, and it needs no room of its own.
@@ -237,6 +238,7 @@ void Analytics::Format(std::string_view name, std::initializer_list<Field> field
                       std::chrono::system_clock::now().time_since_epoch())
                       .count();
   std::string& out = line_;
+  if (out.capacity() < 512) out.reserve(512);  // once: a line is a few hundred bytes
   out.clear();
   out += "{\"event\":";
   AppendText(out, name);
