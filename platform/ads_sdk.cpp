@@ -130,6 +130,53 @@ const char* AdsSdk::FormatName(AdFormat f) {
 
 namespace {
 
+// Ad objects come from blocks kept for them: each load makes one, and an ad seldom outlives
+// the next load, so a few blocks serve a whole session. Any thread may make or free one.
+template <class T>
+struct KeptBlocks {
+  using value_type = T;
+  KeptBlocks() = default;
+  template <class U>
+  KeptBlocks(const KeptBlocks<U>&) noexcept {}  // NOLINT: rebinding, as allocators do
+  T* allocate(std::size_t n) {
+    if (n == 1) {
+      if (void* block = Kept().Take()) return static_cast<T*>(block);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1 && Kept().Keep(p)) return;
+    ::operator delete(p);
+  }
+  friend bool operator==(const KeptBlocks&, const KeptBlocks&) { return true; }
+
+ private:
+  struct List {
+    static constexpr std::size_t kMost = 8;
+    std::mutex mutex;
+    std::vector<void*> blocks;
+    List() { blocks.reserve(kMost); }
+    void* Take() {
+      std::lock_guard lock(mutex);
+      if (blocks.empty()) return nullptr;
+      void* block = blocks.back();
+      blocks.pop_back();
+      return block;
+    }
+    bool Keep(void* block) {
+      std::lock_guard lock(mutex);
+      if (blocks.size() >= kMost) return false;
+      blocks.push_back(block);
+      return true;
+    }
+  };
+  // Lives to the end of the process: an ad may go after the statics.
+  static List& Kept() {
+    static List* list = new List();
+    return *list;
+  }
+};
+
 template <class Ad>
 void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::string_view id,
           engine::Action1<std::shared_ptr<Ad>> onLoaded) {
@@ -151,7 +198,7 @@ void Load(const std::shared_ptr<AdsSdk::State>& state, AdFormat format, std::str
   }
   // Made now, so that it carries the callback to the answer (and is dropped when the load
   // fails): what is handed on is small.
-  std::shared_ptr<Ad> ad = std::make_shared<Ad>(state, std::move(unit));
+  std::shared_ptr<Ad> ad = std::allocate_shared<Ad>(KeptBlocks<Ad>{}, state, std::move(unit));
   ad->HoldLoadCallback(std::move(onLoaded));
   state->Deliver(delaySeconds, thread, [ad = std::move(ad), format, fills] {
     std::shared_ptr<AdsSdk::State> s = ad->sdk();
