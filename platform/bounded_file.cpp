@@ -63,11 +63,42 @@ void AppendNumber(std::string& out, unsigned long n) {
   out.append(digits, end);
 }
 
-void SyncFolder(const std::string& folder) {
+void SyncFolderNow(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // makes the rename itself durable; a failure here loses nothing already there
   ::close(fd);
+}
+
+// The folders left to sync by this thread's writes while deferring: kept strings, so a folder
+// written again and again costs no allocation. Past the last slot a folder is synced at once.
+struct DeferredFolders {
+  static constexpr int kSlots = 4;
+  int depth = 0;
+  int count = 0;
+  std::string folders[kSlots];
+};
+
+DeferredFolders& Deferred() {
+  static thread_local DeferredFolders deferred;
+  return deferred;
+}
+
+void SyncFolder(const std::string& folder) {
+  if (folder.empty()) return;  // no folder named: nothing to sync
+  DeferredFolders& d = Deferred();
+  if (d.depth == 0) {
+    SyncFolderNow(folder);
+    return;
+  }
+  for (int i = 0; i < d.count; ++i) {
+    if (d.folders[i] == folder) return;
+  }
+  if (d.count == DeferredFolders::kSlots) {
+    SyncFolderNow(folder);
+    return;
+  }
+  d.folders[d.count++].assign(folder);
 }
 
 }  // namespace
@@ -146,6 +177,16 @@ bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string
   if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename");
   SyncFolder(folder);
   return true;
+}
+
+BoundedFile::DeferFolderSyncs::DeferFolderSyncs() { ++Deferred().depth; }
+
+BoundedFile::DeferFolderSyncs::~DeferFolderSyncs() { --Deferred().depth; }
+
+void BoundedFile::SyncDeferredFolders() {
+  DeferredFolders& d = Deferred();
+  for (int i = 0; i < d.count; ++i) SyncFolderNow(d.folders[i]);
+  d.count = 0;
 }
 
 std::filesystem::path BoundedFile::SetAside(const std::filesystem::path& file,

@@ -26,6 +26,21 @@ class BoundedFile {
   // `file`: a reader sees the old bytes or the new ones, never a part. False (and an error
   // logged) when that fails; `file` is then unchanged.
   static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+  // While one lives on a thread, WriteAtomically there leaves the folder's sync (what makes
+  // the rename itself durable) to SyncDeferredFolders, so that a result can be told as soon
+  // as the rename is done. The temporary file's bytes are synced before the rename still, so
+  // a power cut before the folder's sync leaves the old whole copy or the new whole one; a
+  // kill of the process loses nothing (the rename is the kernel's by then).
+  class DeferFolderSyncs {
+   public:
+    DeferFolderSyncs();
+    ~DeferFolderSyncs();
+    DeferFolderSyncs(const DeferFolderSyncs&) = delete;
+    DeferFolderSyncs& operator=(const DeferFolderSyncs&) = delete;
+  };
+  // Syncs the folders this thread's writes left unsynced.
+  static void SyncDeferredFolders();
   // Renames the file to "<file>.<reason>-<time>" (a name not yet taken) so that its bytes
   // stay for a person to look at; empty (and an error logged) when that fails.
   static std::filesystem::path SetAside(const std::filesystem::path& file, std::string_view reason);

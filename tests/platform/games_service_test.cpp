@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,27 @@
 #include "platform/local_games_service.h"
 #include "platform/main_thread_dispatcher.h"
 #include "tests/support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+// Syncs of one folder (by its inode) made anywhere in this program: a rename is durable once
+// its folder is synced.
+std::atomic<ino_t> g_watchedFolder{0};
+std::atomic<int> g_watchedFolderSyncs{0};
+
+}  // namespace
+}  // namespace platform
+
+extern "C" int fsync(int fd) {
+  using Sync = int (*)(int);
+  static const Sync real = reinterpret_cast<Sync>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_ino == platform::g_watchedFolder) {
+    ++platform::g_watchedFolderSyncs;
+  }
+  return real != nullptr ? real(fd) : -1;
+}
 
 namespace platform {
 namespace {
@@ -511,6 +533,25 @@ TEST_F(GamesServiceTest, ACommitAskedForIsWrittenWhenTheServiceGoesBeforeItsResu
   Device other(cloud());
   ASSERT_TRUE(other.SignIn());
   EXPECT_EQ(other.Load(), "SAVE|quit");
+}
+
+TEST_F(GamesServiceTest, ASaveIsInPlaceWhenToldAndItsFolderSyncedBeforeQuittingReturns) {
+  Device device(cloud());
+  ASSERT_TRUE(device.SignIn());
+  Result first = device.Commit(device.Open().game, "SAVE|1");  // makes the folder
+  ASSERT_EQ(first.status, SavedGameStatus::Success);
+  device.service.FinishWrites();
+  struct stat folder {};
+  ASSERT_EQ(::stat((cloud() / "saved_games").c_str(), &folder), 0);
+  g_watchedFolder = folder.st_ino;
+  g_watchedFolderSyncs = 0;
+  Result second = device.Commit(device.Open().game, "SAVE|2");
+  EXPECT_EQ(second.status, SavedGameStatus::Success);
+  const std::string stored = ReadBytes(gameFile());
+  EXPECT_TRUE(stored.ends_with("\nSAVE|2")) << stored;
+  device.service.FinishWrites();
+  EXPECT_GE(g_watchedFolderSyncs.load(), 1);
+  g_watchedFolder = 0;
 }
 
 TEST_F(GamesServiceTest, SignedOutOrNotActivatedNothingGoesThrough) {
