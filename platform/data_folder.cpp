@@ -27,6 +27,7 @@ struct Folders {
   std::map<std::filesystem::path, std::weak_ptr<DataFolder::Lock>> locks;
   std::set<std::filesystem::path> toldBusy;  // folders another copy was found on
   std::filesystem::path settings;            // empty: only the shipped settings
+  std::uint64_t changes = 0;                 // of `current`
 };
 
 Folders& State() {
@@ -76,13 +77,26 @@ bool DataFolder::IsCurrent(const std::filesystem::path& folder) {
   return value.native() == folder.native();
 }
 
-void DataFolder::SetCurrent(std::filesystem::path folder) { State().current = std::move(folder); }
+std::uint64_t DataFolder::Changes() { return State().changes; }
 
-void DataFolder::SetMemoryOnly() { State().current = std::filesystem::path(); }
+bool DataFolder::IsOverridden() { return State().current.has_value(); }
+
+void DataFolder::SetCurrent(std::filesystem::path folder) {
+  State().current = std::move(folder);
+  ++State().changes;
+}
+
+void DataFolder::SetMemoryOnly() {
+  State().current = std::filesystem::path();
+  ++State().changes;
+}
 
 bool DataFolder::IsMemoryOnly() { return Current().empty(); }
 
-void DataFolder::ResetToDefault() { State().current.reset(); }
+void DataFolder::ResetToDefault() {
+  State().current.reset();
+  ++State().changes;
+}
 
 bool DataFolder::ApplyArguments(int argc, const char* const* argv) {
   constexpr std::string_view kFlag = "--data-dir";

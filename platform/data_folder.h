@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -19,6 +20,10 @@ class DataFolder {
   static std::filesystem::path Current();
   // Whether folder is Current(), spelled the same; copies nothing (asked every frame).
   static bool IsCurrent(const std::filesystem::path& folder);
+  // Counts every change of the override (SetCurrent, SetMemoryOnly, ResetToDefault): while
+  // an override is set and this is unchanged, Current() is too (asked every frame).
+  static std::uint64_t Changes();
+  static bool IsOverridden();
   static void SetCurrent(std::filesystem::path folder);
   static void SetMemoryOnly();
   static bool IsMemoryOnly();

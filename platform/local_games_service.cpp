@@ -241,6 +241,15 @@ struct LocalGamesService::State {
   // of these again needs neither the lock nor a read.
   std::set<std::string, std::less<>> knownUnlocked;
   std::optional<FileStamp> knownStamp;
+  // The achievements file's stamp as the main thread last looked at it, and at which drain
+  // of results: the reports told together (a happy customer's six) share one look. Any
+  // change of knownStamp forgets it.
+  struct DrainLook {
+    bool valid = false;
+    std::uint64_t drain = 0;
+    std::uint32_t where = 0;
+    std::optional<FileStamp> stamp;
+  } drainLook;
 
   State() {
     eventSlots.resize(kMaxEvents);
@@ -315,18 +324,38 @@ struct LocalGamesService::State {
     bool accepted = false;
     bool unlockedNow = false;
   };
+  // Main thread, at a drain: the stamp of the achievements file of the folder at `where`,
+  // looked at once in this drain.
+  std::optional<FileStamp> StampThisDrain(std::uint32_t where, const std::filesystem::path& file) {
+    const std::uint64_t drain = MainThreadDispatcher::Instance().drainCount();
+    {
+      std::lock_guard lock(mutex);
+      if (drainLook.valid && drainLook.drain == drain && drainLook.where == where) {
+        return drainLook.stamp;
+      }
+    }
+    auto stamp = StampOf(file);
+    std::lock_guard lock(mutex);
+    drainLook = {true, drain, where, stamp};
+    return stamp;
+  }
+
+  // `where` names the folder when the report is told at a drain on the main thread (its
+  // look at the file is shared with the drain's other reports); kNoFolder otherwise.
+  static constexpr std::uint32_t kNoFolder = static_cast<std::uint32_t>(-1);
   ReportOutcome ReportWork(bool allowed, bool known, const std::filesystem::path& folder,
                            const std::filesystem::path& file, std::string_view id, double progress,
-                           double wait) {
+                           double wait, std::uint32_t where = kNoFolder) {
     bool accepted = false;
     if (known) {
       // Unchanged since it was seen unlocked: it still is, nothing to read or write.
-      const auto stamp = StampOf(file);
+      const auto stamp = where != kNoFolder ? StampThisDrain(where, file) : StampOf(file);
       std::lock_guard lock(mutex);
       accepted = stamp && knownStamp == stamp && this->folder == folder;
       if (!accepted) {
         knownUnlocked.clear();
         knownStamp.reset();
+        drainLook.valid = false;
       }
     }
     bool unlockedNow = false;
@@ -361,6 +390,7 @@ struct LocalGamesService::State {
         // A file changed since the last look makes what was known of it stale.
         if (knownStamp != stampAfter) knownUnlocked.clear();
         knownStamp = stampAfter;
+        drainLook.valid = false;
         if (unlockedThere) knownUnlocked.insert(key);
       }
     }
@@ -485,8 +515,10 @@ namespace {
 
 struct SharedSlot {
   std::optional<std::filesystem::path> cloudFolder;  // set by UseCloudFolder
+  std::uint64_t cloudChanges = 0;                    // of cloudFolder
   std::optional<std::filesystem::path> followed;     // the folder the service was set from
   bool followedCloud = false;                        // ... and whether it was the cloud folder
+  std::uint64_t followedChanges = 0;  // cloudChanges or DataFolder::Changes() when followed
 };
 
 SharedSlot& Slot() {
@@ -507,6 +539,7 @@ void LocalGamesService::UseCloudFolder(std::filesystem::path folder) {
   } else {
     Slot().cloudFolder = std::move(folder);
   }
+  ++Slot().cloudChanges;
 }
 
 namespace {
@@ -522,17 +555,24 @@ LocalGamesService& LocalGamesService::Shared() {
     return made;
   }();
   // Follows the data folder unless a cloud folder was given; asked every frame, so it
-  // copies no path while neither has changed (only this sets the shared service's folder).
+  // neither copies nor compares a path while neither has been set again (only this sets the
+  // shared service's folder). The default data folder hangs on the environment: that one is
+  // compared.
   SharedSlot& slot = Slot();
-  const bool stale = slot.cloudFolder ? !slot.followedCloud || !slot.followed ||
-                                            slot.followed->native() != slot.cloudFolder->native()
-                                      : slot.followedCloud || !slot.followed ||
-                                            !DataFolder::IsCurrent(*slot.followed);
+  const bool stale =
+      slot.cloudFolder
+          ? !slot.followedCloud || !slot.followed || slot.followedChanges != slot.cloudChanges
+          : slot.followedCloud || !slot.followed ||
+                ((slot.followedChanges != DataFolder::Changes() || !DataFolder::IsOverridden()) &&
+                 !DataFolder::IsCurrent(*slot.followed));
   if (stale) {
     auto folder = slot.cloudFolder ? *slot.cloudFolder : DefaultFolder();
     if (service->folder() != folder) service->SetFolder(std::move(folder));
     slot.followedCloud = slot.cloudFolder.has_value();
     slot.followed = slot.cloudFolder ? *slot.cloudFolder : DataFolder::Current();
+    slot.followedChanges = slot.cloudFolder ? slot.cloudChanges : DataFolder::Changes();
+  } else if (!slot.cloudFolder) {
+    slot.followedChanges = DataFolder::Changes();  // set again to the same folder
   }
   return *service;
 }
@@ -563,6 +603,7 @@ void LocalGamesService::SetFolder(std::filesystem::path folder) {
   if (state_->folder != folder) {
     state_->knownUnlocked.clear();
     state_->knownStamp.reset();
+    state_->drainLook.valid = false;
   }
   state_->UseFolder(std::move(folder));
 }
@@ -577,6 +618,7 @@ void LocalGamesService::StartRun(GamesServiceSettings settings) {
   state_->ClearRecord();
   state_->knownUnlocked.clear();
   state_->knownStamp.reset();
+  state_->drainLook.valid = false;
 }
 
 void LocalGamesService::SetListener(Listener listener) {
@@ -674,9 +716,9 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
           files = &state->folders[where];
           name = state->repeatedIds[id];
         }
-        state->TellReport(
-            state->ReportWork(true, true, files->folder, files->achievements, name, 100.0, wait),
-            name);
+        state->TellReport(state->ReportWork(true, true, files->folder, files->achievements, name,
+                                            100.0, wait, where),
+                          name);
       });
       return;
     }

@@ -71,6 +71,7 @@ std::size_t MainThreadDispatcher::Drain() {
     queued_.store(0, std::memory_order_relaxed);
   }
   draining_ = true;
+  ++drains_;
   std::size_t ran = 0;
   for (auto& fn : running_) {
     fn();

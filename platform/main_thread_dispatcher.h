@@ -40,6 +40,9 @@ class MainThreadDispatcher {
   void Attach(engine::Engine& engine);
   // Main thread: runs what was posted before this call; returns how many ran.
   std::size_t Drain();
+  // Main thread: how many drains have run something; the same number for every function
+  // run in one drain.
+  std::uint64_t drainCount() const { return drains_; }
   // Makes the calling thread the main thread (default: the creating thread; for
   // Instance(), the process's main thread).
   void BindToCurrentThread();
@@ -55,6 +58,7 @@ class MainThreadDispatcher {
   std::atomic<std::thread::id> mainThread_;
   std::uint64_t attachGeneration_ = 0;  // main thread only
   bool draining_ = false;               // main thread only
+  std::uint64_t drains_ = 0;            // main thread only
 };
 
 }  // namespace platform
