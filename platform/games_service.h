@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,9 @@ class GamesService {
   virtual void ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead) = 0;
   // A commit on a version older than the stored one is a conflict: the copy with the longer
   // played time stays, the new one on a tie. The callback gets the game as stored after it.
+  // The bytes are copied in the call.
   virtual void CommitUpdate(const SavedGameMetadata& game, SavedGameMetadataUpdate update,
-                            std::vector<std::uint8_t> data, CommitCallback onCommitted) = 0;
+                            std::span<const std::uint8_t> data, CommitCallback onCommitted) = 0;
 };
 
 }  // namespace platform

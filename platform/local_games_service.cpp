@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "engine/log.h"
@@ -108,7 +109,8 @@ void WriteSavedGameFile(const SavedGameMetadata& game, const std::vector<std::ui
     out = Dump(header);
   }
   out += '\n';
-  out.append(data.begin(), data.end());
+  // As chars: appending the vector's iterators would build a temporary string of them first.
+  out.append(reinterpret_cast<const char*>(data.data()), data.size());
 }
 
 // The header's fields, as counts.
@@ -230,6 +232,7 @@ struct LocalGamesService::State {
   struct FolderFiles {
     std::filesystem::path folder;
     std::filesystem::path achievements;
+    std::filesystem::path leaderboards;
   };
   std::deque<FolderFiles> folders;
   std::uint32_t folderIndex = 0;
@@ -261,7 +264,7 @@ struct LocalGamesService::State {
     const auto at = std::find_if(folders.begin(), folders.end(),
                                  [&](const FolderFiles& k) { return k.folder == f; });
     folderIndex = static_cast<std::uint32_t>(at - folders.begin());
-    if (at == folders.end()) folders.push_back({f, f / kAchievementsFile});
+    if (at == folders.end()) folders.push_back({f, f / kAchievementsFile, f / kLeaderboardsFile});
     folder = std::move(f);
   }
   std::uint32_t RepeatedId(std::string_view id) {
@@ -270,9 +273,10 @@ struct LocalGamesService::State {
     return static_cast<std::uint32_t>(at - repeatedIds.begin());
   }
   // The folder kept at `where` (it stays where it is: the list only grows).
-  const std::filesystem::path& FolderAt(std::uint32_t where) {
+  const std::filesystem::path& FolderAt(std::uint32_t where) { return FilesAt(where).folder; }
+  const FolderFiles& FilesAt(std::uint32_t where) {
     std::lock_guard lock(mutex);
-    return folders[where].folder;
+    return folders[where];
   }
   void ClearRecord() { eventFirst = eventCount = 0; }
   // Under the mutex, after settings or signedIn changed.
@@ -362,27 +366,37 @@ struct LocalGamesService::State {
     bool unlockedThere = false;
     std::optional<FileStamp> stampAfter;
     if (allowed && !accepted) {
-      const std::string key(id);
       const auto status = UnderLock(folder, wait, [&] {
-        auto doc = LoadTable(file, "achievements", IsAchievementEntry);
-        if (!doc) return SavedGameStatus::InternalError;
-        auto& entry = (*doc)["achievements"][key];
-        const double before = entry.is_object() ? entry["progress"].get<double>() : 0.0;
-        const bool wasUnlocked = entry.is_object() && entry["unlocked"].get<bool>();
-        const double after = std::max(before, std::min(progress, 100.0));
-        const bool unlocked = wasUnlocked || progress >= 100.0;
-        unlockedThere = unlocked;
-        if (entry.is_object() && after == before && unlocked == wasUnlocked) {
-          stampAfter = StampOf(file);
-          return SavedGameStatus::Success;  // nothing new: nothing written
-        }
-        entry = {{"progress", after}, {"unlocked", unlocked}};
-        if (!BoundedFile::WriteAtomically(file, Dump(*doc))) {
-          return SavedGameStatus::InternalError;
-        }
-        stampAfter = StampOf(file);
-        unlockedNow = unlocked && !wasUnlocked;
-        return SavedGameStatus::Success;
+        return WithTable(file, "achievements", IsAchievementEntry,
+                         [&](nlohmann::json& doc, std::string& written) {
+                           // Looked up in place: the library's [] makes a node even for a key it
+                           // has.
+                           nlohmann::json& table = *doc.find("achievements");
+                           const auto at = table.find(id);
+                           const bool there = at != table.end();
+                           const double before = there ? at->find("progress")->get<double>() : 0.0;
+                           const bool wasUnlocked = there && at->find("unlocked")->get<bool>();
+                           const double after = std::max(before, std::min(progress, 100.0));
+                           const bool unlocked = wasUnlocked || progress >= 100.0;
+                           unlockedThere = unlocked;
+                           if (there && after == before && unlocked == wasUnlocked) {
+                             stampAfter = StampOf(file);
+                             return TableUse::Unchanged;  // nothing new: nothing written
+                           }
+                           nlohmann::json& entry = there ? *at : table[std::string(id)];
+                           if (there && entry.size() == 2) {
+                             *entry.find("progress") = after;
+                             *entry.find("unlocked") = unlocked;
+                           } else {
+                             entry = {{"progress", after}, {"unlocked", unlocked}};
+                           }
+                           written = Dump(doc);
+                           if (!BoundedFile::WriteAtomically(file, written))
+                             return TableUse::Failed;
+                           stampAfter = StampOf(file);
+                           unlockedNow = unlocked && !wasUnlocked;
+                           return TableUse::Written;
+                         });
       });
       accepted = status == SavedGameStatus::Success;
       std::lock_guard lock(mutex);
@@ -391,7 +405,9 @@ struct LocalGamesService::State {
         if (knownStamp != stampAfter) knownUnlocked.clear();
         knownStamp = stampAfter;
         drainLook.valid = false;
-        if (unlockedThere) knownUnlocked.insert(key);
+        if (unlockedThere && knownUnlocked.find(id) == knownUnlocked.end()) {
+          knownUnlocked.emplace(id);
+        }
       }
     }
     return {accepted, unlockedNow};
@@ -400,6 +416,132 @@ struct LocalGamesService::State {
     Record(outcome.accepted ? GamesEventKind::AchievementReported : GamesEventKind::ReportRefused,
            id);
     if (outcome.unlockedNow) Record(GamesEventKind::AchievementUnlocked, id);
+  }
+
+  // One request on its way: what it asks, what its file work found and its callback, in a
+  // record kept from one request to the next (its strings and buffers keep their room), so
+  // that the requests of steady play allocate nothing. Taken where the request is made and
+  // given back when its result is told; one whose result is dropped stays taken.
+  struct Request {
+    std::string subject;  // the achievement or leaderboard id, or the saved game's name
+    SavedGameStatus status = SavedGameStatus::Success;
+    bool allowed = false;
+    bool known = false;
+    bool accepted = false;
+    bool settled = false;
+    bool conflict = false;
+    std::uint32_t where = 0;  // the folder, by its place in the list
+    double wait = 0.0;        // for the folder's lock
+    double progress = 0.0;
+    std::int64_t score = 0;
+    std::uint64_t base = 0;    // the version a commit's game was opened at
+    SavedGameMetadata game;    // open: the stored game; commit: the one coming in
+    SavedGameMetadata result;  // commit: the game as stored after it
+    std::shared_ptr<std::vector<std::uint8_t>> data;  // open: the bytes, handed out with the game
+    std::vector<std::uint8_t> bytes;                  // commit: the bytes to write
+    std::vector<std::string> setAside;
+    ReportOutcome outcome;
+    ReportCallback onReport;
+    OpenCallback onOpened;
+    CommitCallback onCommitted;
+  };
+  std::deque<Request> requests;  // every record made; they never move
+  std::vector<Request*> freeRequests;
+
+  Request& TakeRequest() {
+    std::lock_guard lock(mutex);
+    if (freeRequests.empty()) return requests.emplace_back();
+    Request* r = freeRequests.back();
+    freeRequests.pop_back();
+    return *r;
+  }
+  void GiveBack(Request& r) {
+    r.onReport = nullptr;
+    r.onOpened = nullptr;
+    r.onCommitted = nullptr;
+    r.setAside.clear();
+    std::lock_guard lock(mutex);
+    freeRequests.push_back(&r);
+  }
+
+  // The achievements and leaderboards tables as last read or written, with the bytes they
+  // were read from or written as: a file read again with the same bytes is not parsed again,
+  // so that a report that changes nothing builds no tree. The bytes are compared, not the
+  // file's identity, which another copy's rename can give back on some file systems. Used
+  // under the folder's lock (and this mutex: two folders may be worked on at once).
+  struct KeptTable {
+    bool valid = false;
+    bool missing = false;  // the table was made empty for a file not there
+    std::filesystem::path file;
+    std::string bytes;
+    nlohmann::json doc;
+  };
+  std::mutex tablesMutex;
+  KeptTable keptTables[2];
+  std::string tableBytes;  // a file read, under tablesMutex
+
+  // What a table's user did with it.
+  enum class TableUse { Unchanged, Written, Failed };
+  // Under the folder's lock: `use(doc, written)` gets the table {"<key>": {id: entry}} with
+  // every entry passing `valid`, empty when the file is absent or damaged (set aside), and
+  // says what it did: a table it changed was written (Written, `written` holding the bytes)
+  // or not (Failed); Unchanged leaves the table as it was. InternalError when the file can't
+  // be read (use is not called) or the write failed.
+  template <class Use>
+  SavedGameStatus WithTable(const std::filesystem::path& file, const char* key,
+                            bool (*valid)(const nlohmann::json&), Use use) {
+    std::lock_guard lock(tablesMutex);
+    KeptTable& kept = keptTables[std::string_view(key) == "achievements" ? 0 : 1];
+    const bool sameFile = kept.valid && kept.file.native() == file.native();
+    auto startEmpty = [&] {
+      kept.doc = {{key, nlohmann::json::object()}};
+      kept.missing = true;
+      kept.bytes.clear();
+    };
+    switch (BoundedFile::Read(file, kMaxTableBytes, tableBytes)) {
+      case BoundedFile::Outcome::Missing:
+        if (!(sameFile && kept.missing)) startEmpty();
+        break;
+      case BoundedFile::Outcome::Unreadable:
+        engine::Log::Error("Can't read " + file.string());
+        return SavedGameStatus::InternalError;
+      case BoundedFile::Outcome::Damaged:
+        kept.valid = false;
+        if (!SetAside(file, key)) return SavedGameStatus::InternalError;
+        startEmpty();
+        break;
+      case BoundedFile::Outcome::Read:
+        if (!(sameFile && !kept.missing && kept.bytes == tableBytes)) {
+          kept.valid = false;
+          nlohmann::json doc;
+          if (!Json::NestsDeeperThan(tableBytes, Json::kMaxDepth)) {
+            doc = nlohmann::json::parse(tableBytes, nullptr, /*allow_exceptions=*/false);
+          }
+          const bool ok = !doc.is_null() && !doc.is_discarded() && doc.is_object() &&
+                          doc.contains(key) && doc[key].is_object() &&
+                          std::all_of(doc[key].begin(), doc[key].end(), valid);
+          if (ok) {
+            kept.doc = std::move(doc);
+            kept.missing = false;
+            kept.bytes.swap(tableBytes);
+          } else {
+            if (!SetAside(file, key)) return SavedGameStatus::InternalError;
+            startEmpty();
+          }
+        }
+        break;
+    }
+    if (kept.file.native() != file.native()) kept.file = file;
+    kept.valid = true;
+    std::string written;
+    const TableUse how = use(kept.doc, written);
+    if (how == TableUse::Written) {
+      kept.bytes.swap(written);
+      kept.missing = false;
+    } else if (how == TableUse::Failed) {
+      kept.valid = false;  // the tree may be ahead of the file
+    }
+    return how == TableUse::Failed ? SavedGameStatus::InternalError : SavedGameStatus::Success;
   }
 
   // File work runs on the worker, while what it tells is recorded where its result is
@@ -465,37 +607,6 @@ struct LocalGamesService::State {
       return Named(name);
     }
     return game;
-  }
-
-  // Under the folder's lock: {"<key>": {id: entry}} with every entry passing `valid`; an
-  // empty table when absent or damaged (set aside); nullopt when it can't be read.
-  std::optional<nlohmann::json> LoadTable(const std::filesystem::path& file, const char* key,
-                                          bool (*valid)(const nlohmann::json&)) {
-    std::string bytes;
-    const nlohmann::json empty = {{key, nlohmann::json::object()}};
-    switch (BoundedFile::Read(file, kMaxTableBytes, bytes)) {
-      case BoundedFile::Outcome::Missing:
-        return empty;
-      case BoundedFile::Outcome::Unreadable:
-        engine::Log::Error("Can't read " + file.string());
-        return std::nullopt;
-      case BoundedFile::Outcome::Damaged:
-        if (!SetAside(file, key)) return std::nullopt;
-        return empty;
-      case BoundedFile::Outcome::Read:
-        break;
-    }
-    nlohmann::json doc;
-    if (!Json::NestsDeeperThan(bytes, Json::kMaxDepth)) {
-      doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    }
-    const bool ok = !doc.is_null() && !doc.is_discarded() && doc.is_object() && doc.contains(key) &&
-                    doc[key].is_object() && std::all_of(doc[key].begin(), doc[key].end(), valid);
-    if (!ok) {
-      if (!SetAside(file, key)) return std::nullopt;
-      return empty;
-    }
-    return doc;
   }
 
   // Runs `work` under the folder's lock; the lock's failure as a status.
@@ -689,7 +800,7 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
   bool allowed = false;
   bool known = false;
   GamesServiceSettings::Delivery delivery;
-  std::filesystem::path folder;
+  std::uint32_t where = 0;  // the folder, by its place in the state's list: nothing copied
   std::weak_ptr<State> weak = state_;
   {
     std::lock_guard lock(state_->mutex);
@@ -703,7 +814,7 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
       // An unlock reported again (each happy customer does): delivered at the next frame as
       // any other, but by index, so nothing is copied or allocated on the way. At or past
       // 100 every report of an unlocked achievement lands the same.
-      const std::uint32_t where = state_->folderIndex;
+      where = state_->folderIndex;
       const std::uint32_t id = state_->RepeatedId(achievementId);
       const double wait = delivery.lockWaitSeconds;
       MainThreadDispatcher::Instance().Post([weak, where, id, wait] {
@@ -722,31 +833,40 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
       });
       return;
     }
-    folder = state_->folder;
+    where = state_->folderIndex;
   }
-  struct Done {
-    State::ReportOutcome outcome;
-    std::vector<std::string> setAside;
-  };
-  auto done = std::make_shared<Done>();
-  auto id = std::make_shared<const std::string>(achievementId);
+  State::Request& r = state_->TakeRequest();
+  r.allowed = allowed;
+  r.known = known;
+  r.where = where;
+  r.progress = progress;
+  r.wait = delivery.lockWaitSeconds;
+  r.subject.assign(achievementId);
+  r.outcome = {};
+  r.onReport = std::move(onDone);
+  State::Request* request = &r;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, id, allowed, known, folder = std::move(folder), progress,
-       wait = delivery.lockWaitSeconds] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        State::SetAsideLater later(done->setAside);
-        done->outcome = state->ReportWork(allowed, known, folder, folder / kAchievementsFile, *id,
-                                          progress, wait);
+        State::Request& r = *request;
+        State::SetAsideLater later(r.setAside);
+        const State::FolderFiles& files = state->FilesAt(r.where);
+        r.outcome = state->ReportWork(r.allowed, r.known, files.folder, files.achievements,
+                                      r.subject, r.progress, r.wait);
       },
-      [weak, done, id, onDone = std::move(onDone)] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        state->TellSetAside(done->setAside);
-        state->TellReport(done->outcome, *id);
+        State::Request& r = *request;
+        state->TellSetAside(r.setAside);
+        state->TellReport(r.outcome, r.subject);
+        const ReportCallback onDone = std::move(r.onReport);
+        const bool accepted = r.outcome.accepted;
+        state->GiveBack(r);
         state.reset();
-        if (onDone) onDone(done->outcome.accepted);
+        if (onDone) onDone(accepted);
       });
 }
 
@@ -754,53 +874,64 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
                                     ReportCallback onDone) {
   bool allowed = false;
   GamesServiceSettings::Delivery delivery;
-  std::filesystem::path folder;
+  std::uint32_t where = 0;
   {
     std::lock_guard lock(state_->mutex);
     const auto& s = state_->settings;
     delivery = s.delivery();
-    folder = state_->folder;
-    allowed = s.usable && state_->signedIn && s.IsLeaderboard(leaderboardId) && !folder.empty();
+    where = state_->folderIndex;
+    allowed =
+        s.usable && state_->signedIn && s.IsLeaderboard(leaderboardId) && !state_->folder.empty();
   }
   std::weak_ptr<State> weak = state_;
-  struct Done {
-    bool accepted = false;
-    std::vector<std::string> setAside;
-  };
-  auto done = std::make_shared<Done>();
-  auto id = std::make_shared<const std::string>(std::move(leaderboardId));
+  State::Request& r = state_->TakeRequest();
+  r.allowed = allowed;
+  r.accepted = false;
+  r.where = where;
+  r.score = score;
+  r.wait = delivery.lockWaitSeconds;
+  r.subject.assign(leaderboardId);
+  r.onReport = std::move(onDone);
+  State::Request* request = &r;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, id, allowed, folder = std::move(folder), score,
-       wait = delivery.lockWaitSeconds] {
+      [weak, request] {
         auto state = weak.lock();
-        if (!state || !allowed) return;
-        State::SetAsideLater later(done->setAside);
-        const std::string& board = *id;
-        {
-          const auto status = State::UnderLock(folder, wait, [&] {
-            auto doc = state->LoadTable(folder / kLeaderboardsFile, "best", IsScoreEntry);
-            if (!doc) return SavedGameStatus::InternalError;
-            auto& best = (*doc)["best"][board];
-            if (best.is_number_integer() && best.get<std::int64_t>() >= score) {
-              return SavedGameStatus::Success;  // not better: the best stays
-            }
-            best = score;
-            return BoundedFile::WriteAtomically(folder / kLeaderboardsFile, Dump(*doc))
-                       ? SavedGameStatus::Success
-                       : SavedGameStatus::InternalError;
-          });
-          done->accepted = status == SavedGameStatus::Success;
-        }
+        State::Request& r = *request;
+        if (!state || !r.allowed) return;
+        State::SetAsideLater later(r.setAside);
+        const State::FolderFiles& files = state->FilesAt(r.where);
+        const auto status = State::UnderLock(files.folder, r.wait, [&] {
+          return state->WithTable(
+              files.leaderboards, "best", IsScoreEntry,
+              [&](nlohmann::json& doc, std::string& written) {
+                nlohmann::json& best = *doc.find("best");
+                const auto at = best.find(r.subject);
+                if (at != best.end() && at->is_number_integer() &&
+                    at->get<std::int64_t>() >= r.score) {
+                  return State::TableUse::Unchanged;  // not better: the best stays
+                }
+                (at != best.end() ? *at : best[r.subject]) = r.score;
+                written = Dump(doc);
+                return BoundedFile::WriteAtomically(files.leaderboards, written)
+                           ? State::TableUse::Written
+                           : State::TableUse::Failed;
+              });
+        });
+        r.accepted = status == SavedGameStatus::Success;
       },
-      [weak, done, id, onDone = std::move(onDone)] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        state->TellSetAside(done->setAside);
-        state->Record(
-            done->accepted ? GamesEventKind::ScoreReported : GamesEventKind::ReportRefused, *id);
+        State::Request& r = *request;
+        state->TellSetAside(r.setAside);
+        state->Record(r.accepted ? GamesEventKind::ScoreReported : GamesEventKind::ReportRefused,
+                      r.subject);
+        const ReportCallback onDone = std::move(r.onReport);
+        const bool accepted = r.accepted;
+        state->GiveBack(r);
         state.reset();
-        if (onDone) onDone(done->accepted);
+        if (onDone) onDone(accepted);
       });
 }
 
@@ -847,23 +978,23 @@ std::vector<AchievementState> LocalGamesService::Achievements() const {
   }
   std::vector<AchievementState> out;
   if (!settings.usable) return out;
-  std::optional<nlohmann::json> doc;
+  for (std::string_view name : GamesServiceSettings::kAchievementNames) {
+    out.push_back({std::string(name), settings.Id(name)});
+  }
   if (!folder.empty()) {
     State::UnderLock(folder, settings.lockWaitSeconds, [&] {
-      doc = state_->LoadTable(folder / kAchievementsFile, "achievements", IsAchievementEntry);
-      return SavedGameStatus::Success;
+      return state_->WithTable(folder / kAchievementsFile, "achievements", IsAchievementEntry,
+                               [&](nlohmann::json& doc, std::string&) {
+                                 const nlohmann::json& table = *doc.find("achievements");
+                                 for (AchievementState& a : out) {
+                                   if (const auto it = table.find(a.id); it != table.end()) {
+                                     a.progress = it->find("progress")->get<double>();
+                                     a.unlocked = it->find("unlocked")->get<bool>();
+                                   }
+                                 }
+                                 return State::TableUse::Unchanged;
+                               });
     });
-  }
-  for (std::string_view name : GamesServiceSettings::kAchievementNames) {
-    AchievementState a{std::string(name), settings.Id(name)};
-    if (doc) {
-      const auto& table = (*doc)["achievements"];
-      if (const auto it = table.find(a.id); it != table.end()) {
-        a.progress = (*it)["progress"].get<double>();
-        a.unlocked = (*it)["unlocked"].get<bool>();
-      }
-    }
-    out.push_back(std::move(a));
   }
   return out;
 }
@@ -931,48 +1062,53 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
     }
   }
   std::weak_ptr<State> weak = state_;
-  struct Done {
-    std::string name;
-    SavedGameStatus status;
-    SavedGameMetadata game;
-    std::vector<std::string> setAside;
-  };
-  auto done = std::make_shared<Done>();
-  done->name = std::move(name);
-  done->status = status;
+  State::Request& r = state_->TakeRequest();
+  r.subject.assign(name);
+  r.status = status;
+  r.where = where;
+  r.wait = delivery.lockWaitSeconds;
+  r.game.openedData.reset();
+  // The bytes handed out with the last game this record opened are used again once nobody
+  // holds them any more (let go on this thread, where the results are told).
+  if (!r.data || r.data.use_count() != 1) r.data = std::make_shared<std::vector<std::uint8_t>>();
+  r.onOpened = std::move(onOpened);
+  State::Request* request = &r;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, where, wait = delivery.lockWaitSeconds] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        const std::filesystem::path& folder = state->FolderAt(where);
-        State::SetAsideLater later(done->setAside);
-        const std::string& name = done->name;
-        done->game.name = name;
-        if (done->status == SavedGameStatus::Success) {
-          done->status = State::UnderLock(folder, wait, [&] {
+        State::Request& r = *request;
+        const std::filesystem::path& folder = state->FolderAt(r.where);
+        State::SetAsideLater later(r.setAside);
+        if (r.status == SavedGameStatus::Success) {
+          r.status = State::UnderLock(folder, r.wait, [&] {
             GameFiles& files = ThreadGameFiles();
-            auto data = std::make_shared<std::vector<std::uint8_t>>();
-            auto stored = state->LoadGame(files.For(folder, name), name, *data, files.bytes);
+            auto stored =
+                state->LoadGame(files.For(folder, r.subject), r.subject, *r.data, files.bytes);
             if (!stored) return SavedGameStatus::InternalError;
-            done->game = std::move(*stored);
-            done->game.isOpen = true;
-            done->game.openedData = std::move(data);
+            r.game = std::move(*stored);
+            r.game.isOpen = true;
+            r.game.openedData = r.data;
             return SavedGameStatus::Success;
           });
         }
       },
-      [weak, done, onOpened = std::move(onOpened)] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        state->TellSetAside(done->setAside);
-        const SavedGameStatus status = done->status;
+        State::Request& r = *request;
+        state->TellSetAside(r.setAside);
+        const SavedGameStatus status = r.status;
         state->Record(status == SavedGameStatus::Success ? GamesEventKind::Opened
                                                          : GamesEventKind::OpenFailed,
-                      done->name, status);
-        state.reset();
+                      r.subject, status);
         SavedGameMetadata game =
-            status == SavedGameStatus::Success ? std::move(done->game) : Named(done->name);
+            status == SavedGameStatus::Success ? std::move(r.game) : Named(r.subject);
+        r.game.openedData.reset();
+        const OpenCallback onOpened = std::move(r.onOpened);
+        state->GiveBack(r);
+        state.reset();
         if (onOpened) onOpened(status, std::move(game));
       });
 }
@@ -1009,7 +1145,8 @@ void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallba
 }
 
 void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMetadataUpdate update,
-                                     std::vector<std::uint8_t> data, CommitCallback onCommitted) {
+                                     std::span<const std::uint8_t> data,
+                                     CommitCallback onCommitted) {
   SavedGameStatus status;
   GamesServiceSettings::Delivery delivery;
   std::uint32_t where = 0;  // the folder, by its place in the state's list: nothing copied
@@ -1031,67 +1168,70 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
       status = State::Next(s.commit, state_->commitTurn, SavedGameStatus::Success);
     }
   }
-  SavedGameMetadata incoming;
-  incoming.name = game.name;
-  incoming.playedTime = update.playedTime.value_or(game.playedTime);
-  incoming.description = update.description.value_or(game.description);
-  const std::uint64_t base = game.version;
   std::weak_ptr<State> weak = state_;
-  struct Done {
-    SavedGameStatus status;
-    SavedGameMetadata result;
-    bool settled = false;
-    std::vector<std::string> setAside;
-  };
-  auto done = std::make_shared<Done>();
-  done->status = status;
-  done->result.name = incoming.name;
+  State::Request& r = state_->TakeRequest();
+  r.status = status;
+  r.where = where;
+  r.conflict = conflict;
+  r.wait = delivery.lockWaitSeconds;
+  r.base = game.version;
+  r.settled = false;
+  SavedGameMetadata& incoming = r.game;
+  incoming.name.assign(game.name);
+  incoming.version = 0;
+  incoming.playedTime = update.playedTime.value_or(game.playedTime);
+  incoming.description.assign(update.description ? *update.description : game.description);
+  incoming.lastModifiedMs = 0;
+  incoming.isOpen = false;
+  incoming.openedData.reset();
+  r.result = Named(game.name);
+  r.bytes.assign(data.begin(), data.end());
+  r.onCommitted = std::move(onCommitted);
+  State::Request* request = &r;
   worker_.Deliver(
       delivery.delaySeconds, delivery.onWorker,
-      [weak, done, where, incoming = std::move(incoming), base, conflict, data = std::move(data),
-       wait = delivery.lockWaitSeconds]() mutable {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        const std::filesystem::path& folder = state->FolderAt(where);
-        State::SetAsideLater later(done->setAside);
-        SavedGameStatus& status = done->status;
-        SavedGameMetadata& result = done->result;
-        bool& settled = done->settled;
-        if (status == SavedGameStatus::Success) {
-          status = State::UnderLock(folder, wait, [&] {
-            GameFiles& files = ThreadGameFiles();
-            const std::filesystem::path& file = files.For(folder, incoming.name);
-            auto stored = state->LoadGame(file, incoming.name, files.stored, files.bytes);
-            if (!stored) return SavedGameStatus::InternalError;
-            if (conflict || stored->version != base) {
-              // Another copy was saved since this one was opened: the longer played
-              // time stays; on a tie this commit, the newest.
-              settled = true;
-              if (stored->version > 0 && stored->playedTime > incoming.playedTime) {
-                result = std::move(*stored);
-                return SavedGameStatus::Success;
-              }
+        State::Request& r = *request;
+        const std::filesystem::path& folder = state->FolderAt(r.where);
+        State::SetAsideLater later(r.setAside);
+        if (r.status != SavedGameStatus::Success) return;
+        SavedGameMetadata& incoming = r.game;
+        r.status = State::UnderLock(folder, r.wait, [&] {
+          GameFiles& files = ThreadGameFiles();
+          const std::filesystem::path& file = files.For(folder, incoming.name);
+          auto stored = state->LoadGame(file, incoming.name, files.stored, files.bytes);
+          if (!stored) return SavedGameStatus::InternalError;
+          if (r.conflict || stored->version != r.base) {
+            // Another copy was saved since this one was opened: the longer played
+            // time stays; on a tie this commit, the newest.
+            r.settled = true;
+            if (stored->version > 0 && stored->playedTime > incoming.playedTime) {
+              r.result = std::move(*stored);
+              return SavedGameStatus::Success;
             }
-            incoming.version = stored->version + 1;
-            incoming.lastModifiedMs = NowMs();
-            std::error_code ec;
-            std::filesystem::create_directories(files.savedGames, ec);
-            WriteSavedGameFile(incoming, data, files.bytes);
-            if (!BoundedFile::WriteAtomically(file, files.bytes)) {
-              return SavedGameStatus::InternalError;
-            }
-            result = std::move(incoming);
-            return SavedGameStatus::Success;
-          });
-        }
+          }
+          incoming.version = stored->version + 1;
+          incoming.lastModifiedMs = NowMs();
+          std::error_code ec;
+          std::filesystem::create_directories(files.savedGames, ec);
+          WriteSavedGameFile(incoming, r.bytes, files.bytes);
+          if (!BoundedFile::WriteAtomically(file, files.bytes)) {
+            return SavedGameStatus::InternalError;
+          }
+          r.result = incoming;
+          return SavedGameStatus::Success;
+        });
       },
-      [weak, done, onCommitted = std::move(onCommitted)] {
+      [weak, request] {
         auto state = weak.lock();
         if (!state) return;
-        state->TellSetAside(done->setAside);
-        const SavedGameStatus status = done->status;
-        SavedGameMetadata& result = done->result;
-        if (done->settled) {
+        State::Request& r = *request;
+        state->TellSetAside(r.setAside);
+        const SavedGameStatus status = r.status;
+        SavedGameMetadata& result = r.result;
+        if (r.settled) {
           engine::Log::Info("Cloud saved game " + result.name +
                             ": a newer copy was there; kept version " +
                             std::to_string(result.version) + ", the longer played");
@@ -1100,10 +1240,13 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
         state->Record(status == SavedGameStatus::Success ? GamesEventKind::Committed
                                                          : GamesEventKind::CommitFailed,
                       result.name, status);
-        state.reset();
         result.isOpen = false;
         result.openedData.reset();
-        if (onCommitted) onCommitted(status, std::move(result));
+        SavedGameMetadata told = std::move(result);
+        const CommitCallback onCommitted = std::move(r.onCommitted);
+        state->GiveBack(r);
+        state.reset();
+        if (onCommitted) onCommitted(status, std::move(told));
       });
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ class LocalGamesService : public GamesService {
                                            OpenCallback onOpened) override;
   void ReadBinaryData(const SavedGameMetadata& game, ReadCallback onRead) override;
   void CommitUpdate(const SavedGameMetadata& game, SavedGameMetadataUpdate update,
-                    std::vector<std::uint8_t> data, CommitCallback onCommitted) override;
+                    std::span<const std::uint8_t> data, CommitCallback onCommitted) override;
 
   // The service's own screens: called on the caller's thread with "achievements" or the
   // leaderboard id ("" for all) when one is shown.

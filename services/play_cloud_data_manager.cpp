@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -40,17 +41,22 @@ constexpr float kCoinRewardDelay = 1.2f;
 
 platform::GamesService& Service() { return platform::GamesService::Instance(); }
 
-// Runs `then` on the main thread while the manager is still there.
+// Runs `then` on the main thread while the manager is still there: at once when called there
+// (a result told on the main thread is not wrapped again).
 template <class Then>
 void OnMainThread(const engine::Ref<PlayCloudDataManager>& self, Then then) {
-  platform::MainThreadDispatcher::Instance().RunOnMainThread(
-      [self, then = std::move(then)]() mutable {
-        if (PlayCloudDataManager* manager = self.Get()) then(*manager);
-      });
+  platform::MainThreadDispatcher& dispatcher = platform::MainThreadDispatcher::Instance();
+  if (dispatcher.IsMainThread()) {
+    if (PlayCloudDataManager* manager = self.Get()) then(*manager);
+    return;
+  }
+  dispatcher.Post([self, then = std::move(then)]() mutable {
+    if (PlayCloudDataManager* manager = self.Get()) then(*manager);
+  });
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-  return std::vector<std::uint8_t>(text.begin(), text.end());
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 std::string Text(const std::vector<std::uint8_t>& bytes) {

@@ -607,6 +607,30 @@ TEST_F(GamesServiceTest, AchievementsAreKeptInTheCloudFolderAndWrittenOnlyWhenTh
   EXPECT_EQ(second.service.Count(GamesEventKind::AchievementUnlocked), 0u);
 }
 
+// Each copy keeps the tables it last read or wrote; what another copy wrote since is what
+// its next report starts from.
+TEST_F(GamesServiceTest, TablesWrittenByAnotherCopyAreWhatTheNextReportStartsFrom) {
+  Device first(cloud());
+  Device second(cloud());
+  ASSERT_TRUE(first.SignIn());
+  ASSERT_TRUE(second.SignIn());
+  EXPECT_TRUE(first.Report(kEnding, 20.0));
+  EXPECT_TRUE(second.Report(kEnding, 80.0));
+  EXPECT_TRUE(first.Report(kEnding, 50.0));  // below the other copy's: it stays
+  EXPECT_EQ(first.service.Achievements()[6].progress, 80.0);
+
+  auto score = [](Device& device, std::int64_t value) {
+    bool accepted = false;
+    device.service.ReportScore(value, kBoard, [&](bool ok) { accepted = ok; });
+    Device::NextFrame();
+    return accepted;
+  };
+  EXPECT_TRUE(score(first, 10));
+  EXPECT_TRUE(score(second, 30));
+  EXPECT_TRUE(score(first, 20));  // below the other copy's best: it stays
+  EXPECT_EQ(ReadBytes(cloud() / "leaderboards.json"), R"({"best":{"TESTBOARD000000001":30}})");
+}
+
 // A report without a callback of an achievement already known unlocked (what each happy
 // customer sends) still lands in the next frame, and in the folder of the call, when the
 // file or the folder changes in between.
