@@ -18,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "platform/callback_worker.h"
 #include "platform/data_folder.h"
 #include "platform/games_service_settings.h"
 #include "platform/local_games_service.h"
@@ -138,6 +139,65 @@ void BM_CheckAchievementAllUnlocked(benchmark::State& state) {
   if (rewritten) state.SkipWithError("an unlocked achievement was written again");
 }
 BENCHMARK(BM_CheckAchievementAllUnlocked)->Unit(benchmark::kMicrosecond);
+
+// One cloud save as the game makes it, at the service: the open, told at the next frame's
+// drain, then the commit of the text, told at the drain after, frames run back to back as in
+// a fast-forwarded hour. Per save: allocations on every thread, and how long the drains
+// waited for the worker's file work (the commit's disk sync and rename are most of it).
+void BM_OpenAndCommit(benchmark::State& state) {
+  engine::Log::SetQuiet(true);
+  bench::TempFolder folder{"cloudsave"};
+  platform::MainThreadDispatcher& dispatcher = platform::MainThreadDispatcher::Instance();
+  dispatcher.Clear();
+  dispatcher.BindToCurrentThread();
+  platform::LocalGamesService service(
+      platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
+                                               "games_service.json"),
+      folder.path() / "cloud");
+  service.Activate();
+  service.Authenticate({});
+  dispatcher.Drain();
+  struct Save {
+    platform::LocalGamesService* service;
+    std::string text;
+    bool done = false;
+    bool ok = false;
+  } save{&service, WellIntoTheGame()};
+  Save* s = &save;  // the callbacks hold one pointer, as the game's hold one reference
+  auto once = [&] {
+    save.done = false;
+    service.OpenWithAutomaticConflictResolution(
+        "gamedata000", platform::DataSource::ReadCacheOrNetwork,
+        platform::ConflictResolutionStrategy::UseLongestPlaytime,
+        [s](platform::SavedGameStatus, platform::SavedGameMetadata game) {
+          const auto* bytes = reinterpret_cast<const std::uint8_t*>(s->text.data());
+          s->service->CommitUpdate(
+              game, {}, {bytes, s->text.size()},
+              [s](platform::SavedGameStatus status, platform::SavedGameMetadata) {
+                s->done = true;
+                s->ok = status == platform::SavedGameStatus::Success;
+              });
+        });
+    while (!save.done) dispatcher.Drain();
+  };
+  for (int i = 0; i < 3; ++i) once();  // room made, folder and file there
+  const long long a0 = bench::AllocationCount();
+  const auto w0 = platform::CallbackWorker::WaitsForWork();
+  for (auto _ : state) {
+    once();
+    if (!save.ok) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+  }
+  const auto w1 = platform::CallbackWorker::WaitsForWork();
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["allocs_per_save"] = static_cast<double>(bench::AllocationCount() - a0) / n;
+  state.counters["waits_per_save"] = static_cast<double>(w1.count - w0.count) / n;
+  state.counters["wait_us_per_save"] = (w1.seconds - w0.seconds) * 1e6 / n;
+  service.FinishWrites();
+}
+BENCHMARK(BM_OpenAndCommit)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 
