@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/look_writes.h"
 #include "app/scene_assembly.h"
 #include "app/scene_parts.h"
 #include "core/game_enums.h"
@@ -89,7 +90,7 @@ class OrderBubbleLook : public engine::Component {
       scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
     }
     g->alpha = scale > 0.0f ? 1.0f : 0.0f;
-    transform().SetLocalScale(Vector3{scale, scale, 1.0f});
+    SetLocalScaleIfChanged(transform(), Vector3{scale, scale, 1.0f});
   }
 
  private:
@@ -174,7 +175,7 @@ class CustomerLook : public engine::Component {
     }
     const bool walking = w && w->IsInState(_walking);
     const float bob = walking ? 0.06f * std::fabs(std::sin(engine::Time::time() * 9.0f)) : 0.0f;
-    s->transform().SetLocalPosition(Vector3{0.0f, bob, 0.0f});
+    SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
   }
 
  private:

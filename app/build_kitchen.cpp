@@ -63,9 +63,19 @@ class PotLook : public engine::Component {
     engine::Animator* a = anim.Get();
     engine::GameObject* f = flame.Get();
     if (!a || !f) return;
-    const bool cooking = a->IsInState("Start") || a->IsInState("Progress");
+    if (!(a->objectId() == _states)) {  // asked every frame: the names are looked up once
+      _states = a->objectId();
+      _start = a->StateIndex("Start");
+      _progress = a->StateIndex("Progress");
+    }
+    const bool cooking = a->IsInState(_start) || a->IsInState(_progress);
     if (f->activeSelf() != cooking) f->SetActive(cooking);
   }
+
+ private:
+  engine::ObjectId _states;
+  int _start = -1;
+  int _progress = -1;
 };
 
 // --- templates ---

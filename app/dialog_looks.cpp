@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/look_writes.h"
 #include "engine/ease.h"
 #include "engine/graphic.h"
 #include "engine/time.h"
@@ -40,10 +41,10 @@ void AvatarPopLook::LateUpdate() {
     k = 0.7f + 0.3f * engine::Evaluate(engine::Ease::OutBack, t);
     rise = -0.3f * (1.0f - engine::Evaluate(engine::Ease::OutQuad, t));
   }
-  transform().SetLocalScale(engine::Vector3{k, k, 1.0f});
+  SetLocalScaleIfChanged(transform(), engine::Vector3{k, k, 1.0f});
   engine::Vector3 p = transform().localPosition();
   p.y = rise;
-  transform().SetLocalPosition(p);
+  SetLocalPositionIfChanged(transform(), p);
 }
 
 void PromptBlink::LateUpdate() {

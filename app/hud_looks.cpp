@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/look_writes.h"
 #include "engine/ease.h"
 #include "stage/stage_manager.h"
 #include "stage/stage_rules.h"
@@ -41,7 +42,7 @@ void IntroCardLook::LateUpdate() {
     alpha = k;
   }
   group->alpha = alpha;
-  card->transform().SetLocalScale(engine::Vector3{scale, scale, 1.0f});
+  SetLocalScaleIfChanged(card->transform(), engine::Vector3{scale, scale, 1.0f});
 }
 
 void TimedStageOnly::LateUpdate() {

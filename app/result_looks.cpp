@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "app/look_writes.h"
 #include "engine/ease.h"
 #include "engine/time.h"
 #include "screens/ui_game_result.h"
@@ -13,7 +14,7 @@ namespace app {
 namespace {
 
 void ScaleTo(engine::GameObject& go, float k) {
-  go.transform().SetLocalScale(engine::Vector3{k, k, 1.0f});
+  SetLocalScaleIfChanged(go.transform(), engine::Vector3{k, k, 1.0f});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/look_writes.h"
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -24,8 +25,8 @@ void BounceLook::LateUpdate() {
   engine::Transform& t = transform();
   engine::Vector3 p = t.localPosition();
   p.y = _restY + lift;
-  t.SetLocalPosition(p);
-  t.SetLocalScale(engine::Vector3{scale, scale, 1.0f});
+  SetLocalPositionIfChanged(t, p);
+  SetLocalScaleIfChanged(t, engine::Vector3{scale, scale, 1.0f});
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/look_writes.h"
 #include "core/event_manager.h"
 #include "core/game_data_manager.h"
 #include "core/number_format.h"
@@ -19,7 +20,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-void ScaleTo(engine::Transform& t, float k) { t.SetLocalScale(engine::Vector3{k, k, 1.0f}); }
+void ScaleTo(engine::Transform& t, float k) {
+  SetLocalScaleIfChanged(t, engine::Vector3{k, k, 1.0f});
+}
 
 }  // namespace
 
@@ -76,7 +79,7 @@ void StagePathLayout::LateUpdate() {
     if (child->gameObject().destroyPending()) continue;
     if (spot >= _spots.size()) break;
     const engine::Vector2 at = _spots[spot++];
-    child->SetLocalPosition(engine::Vector3{at.x, at.y, 0.0f});
+    SetLocalPositionIfChanged(*child, engine::Vector3{at.x, at.y, 0.0f});
   }
 }
 

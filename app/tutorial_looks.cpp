@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/look_writes.h"
 #include "engine/ease.h"
 #include "engine/image.h"
 #include "engine/time.h"
@@ -13,7 +14,7 @@ namespace app {
 namespace {
 
 void ScaleTo(engine::GameObject* go, float k) {
-  if (go != nullptr) go->transform().SetLocalScale(engine::Vector3{k, k, 1.0f});
+  if (go != nullptr) SetLocalScaleIfChanged(go->transform(), engine::Vector3{k, k, 1.0f});
 }
 
 void Fade(engine::GameObject* go, float alpha) {
