@@ -108,7 +108,8 @@ class EventManager {
     onUpdateUIGoalEvent.Raise(value, maxValue);
   }
   static void UpdateCustomerWaitingUIMethod(int id, float value, float maxValue) {
-    onUpdateCustomerWaitingUIEvent.Raise(id, value, maxValue);
+    // Every waiting customer's tick, every frame: told to the bubbles of its slot alone.
+    onUpdateCustomerWaitingUIEvent.RaiseFor(id, id, value, maxValue);
   }
   static void AddCoinMethod(float value) { onAddCoinEvent.Raise(value); }
   static void PlayStageMethod(int stageId) { onPlayStageEvent.Raise(stageId); }

@@ -111,13 +111,45 @@ class HubEvent {
   void Add(typename hub_detail::MemberClass<decltype(Method)>::type* object) {
     Add(Callback::template Make<Method>(object));
   }
+
+  // Appends a callback that RaiseFor calls only when its key is the value `*key` holds then
+  // (a listener's own id, read at each raise: it may be set after the listener was added).
+  // Raise calls it as any other.
+  template <auto Method>
+  void AddFor(typename hub_detail::MemberClass<decltype(Method)>::type* object, const int* key) {
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
+    _entries.push_back({Callback::template Make<Method>(object), ++_epoch, 0, key});
+    ++_live;
+  }
   template <auto Method>
   void Remove(typename hub_detail::MemberClass<decltype(Method)>::type* object) {
     Remove(Callback::template Make<Method>(object));
   }
 
   // Calls every entry of the list as it stood when the raise began, in order.
-  void Raise(Args... args) const {
+  void Raise(Args... args) const { RaiseWhere(false, 0, args...); }
+
+  // The same, skipping the entries added with AddFor whose key is not `key`: an event told
+  // to one listener of many reaches that one alone, without a call to each of the others.
+  void RaiseFor(int key, Args... args) const { RaiseWhere(true, key, args...); }
+
+  std::size_t count() const {
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
+    return _live;
+  }
+
+ private:
+  struct Entry {
+    Callback callback;
+    std::uint64_t addedAt = 0;    // the list's change count when it was added
+    std::uint64_t removedAt = 0;  // 0: in the list
+    const int* key = nullptr;     // null: called by every raise
+  };
+  static bool Wanted(const Entry& e, bool keyed, int key) {
+    return !keyed || e.key == nullptr || *e.key == key;
+  }
+
+  void RaiseWhere(bool keyed, int key, Args... args) const {
     // Entries keep their places while a raise is under way; read a few at a time. A list
     // that fits in one batch is copied whole under a single lock and needs no mark at all.
     constexpr std::size_t kBatch = 16;
@@ -134,10 +166,13 @@ class HubEvent {
       whole = count <= kBatch;
       if (whole && _raising == 0) {
         // No long raise under way: nothing is marked, and every entry was added before now.
-        for (const Entry& e : _entries) batch[copied++] = e.callback;
+        for (const Entry& e : _entries) {
+          if (Wanted(e, keyed, key)) batch[copied++] = e.callback;
+        }
       } else if (whole) {
         for (const Entry& e : _entries) {
-          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began)) {
+          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
+              Wanted(e, keyed, key)) {
             batch[copied++] = e.callback;
           }
         }
@@ -157,7 +192,8 @@ class HubEvent {
         const std::size_t to = std::min(count, from + kBatch);
         for (std::size_t i = from; i < to; ++i) {
           const Entry& e = _entries[i];
-          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began)) {
+          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
+              Wanted(e, keyed, key)) {
             batch[taken++] = e.callback;
           }
         }
@@ -166,17 +202,6 @@ class HubEvent {
     }
   }
 
-  std::size_t count() const {
-    std::lock_guard<hub_detail::SpinLock> lock(_lock);
-    return _live;
-  }
-
- private:
-  struct Entry {
-    Callback callback;
-    std::uint64_t addedAt = 0;    // the list's change count when it was added
-    std::uint64_t removedAt = 0;  // 0: in the list
-  };
   // Drops the marked entries once the last raise under way has ended.
   struct RaiseEnd {
     const HubEvent* event;

@@ -36,8 +36,8 @@ void FoodItemRequest::Awake() {
 void FoodItemRequest::OnEnable() {
   EventManager::onGameStartEvent.Add<&FoodItemRequest::OnGameStart>(this);
   EventManager::onCustomerRequestEvent.Add<&FoodItemRequest::OnCustomerRequest>(this);
-  EventManager::onUpdateCustomerWaitingUIEvent.Add<&FoodItemRequest::OnUpdateCustomerWaitingUI>(
-      this);
+  EventManager::onUpdateCustomerWaitingUIEvent.AddFor<&FoodItemRequest::OnUpdateCustomerWaitingUI>(
+      this, &_slotId);
   EventManager::onCustomerForgetEvent.Add<&FoodItemRequest::OnCustomerForget>(this);
   EventManager::onCustomerEndRequestEvent.Add<&FoodItemRequest::OnCustomerEndRequest>(this);
   ShowOrderView();

@@ -158,6 +158,54 @@ TEST_F(HubTest, TheTwoStageButtonEventsKeepSeparateLists) {
   EventManager::onUpdateStageEventButtonEvent.Remove<&Listener::OnStageButton>(&b);
 }
 
+// A listener added for its own id hears a keyed raise only when the id it holds at the raise
+// matches; one added for every id hears them all; a plain raise reaches both. Short lists are
+// copied at once, long ones (more than a batch) read a batch at a time: both filter alike.
+struct Waiter {
+  std::string name;
+  int slot;
+  std::vector<std::string>* log;
+  void OnWaiting(int id, float value, float) {
+    log->push_back(name + std::to_string(id) + ":" + std::to_string(static_cast<int>(value)));
+  }
+};
+
+TEST_F(HubTest, AKeyedRaiseReachesTheListenersOfItsKeyAndTheUnkeyed) {
+  auto& ev = EventManager::onUpdateCustomerWaitingUIEvent;
+  for (int padding : {0, 40}) {
+    calls.clear();
+    std::vector<std::string> padCalls;
+    std::vector<Waiter> pads(static_cast<std::size_t>(padding), Waiter{"p", 9, &padCalls});
+    Waiter zero{"zero", 0, &calls}, one{"one", 1, &calls}, any{"any", -1, &calls};
+    for (Waiter& p : pads) ev.AddFor<&Waiter::OnWaiting>(&p, &p.slot);
+    ev.AddFor<&Waiter::OnWaiting>(&zero, &zero.slot);
+    ev.Add<&Waiter::OnWaiting>(&any);
+    ev.AddFor<&Waiter::OnWaiting>(&one, &one.slot);
+
+    EventManager::UpdateCustomerWaitingUIMethod(1, 5.0f, 10.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"any1:5", "one1:5"})) << padding;
+    // The id is read at each raise: a listener given its slot after it was added hears it.
+    calls.clear();
+    zero.slot = 2;
+    EventManager::UpdateCustomerWaitingUIMethod(2, 3.0f, 10.0f);
+    EventManager::UpdateCustomerWaitingUIMethod(0, 4.0f, 10.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"zero2:3", "any2:3", "any0:4"})) << padding;
+    calls.clear();
+    ev.Raise(7, 1.0f, 10.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"zero7:1", "any7:1", "one7:1"})) << padding;
+    EXPECT_EQ(padCalls.size(), pads.size()) << padding;
+
+    ev.Remove<&Waiter::OnWaiting>(&one);
+    calls.clear();
+    EventManager::UpdateCustomerWaitingUIMethod(1, 6.0f, 10.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"any1:6"})) << padding;
+    ev.Remove<&Waiter::OnWaiting>(&zero);
+    ev.Remove<&Waiter::OnWaiting>(&any);
+    for (Waiter& p : pads) ev.Remove<&Waiter::OnWaiting>(&p);
+    EXPECT_EQ(ev.count(), 0u);
+  }
+}
+
 // Every raiser reaches its own event's handlers with its arguments, including the events the
 // game never raises.
 struct Recorder {
