@@ -8,6 +8,7 @@
 
 #include "app/event_printer.h"
 #include "app/report.h"
+#include "core/event_stage_writes.h"
 #include "core/game_controller.h"
 #include "core/game_data_manager.h"
 #include "engine/game_object.h"
@@ -55,8 +56,30 @@ class EpisodeEventLines : public EventLines {
   }
 
   // An event stage opened; the event reward claimed (its diamonds). Read every frame and most
-  // frames change nothing: the flags are gathered into one word and compared at once.
+  // frames change nothing: the flags are read again only after the records were written, and
+  // then gathered into one word and compared at once.
   void EventStages(const GameDataManager& data) {
+    if (!_seen || &data != _recordsOf || EventStageWrites::count() != _recordWrites) {
+      _recordsOf = &data;
+      _recordWrites = EventStageWrites::count();
+      EventStageRecords(data);
+    }
+    // What the list shows (it reads the stored flag at each refresh and after the claim).
+    const UIStageEvent* list = UIStageEvent::Instance;
+    const bool claimed = list != nullptr && list->claimed();
+    if (_seen && claimed && !_claimed) {
+      if (EventPrinter* out = printer()) {
+        out->Begin("event_reward");
+        out->Append(",\"diamonds\":%d", UIStageEvent::kReward);
+        AppendNumber(*out, "total", GameDataManager::GetTotalDiamondCollected());
+        out->Finish();
+      }
+      Report::Count("event rewards");
+    }
+    _claimed = claimed;
+  }
+
+  void EventStageRecords(const GameDataManager& data) {
     const std::size_t n =
         std::min<std::size_t>(UIStageEvent::kStageCount, data._stageEventSaveDataList.size());
     const StageSaveData* records = data._stageEventSaveDataList.data();
@@ -85,19 +108,6 @@ class EpisodeEventLines : public EventLines {
       }
     }
     _eventOpen = (_eventOpen & ~within) | open;
-    // What the list shows (it reads the stored flag at each refresh and after the claim).
-    const UIStageEvent* list = UIStageEvent::Instance;
-    const bool claimed = list != nullptr && list->claimed();
-    if (_seen && claimed && !_claimed) {
-      if (EventPrinter* out = printer()) {
-        out->Begin("event_reward");
-        out->Append(",\"diamonds\":%d", UIStageEvent::kReward);
-        AppendNumber(*out, "total", GameDataManager::GetTotalDiamondCollected());
-        out->Finish();
-      }
-      Report::Count("event rewards");
-    }
-    _claimed = claimed;
   }
   static void AppendNumber(EventPrinter& out, const char* key, double value) {
     out.AppendNumber(key, value, 0);
@@ -108,7 +118,9 @@ class EpisodeEventLines : public EventLines {
   int _episode = 0;
   int _bought = 0;
   std::array<bool, 2> _unlocked{};
-  std::uint64_t _eventOpen = 0;  // bit i: event stage i was open when last read
+  std::uint64_t _eventOpen = 0;                 // bit i: event stage i was open when last read
+  const GameDataManager* _recordsOf = nullptr;  // the records last read, and their writes then
+  std::uint64_t _recordWrites = 0;
   bool _claimed = false;
 };
 

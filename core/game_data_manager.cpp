@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "core/event_manager.h"
+#include "core/event_stage_writes.h"
 #include "core/game_content_manager.h"
 #include "core/game_controller.h"
 #include "engine/log.h"
@@ -267,6 +268,7 @@ void GameDataManager::LoadGameData() {
     LoadStageRecord(kEventStageKeys, i, i == 0,
                     _stageEventSaveDataList[static_cast<std::size_t>(i)]);
   }
+  EventStageWrites::Add();
 
   struct LevelList {
     std::vector<int>& levels;
@@ -484,6 +486,7 @@ void GameDataManager::SaveStageEventGameData(int i) {
   StageSaveData& record = _stageEventSaveDataList[static_cast<std::size_t>(i)];
   record._stageId = i;
   if (i == 0) record._isUnlocked = true;
+  EventStageWrites::Add();
   StoreStageRecord(kEventStageKeys, i, record);
 }
 
