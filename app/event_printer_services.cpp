@@ -85,13 +85,14 @@ class ServiceEventLines : public EventLines {
   void OnGamesEvent(const platform::GamesEvent& e) {
     EventPrinter* out = printer();
     if (e.kind == platform::GamesEventKind::AchievementUnlocked) {
-      const std::string name = platform::LocalGamesService::Shared().settings().NameOf(e.subject);
+      static thread_local std::string name;  // kept: told on whichever thread the result came
+      platform::LocalGamesService::Shared().NameOf(e.subject, name);
       if (out != nullptr) {
         out->Begin("achievement");
         out->Append(",\"name\":\"%s\"", name.empty() ? "unknown" : name.c_str());
         out->Finish();
       }
-      Report::Line("achievement unlocked: " + (name.empty() ? std::string("unknown") : name));
+      Report::Line("achievement unlocked: ", name.empty() ? std::string_view("unknown") : name);
       return;
     }
     const bool ok = e.kind == platform::GamesEventKind::SignedIn;

@@ -709,6 +709,17 @@ GamesServiceSettings LocalGamesService::settings() const {
   return state_->settings;
 }
 
+void LocalGamesService::NameOf(std::string_view id, std::string& name) const {
+  std::lock_guard lock(state_->mutex);
+  name.clear();
+  for (const auto& [n, i] : state_->settings.ids) {
+    if (i == id) {
+      name.assign(n);
+      return;
+    }
+  }
+}
+
 void LocalGamesService::SetFolder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
   if (state_->folder != folder) {

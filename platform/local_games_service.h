@@ -82,6 +82,9 @@ class LocalGamesService : public GamesService {
   void StartRun(GamesServiceSettings settings);
   void SetListener(Listener listener);
   GamesServiceSettings settings() const;
+  // The name of an achievement or leaderboard id into `name` (empty when unknown), without a
+  // copy of the settings: a caller that keeps `name` makes nothing once it has room.
+  void NameOf(std::string_view id, std::string& name) const;
   void SetFolder(std::filesystem::path folder);
   std::filesystem::path folder() const;
 
