@@ -65,6 +65,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t fram
   if (eventTraits == kTraitsUnknown) eventTraits = EventTraitsOf(&c);
   c.traits_ = static_cast<std::uint16_t>(frameTraits | eventTraits);
   c.gameObject_ = this;
+  // Most objects carry a few components: room for them at once rather than growing by one.
+  if (components_.capacity() == 0) components_.reserve(kComponentsAtFirst);
   components_.push_back(std::move(component));
   const int graphic = c.HasTrait(ComponentTrait::Graphic) ? 1 : 0;
   graphicsHere_ += graphic;

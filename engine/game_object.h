@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/object_memory.h"
 #include "engine/ref.h"
 #include "engine/transform.h"
 
@@ -122,13 +123,15 @@ class GameObject final : public Object {
   friend void Destroy(GameObject* object);
   GameObject(Scene& scene, std::string name);
   static constexpr std::uint16_t kTraitsUnknown = 0xffff;
+  static constexpr std::size_t kComponentsAtFirst = 4;
   void Attach(std::unique_ptr<Component> component, std::uint16_t frameTraits,
               std::uint16_t& eventTraits);
 
   Scene* scene_;
   std::string name_;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<Component>, detail::RoomAllocator<std::unique_ptr<Component>>>
+      components_;
   Vector2 rectSize_{};
   bool hasRect_ = false;
   bool activeSelf_ = true;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/object_memory.h"
 
 namespace engine {
 
@@ -33,6 +36,13 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects come and go all through play: their room is kept by size and reused. The
+  // virtual destructor hands the delete the size of what is really freed.
+  static void* operator new(std::size_t bytes) { return detail::TakeRoom(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept {
+    detail::GiveBackRoom(p, bytes);
+  }
 
   ObjectId objectId() const { return id_; }
 
