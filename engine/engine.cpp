@@ -78,7 +78,7 @@ void Engine::Impl::RebuildWalk() {
   Scene& scene = self->scene();
   std::vector<GameObject*>& list = scene.BorrowScratch();
   // Depth-first in tree order: an explicit stack keeps it allocation-free once warmed up.
-  const std::vector<Transform*>& roots = scene.roots_.items();
+  const SiblingList::Items& roots = scene.roots_.items();
   for (std::size_t r = roots.size(); r-- > 0;) list.push_back(roots[r]->gameObject_);
   while (!list.empty()) {
     GameObject* go = list.back();

@@ -203,7 +203,7 @@ void Scene::SyncDeferred() {
   im.buildDeferredObjects.clear();
   std::vector<GameObject*>& list = BorrowScratch();
   std::vector<GameObject*>& stack = BorrowScratch();
-  const std::vector<Transform*>& roots = roots_.items();
+  const SiblingList::Items& roots = roots_.items();
   for (std::size_t r = roots.size(); r-- > 0;) {
     if (roots[r]->gameObject_->syncMark_) stack.push_back(roots[r]->gameObject_);
   }
@@ -296,7 +296,7 @@ void Scene::Clear() {
   im.clearing = true;
   for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
     // Everything leaves at once: first every OnDisable, then every OnDestroy.
-    std::vector<Transform*> roots = roots_.items();
+    SiblingList::Items roots = roots_.items();
     for (Transform* r : roots) {
       GameObject& go = *r->gameObject_;
       std::vector<GameObject*>& list = BorrowScratch();

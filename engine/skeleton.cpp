@@ -7,7 +7,9 @@ const std::string kEmpty;
 
 void Skeleton::SetSkin(std::string name) {
   skin_ = std::move(name);
-  sprite_ = "skin/" + skin_;
+  // Built in place: a skeleton given a new skin (a pooled customer) keeps the room it had.
+  sprite_.assign("skin/");
+  sprite_.append(skin_);
 }
 
 void Skeleton::SetAnimation(int track, std::string name, bool loop) {

@@ -60,6 +60,8 @@ Affine LocalAffine(Vector3 pos, Quaternion rot, Vector3 scale) {
 
 void SiblingList::PushBack(Transform* t) {
   t->siblingIndex_ = static_cast<std::uint32_t>(items_.size());
+  // A first child seldom stays alone: room for a few at once rather than growing by one.
+  if (items_.capacity() == 0) items_.reserve(4);
   items_.push_back(t);
 }
 
@@ -95,7 +97,7 @@ bool SiblingList::Move(Transform* t, int index) {
 }
 
 int SiblingList::IndexOf(const Transform* t) const {
-  const std::vector<Transform*>& list = items();
+  const Items& list = items();
   const std::size_t at = t->siblingIndex_;
   if (at < list.size() && list[at] == t) return static_cast<int>(at);
   auto it = std::find(list.begin(), list.end(), t);

@@ -6,6 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/object_memory.h"
 
 namespace engine {
 
@@ -17,7 +18,10 @@ class Transform;
 // them nothing; whoever reads sees the list without holes.
 class SiblingList {
  public:
-  const std::vector<Transform*>& items() const {
+  // Kept in the engine's recycled room: objects made and destroyed all through play take
+  // their children lists from it.
+  using Items = std::vector<Transform*, detail::RoomAllocator<Transform*>>;
+  const Items& items() const {
     if (holes_) Close();
     return items_;
   }
@@ -35,7 +39,7 @@ class SiblingList {
 
  private:
   void Close() const;
-  mutable std::vector<Transform*> items_;
+  mutable Items items_;
   mutable bool holes_ = false;
 };
 
@@ -75,7 +79,7 @@ class Transform final : public Object {
 
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const {
-    const std::vector<Transform*>& list = children_.items();
+    const SiblingList::Items& list = children_.items();
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)];
   }
