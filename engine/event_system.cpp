@@ -88,14 +88,23 @@ bool EventSystem::GetKeyDown(KeyCode key) const {
   return (keysDown_ & (1u << static_cast<unsigned>(key))) != 0;
 }
 
-void EventSystem::Fill(PointerEventData& data) const {
+GameObject* PointerEventData::pointerCurrentRaycast() const {
+  if (raycastOwed_) {
+    currentRaycast_ = raycastOwed_->Raycast(position);
+    raycastOwed_ = nullptr;
+  }
+  return currentRaycast_;
+}
+
+void EventSystem::Fill(PointerEventData& data, const Scene& scene) const {
   data.pointerId = pointerId_;
   data.position = position_;
   data.delta = delta_;
   data.pressPosition = pressPosition_;
   data.pointerPress = Live(clickHandler_);
   data.pointerDrag = Live(dragHandler_);
-  data.pointerCurrentRaycast = Live(currentRaycast_);
+  data.currentRaycast_ = raycastOwed_ ? nullptr : Live(currentRaycast_);
+  data.raycastOwed_ = raycastOwed_ ? &scene : nullptr;
   data.dragging = dragging_;
 }
 
@@ -103,6 +112,7 @@ void EventSystem::Reset() {
   down_ = false;
   dragging_ = false;
   clickEligible_ = false;
+  raycastOwed_ = false;
   pressTarget_ = downHandler_ = clickHandler_ = dragHandler_ = currentRaycast_ = ObjectId{};
   delta_ = {};
 }
@@ -123,7 +133,7 @@ void EventSystem::Down(Scene& scene, int id, Vector2 pos) {
   if (!drag) drag = FindHandler<IBeginDragHandler>(hit);
   dragHandler_ = IdOf(drag);
   PointerEventData data;
-  Fill(data);
+  Fill(data, scene);
   Execute<IPointerDownHandler>(downObj, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
@@ -134,19 +144,20 @@ void EventSystem::Move(Scene& scene, int id, Vector2 pos) {
   GameObject* src = Live(dragHandler_);
   const bool begins = !dragging_ && src && src->activeInHierarchy() &&
                       (pos - pressPosition_).magnitude() >= Input::kDragThreshold;
-  // Only a drag reports what is under the pointer while it moves; up and press look again.
-  if (begins || dragging_) currentRaycast_ = IdOf(scene.Raycast(pos));
+  // Only a drag reports what is under the pointer while it moves, and only to a handler that
+  // asks; up and press look again.
+  if (begins || dragging_) raycastOwed_ = true;
   if (begins) {
     dragging_ = true;
     clickEligible_ = false;  // a press that became a drag gives no click
     PointerEventData data;
-    Fill(data);
+    Fill(data, scene);
     Execute<IBeginDragHandler>(src, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
   }
   if (dragging_ && down_) {
     src = Live(dragHandler_);
     PointerEventData data;
-    Fill(data);
+    Fill(data, scene);
     Execute<IDragHandler>(src, [&](IDragHandler& h) { h.OnDrag(data); });
   }
 }
@@ -157,8 +168,9 @@ void EventSystem::Up(Scene& scene, int id, Vector2 pos) {
   position_ = pos;
   GameObject* hit = scene.Raycast(pos);
   currentRaycast_ = IdOf(hit);
+  raycastOwed_ = false;
   PointerEventData data;
-  Fill(data);
+  Fill(data, scene);
   GameObject* downObj = Live(downHandler_);
   GameObject* upObj = downObj ? downObj : Live(clickHandler_);
   Execute<IPointerUpHandler>(upObj, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
@@ -179,11 +191,11 @@ void EventSystem::Up(Scene& scene, int id, Vector2 pos) {
   Reset();
 }
 
-void EventSystem::CancelDrag(Scene&) {
+void EventSystem::CancelDrag(Scene& scene) {
   if (!down_) return;
   const bool wasDragging = dragging_;
   PointerEventData data;
-  Fill(data);
+  Fill(data, scene);
   GameObject* src = Live(dragHandler_);
   Reset();  // first, so an end-drag handler that asks sees no drag under way
   if (wasDragging) {

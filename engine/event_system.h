@@ -42,7 +42,7 @@ class EventSystem {
   void Down(Scene& scene, int id, Vector2 pos);
   void Move(Scene& scene, int id, Vector2 pos);
   void Up(Scene& scene, int id, Vector2 pos);
-  void Fill(PointerEventData& data) const;
+  void Fill(PointerEventData& data, const Scene& scene) const;
   void Reset();
 
   std::vector<Queued> queue_;
@@ -60,6 +60,7 @@ class EventSystem {
   ObjectId clickHandler_{};  // would take the click
   ObjectId dragHandler_{};   // drag source
   ObjectId currentRaycast_{};
+  bool raycastOwed_ = false;  // moved since the last look: currentRaycast_ is out of date
 };
 
 }  // namespace engine

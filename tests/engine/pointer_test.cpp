@@ -168,6 +168,43 @@ TEST_F(PointerTest, CancelDragEndsTheDragAndSwallowsTheRelease) {
   EXPECT_EQ(log, (Log{"a:down", "a:begin", "a:drag", "a:end"}));
 }
 
+// A drag source that notes what lies under the pointer at each of its drag events.
+struct UnderPointer : engine::Component, engine::IBeginDragHandler, engine::IDragHandler {
+  std::vector<GameObject*> seen;
+  void OnBeginDrag(const PointerEventData& e) override {
+    seen.push_back(e.pointerCurrentRaycast());
+  }
+  void OnDrag(const PointerEventData& e) override {
+    GameObject* first = e.pointerCurrentRaycast();
+    EXPECT_EQ(e.pointerCurrentRaycast(), first);  // asked again: the same answer
+    seen.push_back(first);
+  }
+};
+
+TEST_F(PointerTest, DragHandlersSeeWhatIsUnderThePointerWhereItIsNow) {
+  GameObject* src = world.Create("src");
+  src->transform().SetPosition({-3, 0});
+  src->SetRectSize({1, 1});
+  src->AddComponent<engine::Image>();
+  auto* watcher = src->AddComponent<UnderPointer>();
+  GameObject* b = Target("b", {2, 0});
+  const Vector2 ps = test::World::ScreenPointOf(src);
+  engine::Input::PointerDown(ps);
+  world.StepFrames(1);
+  engine::Input::PointerMove(test::World::ScreenPointOf(b));  // begins the drag over b
+  world.StepFrames(1);
+  engine::Input::PointerMove(test::World::ScreenPointOf(b) + Vector2{0, 200});  // over nothing
+  world.StepFrames(1);
+  GameObject* late = Target("late", {0, 3});  // made while the drag goes on
+  engine::Input::PointerMove(test::World::ScreenPointOf(late));
+  world.StepFrames(1);
+  engine::Input::PointerMove(ps);
+  world.StepFrames(1);
+  engine::Input::PointerUp(ps);
+  world.StepFrames(1);
+  EXPECT_EQ(watcher->seen, (std::vector<GameObject*>{b, b, nullptr, late, src}));
+}
+
 TEST_F(PointerTest, ButtonClicksOnlyWhenInteractable) {
   GameObject* go = world.Create("button");
   go->SetRectSize({1, 1});
