@@ -20,6 +20,15 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop) {
     current_ = 0;
     justEntered_ = true;
   }
+  CopyCurrentState();
+}
+
+void Animator::CopyCurrentState() {
+  if (current_ < 0) return;
+  const State& st = states_[static_cast<std::size_t>(current_)];
+  currentLength_ = st.length;
+  currentLoops_ = st.loop;
+  currentEvents_ = st.events;
 }
 
 void Animator::AddTransition(std::string from, std::string to, std::string trigger) {
@@ -53,6 +62,7 @@ void Animator::AddEvent(std::string state, float timeSeconds, std::string handle
   handlers_.push_back(std::move(handlerName));
   events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, &handlers_.back()});
   ++states_[static_cast<std::size_t>(s)].events;
+  CopyCurrentState();
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -164,6 +174,7 @@ void Animator::Play(std::string_view state) {
 
 void Animator::Enter(int state) {
   current_ = state;
+  CopyCurrentState();
   stateTime_ = 0.0f;
   justEntered_ = true;
   ++epoch_;
@@ -219,7 +230,7 @@ void Animator::ResetToDefault() {
 void Animator::FireEvents(float from, float to, bool includeFrom) {
   const std::uint32_t epoch = epoch_;
   const int state = current_;
-  if (states_[static_cast<std::size_t>(state)].events == 0) return;
+  if (currentEvents_ == 0) return;
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const Event& e = events_[i];
     if (e.state != state) continue;
@@ -253,23 +264,23 @@ void Animator::Advance(float dt) {
     FireEvents(0.0f, 0.0f, true);
     return;  // time in the state counts from the next frame
   }
-  const State& st = states_[static_cast<std::size_t>(current_)];
   const float prev = stateTime_;
   stateTime_ += dt * speed;
   const float now = stateTime_;
   if (now <= prev) return;
-  if (st.loop && st.length > 0.0f) {
-    if (st.events == 0) return;  // nothing fires as the loops go by
+  const float length = currentLength_;
+  if (currentLoops_ && length > 0.0f) {
+    if (currentEvents_ == 0) return;  // nothing fires as the loops go by
     // Walk loop by loop; an event at 0 fires as each new loop begins.
-    float base = std::floor(prev / st.length) * st.length;
+    float base = std::floor(prev / length) * length;
     float from = prev - base;
     const std::uint32_t epoch = epoch_;
     while (base < now) {
-      const float to = std::min(now - base, st.length);
+      const float to = std::min(now - base, length);
       FireEvents(from, to, false);
       if (epoch_ != epoch || !registered_) return;
-      if (now - base >= st.length) {
-        base += st.length;
+      if (now - base >= length) {
+        base += length;
         from = 0.0f;
         FireEvents(0.0f, 0.0f, true);
         if (epoch_ != epoch || !registered_) return;
@@ -280,7 +291,7 @@ void Animator::Advance(float dt) {
     }
     return;
   }
-  const float end = st.length;
+  const float end = length;
   if (prev < end || (end == 0.0f && prev == 0.0f)) {
     const std::uint32_t epoch = epoch_;
     if (prev < end) FireEvents(prev, std::min(now, end), false);

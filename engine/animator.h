@@ -19,7 +19,22 @@ namespace engine {
 // fire when it is entered. Deactivating the object resets it to the default state and
 // clears its parameters.
 class Animator final : public Component {
+  // What a frame's advance reads, side by side just after the component's own fields, with the
+  // current state's length, loop and event count copied from its entry: an animator whose
+  // state holds still or loops on without events costs one cache line a frame.
+  int current_ = -1;
+  float stateTime_ = 0.0f;
+  int triggersSet_ = 0;      // triggers waiting for a transition: none, no transition is looked at
+  std::uint32_t epoch_ = 0;  // changes on every state entry or reset
+  float currentLength_ = 0.0f;
+  int currentEvents_ = 0;
+  bool currentLoops_ = false;
+  bool justEntered_ = false;
+  bool registered_ = false;
+
  public:
+  float speed = 1.0f;
+
   // Built by the scene assembly. The first state added is the default.
   void AddState(std::string name, float lengthSeconds, bool loop);
   void AddTransition(std::string from /* "" = any state */, std::string to, std::string trigger);
@@ -51,7 +66,6 @@ class Animator final : public Component {
   }
   float normalizedTime() const;  // time in state / length (keeps growing over loops)
   float stateTime() const { return stateTime_; }
-  float speed = 1.0f;
 
   void Awake() override;
   void OnEnable() override;
@@ -92,6 +106,7 @@ class Animator final : public Component {
   const Param* FindParam(std::string_view name, Param::Type type) const;
   Param& GetOrAddParam(std::string_view name, Param::Type type);
   void Enter(int state);
+  void CopyCurrentState();
   void FireEvents(float from, float to, bool includeFrom);
   void ResetToDefault();
 
@@ -103,12 +118,6 @@ class Animator final : public Component {
   std::deque<std::string> handlers_;
   std::vector<Param> params_;
   mutable int lastParam_ = -1;  // the parameter found last: looks ask for the same one again
-  int current_ = -1;
-  float stateTime_ = 0.0f;
-  bool justEntered_ = false;
-  bool registered_ = false;
-  int triggersSet_ = 0;      // triggers waiting for a transition: none, no transition is looked at
-  std::uint32_t epoch_ = 0;  // changes on every state entry or reset
 };
 
 }  // namespace engine
