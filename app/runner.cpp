@@ -24,6 +24,7 @@
 #include "platform/data_folder.h"
 #include "platform/local_clock.h"
 #include "platform/local_games_service.h"
+#include "platform/main_thread_dispatcher.h"
 #include "platform/preference_store.h"
 #include "platform/quit_plugin.h"
 #include "platform/save_store.h"
@@ -223,6 +224,9 @@ int Runner::RunWindow() {
     resize();
     _engine->SetRenderCallback([&renderer, this] { renderer.Draw(_engine->scene()); });
 
+    // The window's frames follow the clock: a service's answer waiting for the disk comes a
+    // frame later rather than holding up this one.
+    platform::MainThreadDispatcher::Instance().SetWaitForUnfinished(false);
     bool pressed = false;
     bool running = true;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -282,6 +286,7 @@ int Runner::RunWindow() {
       if (!vsync) SDL_Delay(15);
     }
     WriteStores();
+    platform::MainThreadDispatcher::Instance().SetWaitForUnfinished(true);
     _engine->SetRenderCallback(engine::Action{});
     platform::AudioToolkit::Instance().SetBackend(nullptr);
     Report::SetEcho(false);

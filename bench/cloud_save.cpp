@@ -6,9 +6,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "bench/support/allocation_counter.h"
 #include "bench/support/bench_stall.h"
@@ -141,15 +143,20 @@ void BM_CheckAchievementAllUnlocked(benchmark::State& state) {
 BENCHMARK(BM_CheckAchievementAllUnlocked)->Unit(benchmark::kMicrosecond);
 
 // One cloud save as the game makes it, at the service: the open, told at the next frame's
-// drain, then the commit of the text, told at the drain after, frames run back to back as in
-// a fast-forwarded hour. Per save: allocations on every thread, and how long the drains
-// waited for the worker's file work (the commit's disk sync and rename are most of it).
-void BM_OpenAndCommit(benchmark::State& state) {
+// drain, then the commit of the text, told at the drain after. Per save: allocations on
+// every thread, and how long the drains waited for the worker's file work (the commit's disk
+// sync and rename are most of it). With frames back to back, as in a fast-forwarded hour,
+// a drain waits for all of it; with frames 1/60 s apart, as a player's window runs them, a
+// drain waits only for what the work takes beyond a frame; and a window's drains don't wait
+// at all: a result whose work is unfinished is told at a later frame.
+void OpenAndCommit(benchmark::State& state, bool paced, bool window = false) {
+  using Clock = std::chrono::steady_clock;
   engine::Log::SetQuiet(true);
   bench::TempFolder folder{"cloudsave"};
   platform::MainThreadDispatcher& dispatcher = platform::MainThreadDispatcher::Instance();
   dispatcher.Clear();
   dispatcher.BindToCurrentThread();
+  dispatcher.SetWaitForUnfinished(!window);
   platform::LocalGamesService service(
       platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
                                                "games_service.json"),
@@ -164,6 +171,8 @@ void BM_OpenAndCommit(benchmark::State& state) {
     bool ok = false;
   } save{&service, WellIntoTheGame()};
   Save* s = &save;  // the callbacks hold one pointer, as the game's hold one reference
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  double waitMax = 0.0;
   auto once = [&] {
     save.done = false;
     service.OpenWithAutomaticConflictResolution(
@@ -178,11 +187,22 @@ void BM_OpenAndCommit(benchmark::State& state) {
                 s->ok = status == platform::SavedGameStatus::Success;
               });
         });
-    while (!save.done) dispatcher.Drain();
+    Clock::time_point next = Clock::now();
+    while (!save.done) {
+      if (paced) {
+        next += kFrame;
+        std::this_thread::sleep_until(next);
+      }
+      const double w0 = platform::CallbackWorker::WaitsForWork().seconds;
+      dispatcher.Drain();
+      waitMax = std::max(waitMax, platform::CallbackWorker::WaitsForWork().seconds - w0);
+    }
   };
   for (int i = 0; i < 3; ++i) once();  // room made, folder and file there
+  waitMax = 0.0;
   const long long a0 = bench::AllocationCount();
   const auto w0 = platform::CallbackWorker::WaitsForWork();
+  const std::uint64_t deferred0 = dispatcher.deferredDrains();
   for (auto _ : state) {
     once();
     if (!save.ok) {
@@ -195,9 +215,23 @@ void BM_OpenAndCommit(benchmark::State& state) {
   state.counters["allocs_per_save"] = static_cast<double>(bench::AllocationCount() - a0) / n;
   state.counters["waits_per_save"] = static_cast<double>(w1.count - w0.count) / n;
   state.counters["wait_us_per_save"] = (w1.seconds - w0.seconds) * 1e6 / n;
+  state.counters["drain_wait_us_max"] = waitMax * 1e6;
+  if (window) {
+    state.counters["frames_later_per_save"] =
+        static_cast<double>(dispatcher.deferredDrains() - deferred0) / n;
+  }
   service.FinishWrites();
+  dispatcher.SetWaitForUnfinished(true);
 }
+
+void BM_OpenAndCommit(benchmark::State& state) { OpenAndCommit(state, false); }
 BENCHMARK(BM_OpenAndCommit)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_OpenAndCommitAt60Hz(benchmark::State& state) { OpenAndCommit(state, true); }
+BENCHMARK(BM_OpenAndCommitAt60Hz)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+void BM_OpenAndCommitInAWindow(benchmark::State& state) { OpenAndCommit(state, true, true); }
+BENCHMARK(BM_OpenAndCommitInAWindow)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 

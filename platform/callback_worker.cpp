@@ -44,6 +44,11 @@ struct CallbackWorker::Waiting {
   std::condition_variable changed;
   std::deque<Slot> slots;  // never moved: a waiting result reads its slot without the lock
 
+  // The flag of slot i: it stays where it is while the slot is taken.
+  const std::atomic<bool>& DoneFlag(std::size_t i) {
+    std::lock_guard lock(mutex);
+    return slots[i].done;
+  }
   std::size_t Take(engine::Action tell) {
     std::lock_guard lock(mutex);
     std::size_t i = 0;
@@ -181,7 +186,7 @@ void CallbackWorker::Deliver(double delaySeconds, bool onWorker, engine::Action 
     waiting_->Release(slot);
     return;
   }
-  MainThreadDispatcher::Instance().Post(Told(waiting_, slot));
+  MainThreadDispatcher::Instance().PostAfter(waiting_->DoneFlag(slot), Told(waiting_, slot));
 }
 
 bool CallbackWorker::Queue(double delaySeconds, Job job) {

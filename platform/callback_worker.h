@@ -34,8 +34,9 @@ class CallbackWorker {
   // disk sync never holds up a frame), then `tell` runs where Deliver would run fn. With no
   // delay on the main thread, tell is posted at once as fn would be, so it runs at the next
   // frame's drain in the same order; the work starts now and tell waits there for it only if
-  // it hasn't finished. Work already due still runs when the worker stops (a write asked for
-  // is never dropped); its tell is then dropped with the rest.
+  // it hasn't finished (or, where the dispatcher doesn't wait for unfinished work, at the
+  // first drain that finds it finished). Work already due still runs when the worker stops (a write
+  // asked for is never dropped); its tell is then dropped with the rest.
   void Deliver(double delaySeconds, bool onWorker, engine::Action work, engine::Action tell);
   // Blocks until every job due on the worker has run or been handed to the main thread
   // (tests; never from a job).

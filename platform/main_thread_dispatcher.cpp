@@ -1,5 +1,6 @@
 #include "platform/main_thread_dispatcher.h"
 
+#include <iterator>
 #include <utility>
 
 #include "engine/engine.h"
@@ -26,7 +27,13 @@ MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get
 
 void MainThreadDispatcher::Post(engine::Action fn) {
   std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(fn));
+  queue_.push_back({std::move(fn), nullptr});
+  queued_.store(queue_.size(), std::memory_order_release);
+}
+
+void MainThreadDispatcher::PostAfter(const std::atomic<bool>& done, engine::Action fn) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back({std::move(fn), &done});
   queued_.store(queue_.size(), std::memory_order_release);
 }
 
@@ -73,9 +80,18 @@ std::size_t MainThreadDispatcher::Drain() {
   draining_ = true;
   ++drains_;
   std::size_t ran = 0;
-  for (auto& fn : running_) {
-    fn();
-    ++ran;
+  for (; ran < running_.size(); ++ran) {
+    Entry& e = running_[ran];
+    if (!waitForUnfinished_ && e.done != nullptr && !e.done->load(std::memory_order_acquire)) {
+      // Back to the front, in order, ahead of what this drain's functions posted.
+      std::lock_guard lock(mutex_);
+      queue_.insert(queue_.begin(), std::make_move_iterator(running_.begin() + ran),
+                    std::make_move_iterator(running_.end()));
+      queued_.store(queue_.size(), std::memory_order_relaxed);
+      ++deferredDrains_;
+      break;
+    }
+    e.fn();
   }
   running_.clear();
   draining_ = false;

@@ -29,6 +29,10 @@ class MainThreadDispatcher {
 
   // Any thread.
   void Post(engine::Action fn);
+  // The same for a result whose work another thread is still doing: `done` becomes true
+  // once it has, and stays valid while fn lives. How a drain meets it unfinished is
+  // SetWaitForUnfinished's.
+  void PostAfter(const std::atomic<bool>& done, engine::Action fn);
   // Runs fn now when called on the main thread, else posts it.
   void RunOnMainThread(engine::Action fn);
   bool IsMainThread() const;
@@ -48,17 +52,31 @@ class MainThreadDispatcher {
   void BindToCurrentThread();
   // Drops everything queued (tests).
   void Clear();
+  // Main thread. True (the default: headless runs and tests): a drain runs a result whose
+  // work is unfinished as any other, and the result waits there for its work, so a run
+  // repeats frame for frame. False (a window's frames, timed by the clock): it stays queued,
+  // with everything posted after it, until a drain finds its work done, so a slow disk
+  // delays the answer a frame or two instead of holding up a frame.
+  void SetWaitForUnfinished(bool wait) { waitForUnfinished_ = wait; }
+  // Main thread: how many drains stopped at an unfinished result (benchmarks).
+  std::uint64_t deferredDrains() const { return deferredDrains_; }
 
  private:
+  struct Entry {
+    engine::Action fn;
+    const std::atomic<bool>* done = nullptr;  // the work it waits for, if any
+  };
   mutable std::mutex mutex_;
-  std::vector<engine::Action> queue_;
-  std::vector<engine::Action> running_;  // reused so a drain doesn't allocate
+  std::vector<Entry> queue_;
+  std::vector<Entry> running_;  // reused so a drain doesn't allocate
   // How many are queued, read without the lock: most frames find nothing to run.
   std::atomic<std::size_t> queued_{0};
   std::atomic<std::thread::id> mainThread_;
   std::uint64_t attachGeneration_ = 0;  // main thread only
   bool draining_ = false;               // main thread only
   std::uint64_t drains_ = 0;            // main thread only
+  bool waitForUnfinished_ = true;       // main thread only
+  std::uint64_t deferredDrains_ = 0;    // main thread only
 };
 
 }  // namespace platform

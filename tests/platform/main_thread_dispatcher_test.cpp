@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/callback_worker.h"
 
 namespace platform {
 namespace {
@@ -98,6 +100,67 @@ TEST(MainThreadDispatcher, AttachingAgainDoesNotDrainTwicePerFrame) {
   });
   engine.Frame(1.0f / 64);
   EXPECT_EQ(ran, 1);
+}
+
+// A result whose work is still running: waited for at the drain by default (runs repeat
+// frame for frame); in a window's frames kept queued, with what came after it, until its work
+// is done, so the frame goes on.
+TEST(MainThreadDispatcher, AResultWithUnfinishedWorkIsWaitedForOrKeptInOrder) {
+  struct Case {
+    bool wait;
+    std::vector<int> firstDrain;
+  };
+  for (const Case& c : {Case{true, {1, 2, 3}}, Case{false, {1}}}) {
+    SCOPED_TRACE(c.wait ? "waiting" : "kept");
+    MainThreadDispatcher dispatcher;
+    dispatcher.SetWaitForUnfinished(c.wait);
+    std::atomic<bool> done{false};
+    std::vector<int> order;
+    dispatcher.Post([&] { order.push_back(1); });
+    dispatcher.PostAfter(done, [&] {
+      order.push_back(2);
+      dispatcher.Post([&] { order.push_back(4); });
+    });
+    dispatcher.Post([&] { order.push_back(3); });
+    if (c.wait) done = true;  // the result waits for it itself; here it has finished
+    dispatcher.Drain();
+    EXPECT_EQ(order, c.firstDrain);
+    if (!c.wait) {
+      dispatcher.Post([&] { order.push_back(5); });
+      dispatcher.Drain();  // still running: nothing after it runs either
+      EXPECT_EQ(order, (std::vector<int>{1}));
+      EXPECT_EQ(dispatcher.deferredDrains(), 2u);
+      done = true;
+      EXPECT_EQ(dispatcher.Drain(), 3u);
+      EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 5}));
+    }
+    dispatcher.Drain();
+    EXPECT_EQ(order.back(), 4);
+  }
+}
+
+// The worker's file work and its told result in a window's frames: the frames go on while
+// the work runs, and the result comes at the first drain after it finished.
+TEST(MainThreadDispatcherThreaded, AWorkersResultIsToldOnceItsWorkIsDoneWithoutHoldingAFrame) {
+  MainThreadDispatcher& dispatcher = MainThreadDispatcher::Instance();
+  dispatcher.Clear();
+  dispatcher.BindToCurrentThread();
+  dispatcher.SetWaitForUnfinished(false);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool told = false;
+  {
+    CallbackWorker worker;
+    worker.Deliver(
+        0.0, false, [released] { released.wait(); }, [&] { told = true; });
+    for (int frame = 0; frame < 3; ++frame) dispatcher.Drain();  // none of them waits
+    EXPECT_FALSE(told);
+    release.set_value();
+    worker.FinishFileWork();
+    dispatcher.Drain();
+    EXPECT_TRUE(told);
+  }
+  dispatcher.SetWaitForUnfinished(true);
 }
 
 }  // namespace
