@@ -8,6 +8,7 @@
 namespace app {
 
 void CloudLoadTrigger::OnEnable() {
+  _service = &platform::GamesService::Instance();
   EventManager::onChangeGameSceneEvent.Add<&CloudLoadTrigger::OnChangeGameScene>(this);
 }
 
@@ -16,7 +17,7 @@ void CloudLoadTrigger::OnDisable() {
 }
 
 void CloudLoadTrigger::Update() {
-  const bool signedIn = platform::GamesService::Instance().IsAuthenticated();
+  const bool signedIn = _service != nullptr && _service->IsAuthenticated();
   if (signedIn && !_wasSignedIn) Load();
   _wasSignedIn = signedIn;
 }

@@ -3,6 +3,10 @@
 #include "core/game_enums.h"
 #include "engine/component.h"
 
+namespace platform {
+class GamesService;
+}
+
 namespace app {
 
 // What starts the run's cloud load: the player becoming signed in, and each change to the
@@ -19,6 +23,9 @@ class CloudLoadTrigger : public engine::Component {
   void Load();
 
   bool _wasSignedIn = false;
+  // The process's one service, kept: asked every frame, and finding it each time follows
+  // the data folder, which only its file work needs.
+  const platform::GamesService* _service = nullptr;
 };
 
 }  // namespace app
