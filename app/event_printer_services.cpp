@@ -10,6 +10,7 @@
 // No link itself is printed: a mail link carries the device's details.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/event_printer.h"
 #include "app/report.h"
@@ -65,8 +66,15 @@ class ServiceEventLines : public EventLines {
           e.kind != platform::GamesEventKind::AchievementUnlocked) {
         return;
       }
-      platform::MainThreadDispatcher::Instance().RunOnMainThread([self, e] {
-        if (ServiceEventLines* lines = self.Get()) lines->OnGamesEvent(e);
+      // Told on the main thread (as results are by default), the event is read where it is;
+      // from another thread its id travels in a copy.
+      platform::MainThreadDispatcher& main = platform::MainThreadDispatcher::Instance();
+      if (main.IsMainThread()) {
+        if (ServiceEventLines* lines = self.Get()) lines->OnGamesEvent(e.kind, e.subject);
+        return;
+      }
+      main.Post([self, kind = e.kind, subject = e.subject] {
+        if (ServiceEventLines* lines = self.Get()) lines->OnGamesEvent(kind, subject);
       });
     });
     platform::QuitPlugin::Instance().SetQuitHandler([self] {
@@ -82,11 +90,11 @@ class ServiceEventLines : public EventLines {
   }
 
  private:
-  void OnGamesEvent(const platform::GamesEvent& e) {
+  void OnGamesEvent(platform::GamesEventKind kind, std::string_view subject) {
     EventPrinter* out = printer();
-    if (e.kind == platform::GamesEventKind::AchievementUnlocked) {
-      static thread_local std::string name;  // kept: told on whichever thread the result came
-      platform::LocalGamesService::Shared().NameOf(e.subject, name);
+    if (kind == platform::GamesEventKind::AchievementUnlocked) {
+      static std::string name;  // kept: told on the main thread
+      platform::LocalGamesService::Shared().NameOf(subject, name);
       if (out != nullptr) {
         out->Begin("achievement");
         out->Append(",\"name\":\"%s\"", name.empty() ? "unknown" : name.c_str());
@@ -95,7 +103,7 @@ class ServiceEventLines : public EventLines {
       Report::Line("achievement unlocked: ", name.empty() ? std::string_view("unknown") : name);
       return;
     }
-    const bool ok = e.kind == platform::GamesEventKind::SignedIn;
+    const bool ok = kind == platform::GamesEventKind::SignedIn;
     if (out != nullptr) {
       out->Begin("sign_in");
       out->Append(",\"result\":\"%s\"", ok ? "success" : "failure");

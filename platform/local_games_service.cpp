@@ -12,7 +12,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <span>
 #include <utility>
 
@@ -37,6 +36,8 @@ constexpr std::size_t kMaxTableBytes = 256 * 1024;
 constexpr std::size_t kMaxEvents = 4096;
 // Room kept in each slot of the record: ids and most names fit.
 constexpr std::size_t kSubjectReserve = 31;
+// Request records made with the service.
+constexpr std::size_t kRequestRoom = 8;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -209,6 +210,29 @@ bool IsAchievementEntry(const nlohmann::json& e) {
 
 bool IsScoreEntry(const nlohmann::json& e) { return e.is_number_integer(); }
 
+// A few ids kept in slots whose strings keep their room: emptied and filled again (as the
+// achievements known unlocked are after every write of their file) it allocates nothing.
+class IdList {
+ public:
+  explicit IdList(std::size_t room) : slots_(room) {
+    for (std::string& s : slots_) s.reserve(kSubjectReserve);
+  }
+  bool Contains(std::string_view id) const {
+    return std::find(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(count_), id) !=
+           slots_.begin() + static_cast<std::ptrdiff_t>(count_);
+  }
+  void Add(std::string_view id) {
+    if (Contains(id)) return;
+    if (count_ == slots_.size()) slots_.emplace_back();
+    slots_[count_++].assign(id);
+  }
+  void Clear() { count_ = 0; }
+
+ private:
+  std::vector<std::string> slots_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
 struct LocalGamesService::State {
@@ -242,7 +266,7 @@ struct LocalGamesService::State {
   // Achievements seen unlocked in the achievements file as it was when last read or
   // written (its stamp): unlocks never go back, so while the file is unchanged reporting one
   // of these again needs neither the lock nor a read.
-  std::set<std::string, std::less<>> knownUnlocked;
+  IdList knownUnlocked{GamesServiceSettings::kAchievementNames.size()};
   std::optional<FileStamp> knownStamp;
   // The achievements file's stamp as the main thread last looked at it, and at which drain
   // of results: the reports told together (a happy customer's six) share one look. Any
@@ -257,6 +281,14 @@ struct LocalGamesService::State {
   State() {
     eventSlots.resize(kMaxEvents);
     for (GamesEvent& e : eventSlots) e.subject.reserve(kSubjectReserve);
+    // Records for the requests of steady play (a save's open and commit, a few reports at
+    // once), made before the first; more are made if ever needed.
+    freeRequests.reserve(kRequestRoom);
+    for (std::size_t i = 0; i < kRequestRoom; ++i) {
+      Request& r = requests.emplace_back();
+      r.subject.reserve(kSubjectReserve);
+      freeRequests.push_back(&r);
+    }
   }
 
   // Under the mutex.
@@ -357,7 +389,7 @@ struct LocalGamesService::State {
       std::lock_guard lock(mutex);
       accepted = stamp && knownStamp == stamp && this->folder == folder;
       if (!accepted) {
-        knownUnlocked.clear();
+        knownUnlocked.Clear();
         knownStamp.reset();
         drainLook.valid = false;
       }
@@ -402,12 +434,10 @@ struct LocalGamesService::State {
       std::lock_guard lock(mutex);
       if (accepted && stampAfter && this->folder == folder) {
         // A file changed since the last look makes what was known of it stale.
-        if (knownStamp != stampAfter) knownUnlocked.clear();
+        if (knownStamp != stampAfter) knownUnlocked.Clear();
         knownStamp = stampAfter;
         drainLook.valid = false;
-        if (unlockedThere && knownUnlocked.find(id) == knownUnlocked.end()) {
-          knownUnlocked.emplace(id);
-        }
+        if (unlockedThere) knownUnlocked.Add(id);
       }
     }
     return {accepted, unlockedNow};
@@ -450,7 +480,13 @@ struct LocalGamesService::State {
 
   Request& TakeRequest() {
     std::lock_guard lock(mutex);
-    if (freeRequests.empty()) return requests.emplace_back();
+    if (freeRequests.empty()) {
+      Request& made = requests.emplace_back();
+      made.subject.reserve(kSubjectReserve);
+      // Room for every record to come back without the list growing then.
+      freeRequests.reserve(requests.size());
+      return made;
+    }
     Request* r = freeRequests.back();
     freeRequests.pop_back();
     return *r;
@@ -723,7 +759,7 @@ void LocalGamesService::NameOf(std::string_view id, std::string& name) const {
 void LocalGamesService::SetFolder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
   if (state_->folder != folder) {
-    state_->knownUnlocked.clear();
+    state_->knownUnlocked.Clear();
     state_->knownStamp.reset();
     state_->drainLook.valid = false;
   }
@@ -738,7 +774,7 @@ void LocalGamesService::StartRun(GamesServiceSettings settings) {
   state_->signedIn = false;
   state_->NoteSignIn();
   state_->ClearRecord();
-  state_->knownUnlocked.clear();
+  state_->knownUnlocked.Clear();
   state_->knownStamp.reset();
   state_->drainLook.valid = false;
 }
@@ -819,7 +855,7 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
     delivery = s.delivery();
     allowed = s.usable && state_->signedIn && s.IsAchievement(achievementId) &&
               std::isfinite(progress) && progress >= 0.0 && !state_->folder.empty();
-    known = allowed && state_->knownUnlocked.find(achievementId) != state_->knownUnlocked.end();
+    known = allowed && state_->knownUnlocked.Contains(achievementId);
     if (known && progress >= 100.0 && !onDone && !delivery.onWorker &&
         delivery.delaySeconds <= 0.0) {
       // An unlock reported again (each happy customer does): delivered at the next frame as
@@ -1025,25 +1061,44 @@ SavedGameStatus Refusal(const GamesServiceSettings& s, bool signedIn,
 }
 
 // What a thread's saved-game file work keeps from one request to the next (the worker's,
-// in practice): the paths of the latest folder and game, and room for the bytes, so that
-// saving the same game again allocates nothing.
+// in practice): the paths of the latest few games (the game saves more than one, in turn),
+// and room for the bytes, so that saving the same games again allocates nothing.
 struct GameFiles {
-  std::filesystem::path folder;  // the paths below are made for this folder and name
-  std::string name;
-  std::filesystem::path savedGames;  // <folder>/saved_games
-  std::filesystem::path file;        // <folder>/saved_games/<name>.save
+  struct Paths {
+    std::filesystem::path folder;  // the paths below are made for this folder and name
+    std::string name;
+    std::filesystem::path savedGames;  // <folder>/saved_games
+    std::filesystem::path file;        // <folder>/saved_games/<name>.save
+    std::uint64_t used = 0;            // when last asked for
+  };
+  static constexpr std::size_t kGames = 4;
+  Paths paths[kGames];
+  std::uint64_t asks = 0;
+  const Paths* latest = &paths[0];
   std::string bytes;                 // a file read, or about to be written
   std::vector<std::uint8_t> stored;  // the stored data, when only its header is wanted
 
   const std::filesystem::path& For(const std::filesystem::path& f, const std::string& n) {
-    if (file.empty() || f.native() != folder.native() || n != name) {
-      folder = f;
-      name = n;
-      savedGames = f / kSavedGamesFolder;
-      file = savedGames / (n + ".save");
+    Paths* pick = &paths[0];
+    for (Paths& p : paths) {
+      if (!p.file.empty() && f.native() == p.folder.native() && n == p.name) {
+        pick = &p;
+        break;
+      }
+      if (p.used < pick->used) pick = &p;  // else the one asked for longest ago
     }
-    return file;
+    if (pick->file.empty() || f.native() != pick->folder.native() || n != pick->name) {
+      pick->folder = f;
+      pick->name = n;
+      pick->savedGames = f / kSavedGamesFolder;
+      pick->file = pick->savedGames / (n + ".save");
+    }
+    pick->used = ++asks;
+    latest = pick;
+    return pick->file;
   }
+  // <folder>/saved_games of the latest For.
+  const std::filesystem::path& savedGames() const { return latest->savedGames; }
 };
 
 GameFiles& ThreadGameFiles() {
@@ -1226,7 +1281,7 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
           incoming.version = stored->version + 1;
           incoming.lastModifiedMs = NowMs();
           std::error_code ec;
-          std::filesystem::create_directories(files.savedGames, ec);
+          std::filesystem::create_directories(files.savedGames(), ec);
           WriteSavedGameFile(incoming, r.bytes, files.bytes);
           if (!BoundedFile::WriteAtomically(file, files.bytes)) {
             return SavedGameStatus::InternalError;
