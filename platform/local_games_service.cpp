@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -38,6 +39,8 @@ constexpr std::size_t kMaxEvents = 4096;
 constexpr std::size_t kSubjectReserve = 31;
 // Request records made with the service.
 constexpr std::size_t kRequestRoom = 8;
+// Room kept for a table's text: seven achievements' entries fit.
+constexpr std::size_t kTableTextReserve = 1024;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -86,6 +89,17 @@ void AppendInt(std::string& out, Int value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   out.append(digits, end);
+}
+
+// A floating-point number as the library writes one (its shortest form that reads back).
+void AppendFloat(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 64> digits{};
+  const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void WriteSavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data,
@@ -399,36 +413,23 @@ struct LocalGamesService::State {
     std::optional<FileStamp> stampAfter;
     if (allowed && !accepted) {
       const auto status = UnderLock(folder, wait, [&] {
-        return WithTable(file, "achievements", IsAchievementEntry,
-                         [&](nlohmann::json& doc, std::string& written) {
-                           // Looked up in place: the library's [] makes a node even for a key it
-                           // has.
-                           nlohmann::json& table = *doc.find("achievements");
-                           const auto at = table.find(id);
-                           const bool there = at != table.end();
-                           const double before = there ? at->find("progress")->get<double>() : 0.0;
-                           const bool wasUnlocked = there && at->find("unlocked")->get<bool>();
-                           const double after = std::max(before, std::min(progress, 100.0));
-                           const bool unlocked = wasUnlocked || progress >= 100.0;
-                           unlockedThere = unlocked;
-                           if (there && after == before && unlocked == wasUnlocked) {
-                             stampAfter = StampOf(file);
-                             return TableUse::Unchanged;  // nothing new: nothing written
-                           }
-                           nlohmann::json& entry = there ? *at : table[std::string(id)];
-                           if (there && entry.size() == 2) {
-                             *entry.find("progress") = after;
-                             *entry.find("unlocked") = unlocked;
-                           } else {
-                             entry = {{"progress", after}, {"unlocked", unlocked}};
-                           }
-                           written = Dump(doc);
-                           if (!BoundedFile::WriteAtomically(file, written))
-                             return TableUse::Failed;
-                           stampAfter = StampOf(file);
-                           unlockedNow = unlocked && !wasUnlocked;
-                           return TableUse::Written;
-                         });
+        return WithTable(file, "achievements", IsAchievementEntry, [&](KeptTable& table) {
+          double before = 0.0;
+          bool wasUnlocked = false;
+          const bool there = table.Progress(id, before, wasUnlocked);
+          const double after = std::max(before, std::min(progress, 100.0));
+          const bool unlocked = wasUnlocked || progress >= 100.0;
+          unlockedThere = unlocked;
+          if (there && after == before && unlocked == wasUnlocked) {
+            stampAfter = StampOf(file);
+            return TableUse::Unchanged;  // nothing new: nothing written
+          }
+          table.SetProgress(id, after, unlocked);
+          if (table.WriteTo(file) == TableUse::Failed) return TableUse::Failed;
+          stampAfter = StampOf(file);
+          unlockedNow = unlocked && !wasUnlocked;
+          return TableUse::Written;
+        });
       });
       accepted = status == SavedGameStatus::Success;
       std::lock_guard lock(mutex);
@@ -500,28 +501,229 @@ struct LocalGamesService::State {
     freeRequests.push_back(&r);
   }
 
+  // What a table's user did with it.
+  enum class TableUse { Unchanged, Written, Failed };
+
+  // One entry of a table in the form this service writes it: an achievement's progress (a
+  // floating-point number) and unlock, or a leaderboard's best score.
+  struct TableEntry {
+    std::string id;
+    double progress = 0.0;
+    bool unlocked = false;
+    std::int64_t best = 0;
+  };
+
   // The achievements and leaderboards tables as last read or written, with the bytes they
   // were read from or written as: a file read again with the same bytes is not parsed again,
   // so that a report that changes nothing builds no tree. The bytes are compared, not the
   // file's identity, which another copy's rename can give back on some file systems. Used
   // under the folder's lock (and this mutex: two folders may be worked on at once).
+  // The table {"<key>": {id: entry}} is kept as entries in room that stays, and its text
+  // written from them as the library's compact dump writes it, while the file holds nothing
+  // else; a file that does (another copy's keys, an integer progress, an id to escape) is
+  // kept as the library's tree, so that what it holds survives the next write as it did.
   struct KeptTable {
+    KeptTable(const char* k, bool a) : key(k), achievements(a) {
+      entries.resize(GamesServiceSettings::kAchievementNames.size() + 1);
+      for (TableEntry& e : entries) e.id.reserve(kSubjectReserve);
+      bytes.reserve(kTableTextReserve);
+      text.reserve(kTableTextReserve);
+    }
+
+    const char* key;
+    bool achievements;
     bool valid = false;
     bool missing = false;  // the table was made empty for a file not there
     std::filesystem::path file;
     std::string bytes;
+    std::string text;                 // the bytes to write
+    bool plain = true;                // the entries hold the table; else `doc` does
+    std::vector<TableEntry> entries;  // the first `count`, by id in the library's key order
+    std::size_t count = 0;
     nlohmann::json doc;
+
+    void MakeEmpty() {
+      plain = true;
+      count = 0;
+      doc = nullptr;
+    }
+    // A parsed table whose entries all passed the check.
+    void Take(nlohmann::json&& parsed) {
+      if (TakeEntries(parsed)) {
+        plain = true;
+        doc = nullptr;
+      } else {
+        plain = false;
+        count = 0;
+        doc = std::move(parsed);
+      }
+    }
+
+    // An achievement's entry; false when the table has none.
+    bool Progress(std::string_view id, double& progress, bool& unlocked) const {
+      if (plain) {
+        const TableEntry* e = Find(id);
+        if (e == nullptr) return false;
+        progress = e->progress;
+        unlocked = e->unlocked;
+        return true;
+      }
+      const nlohmann::json& table = *doc.find(key);
+      const auto at = table.find(id);
+      if (at == table.end()) return false;
+      progress = at->find("progress")->get<double>();
+      unlocked = at->find("unlocked")->get<bool>();
+      return true;
+    }
+    void SetProgress(std::string_view id, double progress, bool unlocked) {
+      if (plain && IsPlainText(id)) {
+        TableEntry& e = Place(id);
+        e.progress = progress;
+        e.unlocked = unlocked;
+        return;
+      }
+      ToTree();
+      // Looked up in place: the library's [] makes a node even for a key it has.
+      nlohmann::json& table = *doc.find(key);
+      const auto at = table.find(id);
+      if (at != table.end() && at->size() == 2) {
+        *at->find("progress") = progress;
+        *at->find("unlocked") = unlocked;
+      } else {
+        (at != table.end() ? *at : table[std::string(id)]) = {{"progress", progress},
+                                                              {"unlocked", unlocked}};
+      }
+    }
+    // A leaderboard's best score; false when the table has none.
+    bool Best(std::string_view id, std::int64_t& best) const {
+      if (plain) {
+        const TableEntry* e = Find(id);
+        if (e == nullptr) return false;
+        best = e->best;
+        return true;
+      }
+      const nlohmann::json& table = *doc.find(key);
+      const auto at = table.find(id);
+      if (at == table.end() || !at->is_number_integer()) return false;
+      best = at->get<std::int64_t>();
+      return true;
+    }
+    void SetBest(std::string_view id, std::int64_t best) {
+      if (plain && IsPlainText(id)) {
+        Place(id).best = best;
+        return;
+      }
+      ToTree();
+      nlohmann::json& table = *doc.find(key);
+      const auto at = table.find(id);
+      (at != table.end() ? *at : table[std::string(id)]) = best;
+    }
+
+    // Writes the table's text to `file`.
+    TableUse WriteTo(const std::filesystem::path& f) {
+      WriteText();
+      return BoundedFile::WriteAtomically(f, text) ? TableUse::Written : TableUse::Failed;
+    }
+    // The table's text into `text`: what Dump makes of it.
+    void WriteText() {
+      if (!plain) {
+        text = Dump(doc);
+        return;
+      }
+      text.clear();
+      text.append("{\"").append(key).append("\":{");
+      for (std::size_t i = 0; i < count; ++i) {
+        const TableEntry& e = entries[i];
+        if (i > 0) text += ',';
+        text.append("\"").append(e.id).append("\":");
+        if (achievements) {
+          text.append("{\"progress\":");
+          AppendFloat(text, e.progress);
+          text.append(e.unlocked ? ",\"unlocked\":true}" : ",\"unlocked\":false}");
+        } else {
+          AppendInt(text, e.best);
+        }
+      }
+      text.append("}}");
+    }
+
+   private:
+    // Entries of the form written here only: a plain id, a floating-point progress and an
+    // unlock, a best score that fits.
+    bool TakeEntries(const nlohmann::json& parsed) {
+      count = 0;
+      if (parsed.size() != 1) return false;
+      const nlohmann::json& table = *parsed.find(key);
+      for (auto it = table.begin(); it != table.end(); ++it) {
+        if (!IsPlainText(it.key())) return false;
+        const nlohmann::json& v = it.value();
+        if (count == entries.size()) entries.emplace_back();
+        TableEntry& e = entries[count];
+        if (achievements) {
+          if (v.size() != 2 || !v.find("progress")->is_number_float()) return false;
+          e.progress = v.find("progress")->get<double>();
+          e.unlocked = v.find("unlocked")->get<bool>();
+        } else {
+          if (v.is_number_unsigned() &&
+              v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+            return false;
+          }
+          e.best = v.get<std::int64_t>();
+        }
+        e.id.assign(it.key());
+        ++count;
+      }
+      return true;
+    }
+    std::size_t Lower(std::string_view id) const {
+      const auto end = entries.begin() + static_cast<std::ptrdiff_t>(count);
+      return static_cast<std::size_t>(std::lower_bound(entries.begin(), end, id,
+                                                       [](const TableEntry& e, std::string_view v) {
+                                                         return std::string_view(e.id) < v;
+                                                       }) -
+                                      entries.begin());
+    }
+    const TableEntry* Find(std::string_view id) const {
+      const std::size_t at = Lower(id);
+      return at < count && entries[at].id == id ? &entries[at] : nullptr;
+    }
+    // The entry of `id`, made in its place when new.
+    TableEntry& Place(std::string_view id) {
+      const std::size_t at = Lower(id);
+      if (at < count && entries[at].id == id) return entries[at];
+      if (count == entries.size()) entries.emplace_back();
+      entries[count].id.assign(id);
+      const auto first = entries.begin() + static_cast<std::ptrdiff_t>(at);
+      const auto last = entries.begin() + static_cast<std::ptrdiff_t>(count);
+      std::rotate(first, last, last + 1);
+      ++count;
+      return entries[at];
+    }
+    // The entries as the library's tree, for an entry they can't hold.
+    void ToTree() {
+      if (!plain) return;
+      doc = {{key, nlohmann::json::object()}};
+      nlohmann::json& table = *doc.find(key);
+      for (std::size_t i = 0; i < count; ++i) {
+        const TableEntry& e = entries[i];
+        if (achievements) {
+          table[e.id] = {{"progress", e.progress}, {"unlocked", e.unlocked}};
+        } else {
+          table[e.id] = e.best;
+        }
+      }
+      plain = false;
+      count = 0;
+    }
   };
   std::mutex tablesMutex;
-  KeptTable keptTables[2];
+  KeptTable keptTables[2] = {{"achievements", true}, {"best", false}};
   std::string tableBytes;  // a file read, under tablesMutex
 
-  // What a table's user did with it.
-  enum class TableUse { Unchanged, Written, Failed };
-  // Under the folder's lock: `use(doc, written)` gets the table {"<key>": {id: entry}} with
-  // every entry passing `valid`, empty when the file is absent or damaged (set aside), and
-  // says what it did: a table it changed was written (Written, `written` holding the bytes)
-  // or not (Failed); Unchanged leaves the table as it was. InternalError when the file can't
+  // Under the folder's lock: `use(table)` gets the table {"<key>": {id: entry}} with every
+  // entry passing `valid`, empty when the file is absent or damaged (set aside), and says
+  // what it did: a table it changed was written (Written, its `text` holding the bytes) or
+  // not (Failed); Unchanged leaves the table as it was. InternalError when the file can't
   // be read (use is not called) or the write failed.
   template <class Use>
   SavedGameStatus WithTable(const std::filesystem::path& file, const char* key,
@@ -530,7 +732,7 @@ struct LocalGamesService::State {
     KeptTable& kept = keptTables[std::string_view(key) == "achievements" ? 0 : 1];
     const bool sameFile = kept.valid && kept.file.native() == file.native();
     auto startEmpty = [&] {
-      kept.doc = {{key, nlohmann::json::object()}};
+      kept.MakeEmpty();
       kept.missing = true;
       kept.bytes.clear();
     };
@@ -557,9 +759,9 @@ struct LocalGamesService::State {
                           doc.contains(key) && doc[key].is_object() &&
                           std::all_of(doc[key].begin(), doc[key].end(), valid);
           if (ok) {
-            kept.doc = std::move(doc);
+            kept.Take(std::move(doc));
             kept.missing = false;
-            kept.bytes.swap(tableBytes);
+            kept.bytes.assign(tableBytes);
           } else {
             if (!SetAside(file, key)) return SavedGameStatus::InternalError;
             startEmpty();
@@ -569,13 +771,12 @@ struct LocalGamesService::State {
     }
     if (kept.file.native() != file.native()) kept.file = file;
     kept.valid = true;
-    std::string written;
-    const TableUse how = use(kept.doc, written);
+    const TableUse how = use(kept);
     if (how == TableUse::Written) {
-      kept.bytes.swap(written);
+      kept.bytes.swap(kept.text);
       kept.missing = false;
     } else if (how == TableUse::Failed) {
-      kept.valid = false;  // the tree may be ahead of the file
+      kept.valid = false;  // the table may be ahead of the file
     }
     return how == TableUse::Failed ? SavedGameStatus::InternalError : SavedGameStatus::Success;
   }
@@ -950,19 +1151,13 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
         const State::FolderFiles& files = state->FilesAt(r.where);
         const auto status = State::UnderLock(files.folder, r.wait, [&] {
           return state->WithTable(
-              files.leaderboards, "best", IsScoreEntry,
-              [&](nlohmann::json& doc, std::string& written) {
-                nlohmann::json& best = *doc.find("best");
-                const auto at = best.find(r.subject);
-                if (at != best.end() && at->is_number_integer() &&
-                    at->get<std::int64_t>() >= r.score) {
+              files.leaderboards, "best", IsScoreEntry, [&](State::KeptTable& table) {
+                std::int64_t best = 0;
+                if (table.Best(r.subject, best) && best >= r.score) {
                   return State::TableUse::Unchanged;  // not better: the best stays
                 }
-                (at != best.end() ? *at : best[r.subject]) = r.score;
-                written = Dump(doc);
-                return BoundedFile::WriteAtomically(files.leaderboards, written)
-                           ? State::TableUse::Written
-                           : State::TableUse::Failed;
+                table.SetBest(r.subject, r.score);
+                return table.WriteTo(files.leaderboards);
               });
         });
         r.accepted = status == SavedGameStatus::Success;
@@ -1031,13 +1226,9 @@ std::vector<AchievementState> LocalGamesService::Achievements() const {
   if (!folder.empty()) {
     State::UnderLock(folder, settings.lockWaitSeconds, [&] {
       return state_->WithTable(folder / kAchievementsFile, "achievements", IsAchievementEntry,
-                               [&](nlohmann::json& doc, std::string&) {
-                                 const nlohmann::json& table = *doc.find("achievements");
+                               [&](State::KeptTable& table) {
                                  for (AchievementState& a : out) {
-                                   if (const auto it = table.find(a.id); it != table.end()) {
-                                     a.progress = it->find("progress")->get<double>();
-                                     a.unlocked = it->find("unlocked")->get<bool>();
-                                   }
+                                   table.Progress(a.id, a.progress, a.unlocked);
                                  }
                                  return State::TableUse::Unchanged;
                                });

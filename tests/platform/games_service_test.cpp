@@ -721,6 +721,99 @@ TEST_F(GamesServiceTest, LeaderboardKeepsTheBestAndScreensAreShownWhenSignedIn) 
   EXPECT_EQ(device.service.Count(GamesEventKind::ShowRefused), 1u);
 }
 
+// What a table file holds after a report, byte for byte what the JSON library writes for its
+// content (another copy of the game, of any version, reads it so): numbers in the library's
+// shortest form, keys in its order, and what another writer put there kept as it was.
+struct TableCase {
+  const char* name;
+  const char* file;    // leaderboards.json when it names "best", else achievements.json
+  const char* before;  // nullptr: no file
+  const char* id;
+  double progress;     // an achievement's report
+  std::int64_t score;  // a leaderboard's
+  const char* after;   // the content after the report
+};
+
+TEST_F(GamesServiceTest, TablesAreWrittenAsTheLibraryWritesThem) {
+  const TableCase cases[] = {
+      {"first report", "achievements.json", nullptr, kServed10, 40.0, 0,
+       R"({"achievements":{"TESTSERVED00000010":{"progress":40.0,"unlocked":false}}})"},
+      {"numbers of every form", "achievements.json",
+       R"({"achievements":{"A1":{"progress":33.333333333333336,"unlocked":false},
+           "A2":{"progress":1e-7,"unlocked":false},"A3":{"progress":0.1,"unlocked":true},
+           "A4":{"progress":5e-324,"unlocked":false},"A5":{"progress":-0.0,"unlocked":false},
+           "A6":{"progress":99.99999999999999,"unlocked":false},
+           "A7":{"progress":1E2,"unlocked":true}}})",
+       kServed10, 2.0 / 3.0, 0,
+       R"({"achievements":{"A1":{"progress":33.333333333333336,"unlocked":false},
+           "A2":{"progress":1e-7,"unlocked":false},"A3":{"progress":0.1,"unlocked":true},
+           "A4":{"progress":5e-324,"unlocked":false},"A5":{"progress":-0.0,"unlocked":false},
+           "A6":{"progress":99.99999999999999,"unlocked":false},
+           "A7":{"progress":100.0,"unlocked":true},
+           "TESTSERVED00000010":{"progress":0.6666666666666666,"unlocked":false}}})"},
+      {"keys in order, an entry changed in place", "achievements.json",
+       R"({"achievements":{"zz":{"progress":1.5,"unlocked":false},
+           "TESTSERVED00000010":{"progress":10.0,"unlocked":false},
+           "-x":{"progress":2.5,"unlocked":false},"_y":{"progress":3.5,"unlocked":false}}})",
+       kServed10, 100.0, 0,
+       R"({"achievements":{"zz":{"progress":1.5,"unlocked":false},
+           "TESTSERVED00000010":{"progress":100.0,"unlocked":true},
+           "-x":{"progress":2.5,"unlocked":false},"_y":{"progress":3.5,"unlocked":false}}})"},
+      {"another writer's whole numbers", "achievements.json",
+       R"({"achievements":{"TESTENDING00000001":{"progress":50,"unlocked":false}}})", kServed10,
+       100.0, 0,
+       R"({"achievements":{"TESTENDING00000001":{"progress":50,"unlocked":false},
+           "TESTSERVED00000010":{"progress":100.0,"unlocked":true}}})"},
+      // The entry reported is written with its two keys; the others stay as they were.
+      {"another writer's keys", "achievements.json",
+       R"({"version":2,"achievements":{"A":{"progress":1.0,"unlocked":false,"seen":"x"},
+           "TESTENDING00000001":{"progress":5.0,"unlocked":false,"seen":"y"}}})",
+       kEnding, 60.0, 0,
+       R"({"version":2,"achievements":{"A":{"progress":1.0,"unlocked":false,"seen":"x"},
+           "TESTENDING00000001":{"progress":60.0,"unlocked":false}}})"},
+      {"ids to escape", "achievements.json",
+       R"({"achievements":{"caf\u00e9":{"progress":1.0,"unlocked":false},
+           "say \"hi\"\t\\":{"progress":2.0,"unlocked":true},
+           "\u0001":{"progress":3.0,"unlocked":false}}})",
+       kServed10, 10.0, 0,
+       R"({"achievements":{"caf\u00e9":{"progress":1.0,"unlocked":false},
+           "say \"hi\"\t\\":{"progress":2.0,"unlocked":true},
+           "\u0001":{"progress":3.0,"unlocked":false},
+           "TESTSERVED00000010":{"progress":10.0,"unlocked":false}}})"},
+      {"first score", "leaderboards.json", nullptr, kBoard, 0.0, -7,
+       R"({"best":{"TESTBOARD000000001":-7}})"},
+      {"scores of every size", "leaderboards.json",
+       R"({"best":{"B":-9223372036854775808,"C":9223372036854775807,"D":0,
+           "TESTBOARD000000001":-12}})",
+       kBoard, 0.0, -3,
+       R"({"best":{"B":-9223372036854775808,"C":9223372036854775807,"D":0,
+           "TESTBOARD000000001":-3}})"},
+      {"a score past 64 signed bits", "leaderboards.json", R"({"best":{"B":18446744073709551615}})",
+       kBoard, 0.0, 5, R"({"best":{"B":18446744073709551615,"TESTBOARD000000001":5}})"},
+  };
+  for (const TableCase& c : cases) {
+    const auto folder = cloud() / c.name;
+    std::filesystem::create_directories(folder);
+    if (c.before != nullptr) WriteBytes(folder / c.file, c.before);
+    Device device(folder);
+    ASSERT_TRUE(device.SignIn());
+    bool accepted = false;
+    if (std::string_view(c.file) == "leaderboards.json") {
+      device.service.ReportScore(c.score, c.id, [&](bool ok) { accepted = ok; });
+      Device::NextFrame();
+    } else {
+      accepted = device.Report(c.id, c.progress);
+    }
+    EXPECT_TRUE(accepted) << c.name;
+    EXPECT_EQ(ReadBytes(folder / c.file),
+              nlohmann::json::parse(c.after).dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace))
+        << c.name;
+    EXPECT_TRUE(SetAside().empty()) << c.name;
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
 struct SettingsCase {
   const char* name;
   std::string text;
