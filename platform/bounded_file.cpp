@@ -47,6 +47,9 @@ std::string TimeStamp() {
   return buf;
 }
 
+// Room kept for a path built per write: a data folder's deepest file fits.
+constexpr std::size_t kPathReserve = 512;
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -117,10 +120,19 @@ BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::s
   if (::fstat(fd.get(), &st) != 0) return Outcome::Unreadable;
   if (!S_ISREG(st.st_mode)) return Outcome::Damaged;
   if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) return Outcome::Damaged;
-  // Read one byte past the limit: a file that grew since the stat is caught too.
-  bytes.resize(maxBytes + 1);
+  // Room for the size found and one byte more, so that a file that grew since the stat is
+  // read on, up to one byte past the limit (caught then too). Sized by the file, not the
+  // limit: the room a kept string has is reused without filling the whole limit first.
+  // The first read into a string makes room for the limit at once, so that later reads
+  // of a file that grows make none.
+  if (bytes.capacity() <= static_cast<std::size_t>(st.st_size)) bytes.reserve(maxBytes + 1);
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t got = 0;
-  while (got < bytes.size()) {
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > maxBytes) break;
+      bytes.resize(maxBytes + 1);
+    }
     const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0) {
@@ -144,6 +156,10 @@ bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string
   // written again and again (a saved game) costs no allocation.
   static thread_local std::string temp;
   static thread_local std::string folder;
+  if (temp.capacity() < kPathReserve) {
+    temp.reserve(kPathReserve);  // once a thread: room for the paths of every file it writes
+    folder.reserve(kPathReserve);
+  }
   const std::string& path = file.native();
   const std::size_t slash = path.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;

@@ -1442,6 +1442,8 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
   incoming.isOpen = false;
   incoming.openedData.reset();
   r.result = Named(game.name);
+  // Room for the largest save at once: a save that grows makes none.
+  if (r.bytes.capacity() < data.size()) r.bytes.reserve(std::max(data.size(), kMaxSavedGameBytes));
   r.bytes.assign(data.begin(), data.end());
   r.onCommitted = std::move(onCommitted);
   State::Request* request = &r;
