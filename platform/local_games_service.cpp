@@ -204,6 +204,8 @@ bool ParseSavedGameFile(const std::string& bytes, SavedGameMetadata& game,
   game.version = h.version;
   game.playedTime = std::chrono::milliseconds(static_cast<std::int64_t>(h.played));
   game.lastModifiedMs = static_cast<std::int64_t>(h.modified);
+  // Room for the largest save at once, so that a save that grows makes none.
+  if (data.capacity() < rest) data.reserve(GamesService::kMaxSavedGameBytes);
   data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
   return true;
 }
