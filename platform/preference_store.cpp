@@ -169,38 +169,48 @@ void PreferenceStore::Write(bool retryNow) {
   } else {
     keys.assign(dirty_.begin(), dirty_.end());
   }
-  // Stored values, made before the changes point at them; a text goes into the string its
-  // slot kept from an earlier save.
+  // Stored values, made before the changes point at them. Numbers and texts are kept apart:
+  // a text goes into a string kept from an earlier save, whatever the slot held before.
   std::vector<SqliteDatabase::Value>& stored = stored_;
+  std::vector<SqliteDatabase::Value>& texts = texts_;
   std::vector<int>& types = types_;
+  std::vector<std::size_t>& places = places_;
   if (stored.size() < keys.size()) stored.resize(keys.size());
   types.clear();
+  places.clear();
+  std::size_t textCount = 0;
   for (std::size_t n = 0; n < keys.size(); ++n) {
     auto it = values_.find(keys[n]);
     if (it == values_.end()) {
       stored[n] = std::int64_t{0};
       types.push_back(0);
+      places.push_back(n);
     } else if (const int* i = std::get_if<int>(&it->second)) {
       stored[n] = std::int64_t{*i};
       types.push_back(static_cast<int>(Tag::Int));
+      places.push_back(n);
     } else if (const float* f = std::get_if<float>(&it->second)) {
       stored[n] = static_cast<double>(*f);
       types.push_back(static_cast<int>(Tag::Float));
+      places.push_back(n);
     } else {
-      const std::string& text = std::get<std::string>(it->second);
-      if (std::string* held = std::get_if<std::string>(&stored[n])) {
-        held->assign(text);
-      } else {
-        stored[n] = text;
-      }
+      if (textCount == texts.size()) texts.emplace_back(std::string());
+      std::get<std::string>(texts[textCount]).assign(std::get<std::string>(it->second));
       types.push_back(static_cast<int>(Tag::String));
+      places.push_back(textCount++);
     }
   }
   std::vector<StoreFile::Change>& changes = changes_;
   changes.clear();
   changes.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    changes.push_back({keys[i], types[i], types[i] == 0 ? nullptr : &stored[i]});
+    const SqliteDatabase::Value* value = nullptr;
+    if (types[i] == static_cast<int>(Tag::String)) {
+      value = &texts[places[i]];
+    } else if (types[i] != 0) {
+      value = &stored[places[i]];
+    }
+    changes.push_back({keys[i], types[i], value});
   }
   // Kept marked on failure, so the next save tries again.
   const bool written = file_->Write(changes);

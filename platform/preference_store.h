@@ -91,8 +91,10 @@ class PreferenceStore {
   KeySet dirty_;  // set or deleted since the last save
   // Write's, kept for their room.
   std::vector<std::string_view> keys_;
-  std::vector<SqliteDatabase::Value> stored_;
+  std::vector<SqliteDatabase::Value> stored_;  // numbers
+  std::vector<SqliteDatabase::Value> texts_;   // texts, each kept a string
   std::vector<int> types_;
+  std::vector<std::size_t> places_;  // where each key's value is, in stored_ or texts_
   std::vector<SqliteDatabase::Change> changes_;
   int groupDepth_ = 0;
   bool saveAsked_ = false;  // a Save() came inside a group

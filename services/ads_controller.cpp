@@ -1,7 +1,11 @@
 #include "services/ads_controller.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/log.h"
@@ -99,6 +103,73 @@ void AdsController::LoadRewardedOnMainThread() {
   });
 }
 
+// A shown ad's reward, kept outside the wrapper as a shared handle would keep it: a reward
+// earned after the wrapper went still runs its callback. The ad is handed only a ticket to
+// its place (two numbers, which a std::function keeps without room of its own), so a show
+// makes nothing. A place is free again once its reward ran or its ad is gone (a show that
+// never pays: the ad took the ticket with it).
+class AdsController::PendingRewards {
+ public:
+  struct Ticket {
+    std::uint32_t place;
+    std::uint32_t generation;
+    void operator()() const { Rewards().Pay(*this); }
+  };
+
+  static PendingRewards& Rewards() {
+    // Never destroyed: a late completion on the SDK's thread may still ask after exit.
+    static PendingRewards* rewards = new PendingRewards();
+    return *rewards;
+  }
+
+  // A ticket for the reward, or none when every place is held (the caller keeps the
+  // reward itself then).
+  std::optional<Ticket> Hold(engine::Action& callback, const std::weak_ptr<Shared>& shared,
+                             const std::shared_ptr<platform::RewardedAd>& ad) {
+    std::lock_guard lock(_mutex);
+    for (std::uint32_t i = 0; i < kPlaces; ++i) {
+      Place& p = _places[i];
+      if (p.held && !p.ad.expired()) continue;
+      p.held = true;
+      ++p.generation;
+      p.callback = std::move(callback);
+      p.shared = shared;
+      p.ad = ad;
+      return Ticket{i, p.generation};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr std::uint32_t kPlaces = 4;
+  struct Place {
+    engine::Action callback;
+    std::weak_ptr<Shared> shared;
+    std::weak_ptr<platform::RewardedAd> ad;
+    std::uint32_t generation = 0;
+    bool held = false;
+  };
+
+  void Pay(const Ticket& ticket) {
+    engine::Action callback;
+    std::weak_ptr<Shared> shared;
+    {
+      std::lock_guard lock(_mutex);
+      Place& p = _places[ticket.place];
+      if (!p.held || p.generation != ticket.generation) return;
+      p.held = false;
+      callback = std::move(p.callback);  // leaves the place empty
+      shared = std::move(p.shared);
+      p.ad.reset();
+    }
+    if (callback) callback();
+    AdsController::StartRewardedRequest(shared);
+  }
+
+  std::mutex _mutex;
+  std::array<Place, kPlaces> _places;
+};
+
 void AdsController::ShowRewardedVideo(engine::Action callback) {
   std::shared_ptr<platform::RewardedAd> ad;
   {
@@ -109,6 +180,13 @@ void AdsController::ShowRewardedVideo(engine::Action callback) {
   }
   if (!ad) return;
   std::weak_ptr<Shared> weak = _shared;
+  static_assert(std::is_trivially_copyable_v<PendingRewards::Ticket> &&
+                    sizeof(PendingRewards::Ticket) <= sizeof(void*) * 2,
+                "a std::function keeps the ticket in its own room only when it is this small");
+  if (const auto ticket = PendingRewards::Rewards().Hold(callback, weak, ad)) {
+    ad->Show(*ticket);
+    return;
+  }
   ad->Show([weak, callback = std::move(callback)] {
     if (callback) callback();
     StartRewardedRequest(weak);

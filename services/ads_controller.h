@@ -73,7 +73,8 @@ class AdsController {
   const std::shared_ptr<platform::BannerView>& bannerView() const { return _bannerView; }
 
  private:
-  struct Shared;  // the held ads and their lock, reached by completions through weak handles
+  struct Shared;         // the held ads and their lock, reached by completions through weak handles
+  class PendingRewards;  // shown ads' rewards, kept past the wrapper
 
   platform::AdsSdk& Sdk() const;
   // The rewarded request: switches to the main thread first (at once when already there).

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/data_folder.h"
@@ -61,6 +62,60 @@ TEST(PreferenceStore, SecondOpenReadsWhatTheFirstWroteOnCleanExit) {
   EXPECT_EQ(reopened.GetFloat("RandomMaxGoal", 0.0f), 350.25f);
   EXPECT_EQ(reopened.GetString("RandomVariety"), "HARD");
   EXPECT_FALSE(reopened.HasKey("gone"));
+}
+
+// Saves in a row whose keys change kind between them (a text where a number was, and back)
+// and mix with deletions: what a second open reads is each save's values exactly.
+TEST(PreferenceStore, KeysChangingKindFromSaveToSaveReadBackExactly) {
+  struct Write {
+    const char* key;
+    char kind;  // 'i' int, 'f' float, 's' text, 'd' delete
+    const char* value;
+  };
+  const std::vector<std::vector<Write>> saves = {
+      {{"a", 'i', "7"}, {"b", 's', "a text longer than the short room"}, {"c", 'f', "2.5"}},
+      {{"b", 'i', "5"}, {"a", 's', "another text, long enough to need room"}, {"c", 's', "x"}},
+      {{"a", 'd', ""}, {"c", 'i', "9"}, {"b", 's', "b's text again, long and longer still"}},
+      {{"a", 'f', "0.25"}, {"b", 'd', ""}, {"c", 's', "the last text of the row, long too"}},
+  };
+  TempFolder folder;
+  PreferenceStore prefs(folder.path());
+  for (std::size_t n = 0; n < saves.size(); ++n) {
+    SCOPED_TRACE("save " + std::to_string(n));
+    for (const Write& w : saves[n]) {
+      switch (w.kind) {
+        case 'i':
+          prefs.SetInt(w.key, std::stoi(w.value));
+          break;
+        case 'f':
+          prefs.SetFloat(w.key, std::stof(w.value));
+          break;
+        case 's':
+          prefs.SetString(w.key, w.value);
+          break;
+        default:
+          prefs.DeleteKey(w.key);
+      }
+    }
+    prefs.Save();
+    PreferenceStore reopened(folder.path());
+    for (const Write& w : saves[n]) {
+      SCOPED_TRACE(w.key);
+      switch (w.kind) {
+        case 'i':
+          EXPECT_EQ(reopened.GetInt(w.key, -1), std::stoi(w.value));
+          break;
+        case 'f':
+          EXPECT_EQ(reopened.GetFloat(w.key, -1.0f), std::stof(w.value));
+          break;
+        case 's':
+          EXPECT_EQ(reopened.GetString(w.key), w.value);
+          break;
+        default:
+          EXPECT_FALSE(reopened.HasKey(w.key));
+      }
+    }
+  }
 }
 
 // Numbers in the file beyond what the key's type holds read as the default with a warning,

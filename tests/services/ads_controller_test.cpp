@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,52 @@ TEST_F(AdsControllerTest, WithoutAHeldAdShowingDoesNothing) {
   EXPECT_EQ(sdk->Count(AdsEventKind::Shown), 0u);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(Count(AdsEventKind::LoadRequested, AdFormat::Rewarded), 0u);
+}
+
+// A shown ad's reward is kept apart from the wrapper: one earned after the wrapper went
+// still runs its callback (the caller's own handles decide what it grants), and nothing
+// asks for the next ad.
+TEST_F(AdsControllerTest, ARewardEarnedAfterTheWrapperIsGoneStillRunsItsCallback) {
+  auto wrapper = std::make_unique<AdsController>();
+  Configure(*wrapper);
+  wrapper->RequestRewardedVideo();
+  Settle();
+  ASSERT_TRUE(wrapper->IsRewardedVideoReady());
+  int calls = 0;
+  wrapper->ShowRewardedVideo([&] { ++calls; });
+  wrapper.reset();
+  Settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Count(AdsEventKind::LoadRequested, AdFormat::Rewarded), 1u);
+}
+
+// Paying shows, shows closed early and failed shows in turn, more of them than the wrapper
+// keeps rewards for at once: each paying show runs its own callback once, the others none.
+TEST_F(AdsControllerTest, EveryShowPaysItsOwnCallbackOnlyWhenEarned) {
+  struct Outcome {
+    bool earned;
+    bool fails;
+  };
+  constexpr Outcome kOutcomes[] = {{true, false}, {false, false}, {true, true}};
+  constexpr int kShows = 12;
+  std::vector<int> calls(kShows, 0);
+  for (int i = 0; i < kShows; ++i) {
+    const Outcome outcome = kOutcomes[i % 3];
+    platform::AdsSettings settings = Settings();
+    settings.rewardEarned = outcome.earned;
+    settings.showFails = outcome.fails;
+    sdk->SetSettings(settings);
+    ads.RequestRewardedVideo();  // a show that paid has asked for the next one already
+    Settle();
+    ASSERT_TRUE(ads.IsRewardedVideoReady()) << "show " << i;
+    ads.ShowRewardedVideo([&calls, i] { ++calls[static_cast<std::size_t>(i)]; });
+    Settle();
+  }
+  for (int i = 0; i < kShows; ++i) {
+    const Outcome outcome = kOutcomes[i % 3];
+    EXPECT_EQ(calls[static_cast<std::size_t>(i)], outcome.earned && !outcome.fails ? 1 : 0)
+        << "show " << i;
+  }
 }
 
 TEST_F(AdsControllerTest, ANewBannerReplacesTheOldOneWhichIsDestroyedFirst) {
