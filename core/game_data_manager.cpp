@@ -39,6 +39,7 @@ constexpr const char* kDrinkLevel = "DrinksUpgrade_Level_";
 constexpr const char* kToolsLevel = "ToolsUpgrade_Level_";
 constexpr const char* kAchievementProgress = "AchievementDataProgress_";
 constexpr const char* kTotalGameWin = "TotalGameWin";
+constexpr std::size_t kOutcomeRecordRoom = 2048;  // a stage end's record: a few hundred bytes
 // The record of the last stage outcome in the save store, and in the preferences the id of
 // the last outcome they took.
 constexpr const char* kOutcomeRecord = "StageOutcome";
@@ -392,6 +393,8 @@ void GameDataManager::EndStageOutcome() {
   prefs.SetInt(kOutcomeDone, id);
   // Written by hand into a kept string: every stage end writes one.
   static std::string record;
+  // Room for a stage end's changes at once, rather than growing step by step at the first.
+  if (record.capacity() < kOutcomeRecordRoom) record.reserve(kOutcomeRecordRoom);
   record.assign("{\"id\":");
   AppendNumber(record, id);
   record.append(",\"prefs\":[");

@@ -1,15 +1,24 @@
 #include "core/yielders.h"
 
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "engine/log.h"
 
 namespace {
-// One wait per exact duration; never shrinks. Node-based, so references stay valid.
-std::unordered_map<float, engine::WaitForSeconds>& TimeInterval() {
-  static std::unordered_map<float, engine::WaitForSeconds>* _timeInterval = [] {
-    auto* map = new std::unordered_map<float, engine::WaitForSeconds>();
+using Waits = std::pmr::unordered_map<float, engine::WaitForSeconds>;
+
+// One wait per exact duration; never shrinks. Node-based, so references stay valid. The
+// nodes come from room kept with the map: a duration asked for the first time takes
+// nothing from the heap in the frame that waits (past the room, the heap serves).
+Waits& TimeInterval() {
+  static Waits* _timeInterval = [] {
+    alignas(std::max_align_t) static std::byte room[16384];
+    // Neither is ever destroyed: a routine may still wait while the process ends.
+    auto* resource = new std::pmr::monotonic_buffer_resource(room, sizeof room);
+    auto* map = new Waits(resource);
     map->reserve(100);
     return map;
   }();

@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view kTable = "prefs";
 
 enum class Tag : int { Int = 1, Float = 2, String = 3 };
+constexpr std::size_t kChangeRoom = 32;
 
 }  // namespace
 
@@ -58,6 +59,15 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder)
         engine::Log::Warning("Preference \"" + key + "\" has an unknown type; ignored");
     }
   }
+  // A save's lists take their room with the store, not in the frame of a save: at most
+  // every key, and a few made since.
+  const std::size_t room = values_.size() + kChangeRoom;
+  keys_.reserve(room);
+  stored_.reserve(room);
+  texts_.reserve(room);
+  types_.reserve(room);
+  places_.reserve(room);
+  changes_.reserve(room);
 }
 
 PreferenceStore::~PreferenceStore() {

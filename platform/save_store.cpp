@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kTable = "save";
+constexpr std::size_t kChangeRoom = 32;
 
 std::set<std::string, std::less<>>& Warned() {
   static std::set<std::string, std::less<>> warned;
@@ -45,6 +46,9 @@ SaveStore::SaveStore(const std::filesystem::path& folder)
     stored.value = std::move(row.value);
     values_.insert_or_assign(std::pmr::string(row.key, &pool_), std::move(stored));
   }
+  // A write's list of changes takes its room with the store, not in the frame of a write:
+  // at most every key, and a few made since.
+  changes_.reserve(values_.size() + kChangeRoom);
 }
 
 SaveStore::~SaveStore() {

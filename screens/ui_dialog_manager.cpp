@@ -52,6 +52,7 @@ bool UIDialogManager::HasAvatar(int id) { return id >= 0 && id < kCustomerTypeCo
 
 void UIDialogManager::Awake() {
   Instances.Register(this);
+  _closingName.reserve(kNameRoom);
   DialogActive = false;
   Show(UIDialog.Get(), false);
 }
@@ -308,12 +309,13 @@ void UIDialogManager::CloseDialog() {
     DialogActive = false;
     return;  // closed already, or fading out
   }
-  const std::string name = wasRunning ? _driver->runningName() : std::string();
+  // Kept past the end, which forgets it, in a string the manager keeps.
+  _closingName.assign(wasRunning ? std::string_view(_driver->runningName()) : std::string_view());
   if (wasRunning) _driver->End();
   DialogActive = false;
   ShowPanels(false, false);
   ENDDialog();
-  if (wasRunning) Tell(Step::Closed, nullptr, "", name);
+  if (wasRunning) Tell(Step::Closed, nullptr, "", _closingName);
 }
 
 void UIDialogManager::ENDDialog() {

@@ -133,5 +133,8 @@ class UIDialogManager : public engine::Component {
   engine::RoutineHandle _hiding;
   std::size_t _nextLine = 0;  // the line of the current node the next tap shows
   std::string _shown;         // the typed part of the line
+  // The name of the dialogue being closed; room for the usual names comes with the manager.
+  static constexpr std::size_t kNameRoom = 32;
+  std::string _closingName;
   bool _pressed = false;
 };

@@ -221,10 +221,26 @@ void UpgradeItem::SetButtonEnabled(bool enabled) {
   }
 }
 
+// The first set-up comes with the row's making; later ones write the unlock text (a row of
+// another episode is first refreshed long after) and may switch the price's currency. Both
+// get their room here, once.
+void UpgradeItem::KeepRoom() {
+  if (engine::Text* unlock = _tUnlockAt.Get(); unlock && unlock->text.capacity() < kUnlockRoom) {
+    unlock->text.reserve(kUnlockRoom);
+  }
+  engine::Image* icon = _itemCurrencies.Get();
+  const ItemManager* catalog = ItemManager::Instance;
+  if (!icon || !catalog) return;
+  for (const std::string& picture : catalog->_currenciesSprites) {
+    if (icon->sprite.capacity() < picture.size()) icon->sprite.reserve(picture.size());
+  }
+}
+
 // The texts may be this row's own (a refresh): assign copies within the strings it has.
 void UpgradeItem::SetUp(int id, std::string_view name, std::string_view description, int level,
                         int levelNext, float price, float priceNext, float UpgradePrice,
                         UPGRADE_TYPE upgradeType, std::string_view symbols) {
+  KeepRoom();
   _level = level;
   _id = id;
   _upgradeType = upgradeType;

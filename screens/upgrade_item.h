@@ -83,6 +83,9 @@ class UpgradeItem : public engine::Component {
   static std::string_view FormatShort(float value, char (&out)[kShortLength]);
 
  private:
+  // The unlock text's longest form: its lead and a stage number of any int.
+  static constexpr std::size_t kUnlockRoom = 40;
+  void KeepRoom();
   void SetButtonEnabled(bool enabled);
   static void SetText(const engine::Ref<engine::Text>& text, std::string_view value);
   static void SetLevelText(const engine::Ref<engine::Text>& text, int level);

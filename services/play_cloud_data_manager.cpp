@@ -231,6 +231,13 @@ void PlayCloudDataManager::CreateSaveDataString() {
                      std::size_t rows) {
       for (std::size_t i = 0; i < rows && i < list.size(); ++i) out.emplace_back(list[i]);
     };
+    // Room taken once for what the lists hold now: grown one entry at a time they would
+    // move house several times on the first save.
+    r.ingredientLevels.reserve(content->_foodDataItems.size());
+    r.drinkLevels.reserve(content->_drinkDataItems.size());
+    r.toolLevels.reserve(content->_toolsDataItems.size());
+    r.starCounts.reserve(data->_stageSaveDataList.size());
+    r.savingsProgress.reserve(content->_achievementDataItems.size());
     levels(r.ingredientLevels, data->_ingrediendtUpgradeLevel, content->_foodDataItems.size());
     levels(r.drinkLevels, data->_drinkUpgradeLevel, content->_drinkDataItems.size());
     levels(r.toolLevels, data->_toolsUpgradeLevel, content->_toolsDataItems.size());

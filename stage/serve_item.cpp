@@ -1,5 +1,7 @@
 #include "stage/serve_item.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -31,6 +33,17 @@ std::string FoodTypeName(FOOD_TYPE t) { return std::string(ItemNames::Of(t)); }
 
 void ServeItem::Awake() {
   if (engine::Image* broth = _toppingImage[0].Get()) _freshBrothSprite = broth->sprite;
+  // A made dish takes the room for the longest picture name its images can show now: the
+  // names come later, in frames that make nothing, and a pooled dish keeps the room.
+  const ItemManager* catalog = ItemManager::Instance;
+  if (!catalog) return;
+  std::size_t dish = 0;
+  for (const std::string& name : catalog->_foodSprites) dish = std::max(dish, name.size());
+  for (const std::string& name : catalog->_sayurLabu) dish = std::max(dish, name.size());
+  std::size_t broth = _freshBrothSprite.size();
+  for (const std::string& name : catalog->_kalduAyam) broth = std::max(broth, name.size());
+  if (engine::Image* mie = _mieImage.Get()) mie->sprite.reserve(dish);
+  if (engine::Image* picture = _toppingImage[0].Get()) picture->sprite.reserve(broth);
 }
 
 void ServeItem::SetUp(int desk) {
