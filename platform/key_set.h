@@ -58,6 +58,11 @@ class KeySet {
     text_.clear();
     ends_.clear();
   }
+  // Room for this many keys of this many bytes in all, taken now.
+  void reserve(std::size_t keys, std::size_t bytes) {
+    ends_.reserve(keys);
+    text_.reserve(bytes);
+  }
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, ends_.size()}; }
 

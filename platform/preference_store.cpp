@@ -14,6 +14,7 @@ constexpr std::string_view kTable = "prefs";
 
 enum class Tag : int { Int = 1, Float = 2, String = 3 };
 constexpr std::size_t kChangeRoom = 32;
+constexpr std::size_t kKeyBytes = 32;  // a new key's room
 
 }  // namespace
 
@@ -68,6 +69,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder)
   types_.reserve(room);
   places_.reserve(room);
   changes_.reserve(room);
+  std::size_t keyBytes = 0;
+  for (const auto& [key, value] : values_) keyBytes += key.size();
+  dirty_.reserve(room, keyBytes + kChangeRoom * kKeyBytes);
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kTable = "save";
 constexpr std::size_t kChangeRoom = 32;
+constexpr std::size_t kKeyBytes = 32;  // a new key's room
 
 std::set<std::string, std::less<>>& Warned() {
   static std::set<std::string, std::less<>> warned;
@@ -49,6 +50,9 @@ SaveStore::SaveStore(const std::filesystem::path& folder)
   // A write's list of changes takes its room with the store, not in the frame of a write:
   // at most every key, and a few made since.
   changes_.reserve(values_.size() + kChangeRoom);
+  std::size_t keyBytes = 0;
+  for (const auto& [key, value] : values_) keyBytes += key.size();
+  pending_.reserve(values_.size() + kChangeRoom, keyBytes + kChangeRoom * kKeyBytes);
 }
 
 SaveStore::~SaveStore() {

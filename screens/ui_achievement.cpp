@@ -118,6 +118,22 @@ void UIAchievement::Start() {
   for (const auto& ending : _ending) engine::SetShown(ending, false);
   engine::SetShown(_confirmTabung, false);
   UpdateSavingButton();
+  // The rung labels take the room of the ladder's longest texts now, not step by step as
+  // the rungs climb.
+  if (const std::vector<MicroAchievementDataClass>* rows = Ladder()) {
+    std::size_t name = 0;
+    std::size_t description = 0;
+    for (const MicroAchievementDataClass& row : *rows) {
+      name = std::max(name, row._name.size());
+      description = std::max(description, row._description.size());
+    }
+    for (const auto* label : {&_textMicroTitle, &_textMicroTitle2}) {
+      if (engine::Text* t = label->Get()) t->text.reserve(name);
+    }
+    for (const auto* label : {&_tAchievementBuff, &_tAchievementBuff2}) {
+      if (engine::Text* t = label->Get()) t->text.reserve(description);
+    }
+  }
 }
 
 float UIAchievement::SaneProgress(float stored) {

@@ -1,5 +1,9 @@
 #include "screens/ui_dialog_manager.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
 #include "core/yielders.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -53,6 +57,9 @@ bool UIDialogManager::HasAvatar(int id) { return id >= 0 && id < kCustomerTypeCo
 void UIDialogManager::Awake() {
   Instances.Register(this);
   _closingName.reserve(kNameRoom);
+  _curAssignDialogId.reserve(kNameRoom);
+  _textContent.reserve(kLineRoom);
+  _shown.reserve(kLineRoom);
   DialogActive = false;
   Show(UIDialog.Get(), false);
 }
@@ -128,7 +135,7 @@ void UIDialogManager::BeginOnAssign() {
 
 void UIDialogManager::AssignDialog(std::string_view dialogName) {
   Start();
-  _curAssignDialogId = std::string(dialogName);
+  _curAssignDialogId.assign(dialogName);
   if (engine::GameObject* dialog = UIDialog.Get()) {
     // A fade-out still under way must not hide the dialog that starts now.
     if (_hiding) {
@@ -148,7 +155,7 @@ void UIDialogManager::AssignDialog(std::string_view dialogName) {
     return;
   }
   if (platform::DialogueAssign* scene = _sceneDialogueAssign.Get()) {
-    scene->dialogueName = std::string(dialogName);
+    scene->dialogueName.assign(dialogName);
   }
   if (!_driver->IsRunning()) BeginOnAssign();
   _prefPlayerId = kNoSpeaker;
@@ -173,7 +180,7 @@ void UIDialogManager::loadingDialog(std::string_view dialogName) {
   platform::DialogueAssign* assign = dialogueAssign.Get();
   if (assign == nullptr || !assign->Assign(dialogName)) return;
   if (platform::DialogueAssign* scene = _sceneDialogueAssign.Get()) {
-    scene->dialogueName = std::string(dialogName);
+    scene->dialogueName.assign(dialogName);
   }
   if (!_driver->IsRunning() && _driver->Begin(*assign)) {
     _nextLine = 0;
@@ -213,9 +220,12 @@ void UIDialogManager::StartTyping(const platform::DialogueNode& node, std::size_
   enableNextText = false;
   textRecover = 0.0f;
   _shown.clear();
-  _shown.reserve(_textContent.size());
+  // Room for the usual line at the first, so longer lines one after another don't each
+  // move the texts.
+  const std::size_t room = std::max(_textContent.size(), kLineRoom);
+  _shown.reserve(room);
   for (const auto* text : {&_tText_player, &_tText_npc}) {
-    if (engine::Text* t = text->Get()) t->text.reserve(_textContent.size());
+    if (engine::Text* t = text->Get()) t->text.reserve(room);
   }
   _driver->SetCurrentLineIndex(line);
 }

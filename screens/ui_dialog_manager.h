@@ -133,8 +133,10 @@ class UIDialogManager : public engine::Component {
   engine::RoutineHandle _hiding;
   std::size_t _nextLine = 0;  // the line of the current node the next tap shows
   std::string _shown;         // the typed part of the line
-  // The name of the dialogue being closed; room for the usual names comes with the manager.
+  // Room for the usual names and lines comes with the manager.
   static constexpr std::size_t kNameRoom = 32;
+  static constexpr std::size_t kLineRoom = 512;
+  // The name of the dialogue being closed.
   std::string _closingName;
   bool _pressed = false;
 };

@@ -221,19 +221,27 @@ void UpgradeItem::SetButtonEnabled(bool enabled) {
   }
 }
 
-// The first set-up comes with the row's making; later ones write the unlock text (a row of
-// another episode is first refreshed long after) and may switch the price's currency. Both
-// get their room here, once.
+// The first set-up comes with the row's making; later ones write the unlock text and the
+// picture (a row of another episode is first refreshed long after) and may switch the
+// price's currency. They get their room here, once.
 void UpgradeItem::KeepRoom() {
   if (engine::Text* unlock = _tUnlockAt.Get(); unlock && unlock->text.capacity() < kUnlockRoom) {
     unlock->text.reserve(kUnlockRoom);
   }
-  engine::Image* icon = _itemCurrencies.Get();
   const ItemManager* catalog = ItemManager::Instance;
-  if (!icon || !catalog) return;
-  for (const std::string& picture : catalog->_currenciesSprites) {
-    if (icon->sprite.capacity() < picture.size()) icon->sprite.reserve(picture.size());
-  }
+  if (!catalog) return;
+  const auto roomFor = [](engine::Image* image, const auto& pictures) {
+    if (!image) return;
+    for (const std::string& picture : pictures) {
+      if (image->sprite.capacity() < picture.size()) image->sprite.reserve(picture.size());
+    }
+  };
+  roomFor(_itemCurrencies.Get(), catalog->_currenciesSprites);
+  // A row of another episode has no picture until that episode is first shown.
+  engine::Image* picture = _itemImage.Get();
+  roomFor(picture, catalog->_toppingSprites);
+  roomFor(picture, catalog->_drinkSprites);
+  roomFor(picture, catalog->_toolsSprites);
 }
 
 // The texts may be this row's own (a refresh): assign copies within the strings it has.
