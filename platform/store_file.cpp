@@ -172,6 +172,9 @@ StoreFile::StoreFile(const std::filesystem::path& folder, const char* fileName,
   }
   if (writable && TryOpen(kStartBusyMs, why)) {
     rows_ = db_->ReadRows();
+    // The checkpoint thread comes with the file rather than in the frame of the first stage
+    // end; it touches the file only when asked.
+    checkpointer_ = std::make_unique<Checkpointer>(path_);
     return;
   }
   // Not usable now: what the file holds is read, and writes are held and retried.
