@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory_resource>
+#include <new>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -16,9 +17,13 @@ using Waits = std::pmr::unordered_map<float, engine::WaitForSeconds>;
 Waits& TimeInterval() {
   static Waits* _timeInterval = [] {
     alignas(std::max_align_t) static std::byte room[16384];
-    // Neither is ever destroyed: a routine may still wait while the process ends.
-    auto* resource = new std::pmr::monotonic_buffer_resource(room, sizeof room);
-    auto* map = new Waits(resource);
+    // Neither is ever destroyed (a routine may still wait while the process ends), and
+    // both are made in static room too.
+    alignas(std::pmr::monotonic_buffer_resource) static std::byte
+        resourceRoom[sizeof(std::pmr::monotonic_buffer_resource)];
+    alignas(Waits) static std::byte mapRoom[sizeof(Waits)];
+    auto* resource = ::new (resourceRoom) std::pmr::monotonic_buffer_resource(room, sizeof room);
+    auto* map = ::new (mapRoom) Waits(resource);
     map->reserve(100);
     return map;
   }();

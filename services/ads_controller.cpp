@@ -2,8 +2,10 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -117,8 +119,10 @@ class AdsController::PendingRewards {
   };
 
   static PendingRewards& Rewards() {
-    // Never destroyed: a late completion on the SDK's thread may still ask after exit.
-    static PendingRewards* rewards = new PendingRewards();
+    // Never destroyed (a late completion on the SDK's thread may still ask after exit), and
+    // made in static room, not on the heap at the first show.
+    alignas(PendingRewards) static std::byte room[sizeof(PendingRewards)];
+    static PendingRewards* rewards = ::new (room) PendingRewards();
     return *rewards;
   }
 
