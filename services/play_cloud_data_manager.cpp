@@ -111,8 +111,24 @@ PlayCloudDataManager* PlayCloudDataManager::FindOrMake() {
   return holder->AddComponent<PlayCloudDataManager>();
 }
 
+// Room taken once for what the save's lists hold: grown one entry at a time they would move
+// house several times on the first save.
+void PlayCloudDataManager::ReserveRecord(const GameDataManager& data,
+                                         const GameContentManager& content) {
+  _record.ingredientLevels.reserve(content._foodDataItems.size());
+  _record.drinkLevels.reserve(content._drinkDataItems.size());
+  _record.toolLevels.reserve(content._toolsDataItems.size());
+  _record.starCounts.reserve(data._stageSaveDataList.size());
+  _record.savingsProgress.reserve(content._achievementDataItems.size());
+}
+
 void PlayCloudDataManager::Awake() {
   Service().Activate();
+  // Made with the manager when the progress and content are there already, rather than in
+  // the frame of the first save.
+  if (GameDataManager::Instance && GameContentManager::Instance) {
+    ReserveRecord(*GameDataManager::Instance, *GameContentManager::Instance);
+  }
   if (engine::Image* light = _loadImage.Get()) light->gameObject().SetActive(false);
 }
 
@@ -231,13 +247,7 @@ void PlayCloudDataManager::CreateSaveDataString() {
                      std::size_t rows) {
       for (std::size_t i = 0; i < rows && i < list.size(); ++i) out.emplace_back(list[i]);
     };
-    // Room taken once for what the lists hold now: grown one entry at a time they would
-    // move house several times on the first save.
-    r.ingredientLevels.reserve(content->_foodDataItems.size());
-    r.drinkLevels.reserve(content->_drinkDataItems.size());
-    r.toolLevels.reserve(content->_toolsDataItems.size());
-    r.starCounts.reserve(data->_stageSaveDataList.size());
-    r.savingsProgress.reserve(content->_achievementDataItems.size());
+    ReserveRecord(*data, *content);
     levels(r.ingredientLevels, data->_ingrediendtUpgradeLevel, content->_foodDataItems.size());
     levels(r.drinkLevels, data->_drinkUpgradeLevel, content->_drinkDataItems.size());
     levels(r.toolLevels, data->_toolsUpgradeLevel, content->_toolsDataItems.size());

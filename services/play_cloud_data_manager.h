@@ -17,6 +17,8 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class GameContentManager;
+class GameDataManager;
 
 // What a cloud load came to.
 enum class CloudLoadOutcome {
@@ -123,6 +125,7 @@ class PlayCloudDataManager : public engine::Component {
   CloudLoadOutcome SetupLoadedData();
   // Builds the progress string from the saved progress into _stringSaveData.
   void CreateSaveDataString();
+  void ReserveRecord(const GameDataManager& data, const GameContentManager& content);
   // Closes the panels and starts a sign-in ("Fail Login" when it fails).
   void Login();
 
