@@ -84,6 +84,22 @@ void UIStageSelect::Start() {
   UpdateStage();
   csvFile = engine::TextAssets::Load("faktadatabase");
   if (!csvFile) engine::Log::Error("Failed to load CSV file.");
+  // The gallery's fact and picture take the room of the longest they can show now, not a
+  // little more each time a longer one is drawn.
+  if (engine::Text* text = _tFakta.Get(); text && csvFile) {
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= csvFile->size();) {
+      const std::size_t end = std::min(csvFile->find('\n', start), csvFile->size());
+      longest = std::max(longest, end - start);
+      start = end + 1;
+    }
+    text->text.reserve(longest);
+  }
+  if (engine::Image* image = galeryImageVarinde.Get()) {
+    for (const std::string& picture : randomImageVarinde) {
+      if (image->sprite.capacity() < picture.size()) image->sprite.reserve(picture.size());
+    }
+  }
 }
 
 void UIStageSelect::OnChangeGameScene(GAME_SCENE gameScene) {
