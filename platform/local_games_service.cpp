@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -208,6 +209,14 @@ bool ParseSavedGameFile(const std::string& bytes, SavedGameMetadata& game,
   if (data.capacity() < rest) data.reserve(GamesService::kMaxSavedGameBytes);
   data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(newline) + 1, bytes.end());
   return true;
+}
+
+// The folder, made if it isn't there: at once when its parent is (the cloud folder is, once
+// locked), else with its parents. A failure shows in the write that follows.
+void MakeFolder(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
 }
 
 SavedGameMetadata Named(const std::string& name) {
@@ -1475,8 +1484,7 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
           }
           incoming.version = stored->version + 1;
           incoming.lastModifiedMs = NowMs();
-          std::error_code ec;
-          std::filesystem::create_directories(files.savedGames(), ec);
+          MakeFolder(files.savedGames());
           WriteSavedGameFile(incoming, r.bytes, files.bytes);
           if (!BoundedFile::WriteAtomically(file, files.bytes)) {
             return SavedGameStatus::InternalError;
