@@ -106,6 +106,10 @@ void AppendFloat(std::string& out, double value) {
 void WriteSavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data,
                         std::string& out) {
   out.clear();
+  // Room for the largest file at once (a first save finds none kept from a read).
+  if (out.capacity() < kMaxHeaderBytes + data.size()) {
+    out.reserve(kMaxHeaderBytes + GamesService::kMaxSavedGameBytes + 1);
+  }
   if (IsPlainText(game.description)) {
     out.append("{\"description\":\"").append(game.description).append("\",\"modified_ms\":");
     AppendInt(out, game.lastModifiedMs);
