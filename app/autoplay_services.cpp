@@ -42,6 +42,8 @@ bool AutoplayPlayer::PlanServices(Gesture& out) {
 
 void AutoplayPlayer::OnEnable() {
   EventManager::onGameStartEvent.Add<&AutoplayPlayer::OnGameStart>(this);
+  // A customer's id is a guid: room for one, so remembering an order takes none in a frame.
+  for (std::string& seen : _orderSeenFor) seen.reserve(64);
 }
 
 void AutoplayPlayer::OnDisable() {

@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "platform/ads_sdk.h"
 #include "platform/ads_settings.h"
+#include "platform/analytics.h"
 #include "platform/data_folder.h"
 #include "platform/games_service_settings.h"
 #include "platform/local_games_service.h"
@@ -317,6 +318,7 @@ void BuildServices(engine::Engine& engine, StallScene& scene) {
   const platform::GamesServiceSettings games = platform::GamesServiceSettings::FromFile(
       platform::DataFolder::SettingsFile("games_service.json"));
   platform::LocalGamesService::Shared().StartRun(games);
+  platform::Analytics::Instance().Prepare();
   // One reading of the ads settings for the whole scene: the SDK's outcomes and the ids.
   const platform::AdsSettings ads = platform::AdsSettings::Load();
   platform::AdsSdk::Instance().SetSettings(ads);

@@ -1,5 +1,6 @@
 // The monthly event's lines: the month chosen at start, each point that lands with the
 // month's new total, and the month's completion.
+#include <cstdio>
 #include <string>
 
 #include "app/event_printer.h"
@@ -43,11 +44,12 @@ class MonthlyEventLines : public EventLines {
         out->Append(",\"points\":%d", signal.point);
         out->Finish();
       }
-      Report::Line(month != nullptr ? std::string("monthly event ") +
-                                          MonthlyEventController::MonthName(month->Month) + " " +
-                                          std::to_string(month->Year) + ": " +
-                                          std::to_string(signal.point) + " points"
-                                    : std::string("no monthly event this month"));
+      char line[96] = "no monthly event this month";
+      if (month != nullptr) {
+        std::snprintf(line, sizeof line, "monthly event %s %d: %d points",
+                      MonthlyEventController::MonthName(month->Month), month->Year, signal.point);
+      }
+      Report::Line(line);
       return;
     }
     if (signal.point > _total) {
@@ -67,9 +69,10 @@ class MonthlyEventLines : public EventLines {
                     MonthlyEventController::MonthName(month->Month), month->Year, signal.point);
         out->Finish();
       }
-      Report::Line(std::string("monthly medal won: ") +
-                   MonthlyEventController::MonthName(month->Month) + " " +
-                   std::to_string(month->Year));
+      char line[64];
+      std::snprintf(line, sizeof line, "monthly medal won: %s %d",
+                    MonthlyEventController::MonthName(month->Month), month->Year);
+      Report::Line(line);
     }
   }
 

@@ -82,7 +82,8 @@ class SavingsEventLines : public EventLines {
       out->AppendNumber("goal", goal, 0);
       out->Finish();
     }
-    Report::Line("savings goal of episode " + std::to_string(e + 1) + " full");
+    const char episode[2] = {static_cast<char>('1' + e), '\0'};  // two episodes
+    Report::Line("savings goal of episode ", episode, " full");
   }
   void Ending(int e) {
     if (EventPrinter* out = printer()) {

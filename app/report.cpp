@@ -14,13 +14,33 @@ struct State {
   static constexpr std::size_t kLineRoom = 160;
   State() : ring(Report::kMaxLines) {
     for (std::string& line : ring) line.reserve(kLineRoom);
+    counters.reserve(kCounterRoom);
+    names.reserve(kNameRoom);
   }
   std::vector<std::string> ring;
   std::size_t first = 0;
   std::size_t count = 0;
   long long dropped = 0;
-  std::vector<std::pair<std::string, long long>> counters;
+  // The counters in order of first use, their names end to end in one text: a counter
+  // made in a frame takes room made here.
+  struct Counter {
+    std::size_t at = 0;
+    std::size_t length = 0;
+    long long value = 0;
+  };
+  static constexpr std::size_t kCounterRoom = 64;
+  static constexpr std::size_t kNameRoom = 2048;
+  std::vector<Counter> counters;
+  std::string names;
   bool echo = false;
+
+  std::string_view NameOf(const Counter& c) const { return {names.data() + c.at, c.length}; }
+  Counter* Find(std::string_view name) {
+    for (Counter& c : counters) {
+      if (NameOf(c) == name) return &c;
+    }
+    return nullptr;
+  }
 };
 
 State& state() {
@@ -54,20 +74,18 @@ void Report::Line(std::string_view head, std::string_view middle, std::string_vi
 }
 
 void Report::Count(std::string_view counter, long long delta) {
-  for (auto& [name, value] : state().counters) {
-    if (name == counter) {
-      value += delta;
-      return;
-    }
+  State& s = state();
+  if (State::Counter* c = s.Find(counter)) {
+    c->value += delta;
+    return;
   }
-  state().counters.emplace_back(std::string(counter), delta);
+  s.counters.push_back({s.names.size(), counter.size(), delta});
+  s.names.append(counter);
 }
 
 long long Report::Counter(std::string_view counter) {
-  for (const auto& [name, value] : state().counters) {
-    if (name == counter) return value;
-  }
-  return 0;
+  const State::Counter* c = state().Find(counter);
+  return c != nullptr ? c->value : 0;
 }
 
 void Report::SetEcho(bool echo) { state().echo = echo; }
@@ -82,10 +100,6 @@ std::vector<std::string> Report::lines() {
 
 long long Report::droppedLines() { return state().dropped; }
 
-const std::vector<std::pair<std::string, long long>>& Report::counters() {
-  return state().counters;
-}
-
 std::string Report::Text() {
   std::string out;
   if (state().dropped > 0) {
@@ -98,8 +112,11 @@ std::string Report::Text() {
     out += l;
     out += '\n';
   }
-  for (const auto& [name, value] : state().counters) {
-    out += name + ": " + std::to_string(value) + "\n";
+  for (const State::Counter& c : state().counters) {
+    out += state().NameOf(c);
+    out += ": ";
+    out += std::to_string(c.value);
+    out += '\n';
   }
   return out;
 }
@@ -109,6 +126,7 @@ void Report::Clear() {
   state().count = 0;
   state().dropped = 0;
   state().counters.clear();
+  state().names.clear();
 }
 
 }  // namespace app

@@ -32,7 +32,6 @@ class Report {
   static std::vector<std::string> lines();
   // Lines dropped from the front to keep the tail.
   static long long droppedLines();
-  static const std::vector<std::pair<std::string, long long>>& counters();
   // The lines (after a note of how many earlier ones were dropped), then the counters.
   static std::string Text();
   static void Clear();

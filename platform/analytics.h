@@ -39,6 +39,9 @@ class Analytics {
   Analytics& operator=(const Analytics&) = delete;
 
   void CustomEvent(std::string_view name, std::initializer_list<Field> fields = {});
+  // Opens the current data folder's event file now (at start-up), so that the run's first
+  // event is written in its frame without opening it there.
+  void Prepare() { File(); }
 
   // Keeps every event from now on in memory as well (tests read them).
   void KeepEvents(bool keep) { keep_ = keep; }
