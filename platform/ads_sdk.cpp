@@ -19,7 +19,12 @@ void AdsSdk::State::Record(AdsEventKind kind, AdFormat format, std::string_view 
   {
     std::lock_guard lock(mutex);
     kept = UnitLocked(unit).get();
-    events.push_back({kind, format, kept});
+    if (events.size() < kKeptEvents) {
+      events.push_back({kind, format, kept});
+    } else {
+      events[firstEvent] = {kind, format, kept};  // the oldest goes
+      firstEvent = (firstEvent + 1) % kKeptEvents;
+    }
     tell = listener;
   }
   if (tell && *tell) (*tell)(AdsEvent{kind, format, *kept});
@@ -70,7 +75,7 @@ AdsSdk::AdsSdk(AdsSettings settings) : state_(std::make_shared<State>()) {
   state_->random.seed(settings.seed);
   state_->settings = std::move(settings);
   state_->worker = std::make_unique<CallbackWorker>();
-  state_->events.reserve(256);  // a session's worth before it grows
+  state_->events.reserve(State::kKeptEvents);
 }
 
 AdsSdk::~AdsSdk() {
@@ -245,7 +250,11 @@ std::vector<AdsEvent> AdsSdk::events() const {
   std::lock_guard lock(state_->mutex);
   std::vector<AdsEvent> events;
   events.reserve(state_->events.size());
-  for (const State::Recorded& e : state_->events) events.push_back({e.kind, e.format, *e.unit});
+  const std::size_t n = state_->events.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const State::Recorded& e = state_->events[(state_->firstEvent + i) % n];
+    events.push_back({e.kind, e.format, *e.unit});
+  }
   return events;
 }
 
@@ -260,6 +269,7 @@ std::size_t AdsSdk::Count(AdsEventKind kind, AdFormat format) const {
 void AdsSdk::ClearEvents() {
   std::lock_guard lock(state_->mutex);
   state_->events.clear();
+  state_->firstEvent = 0;
 }
 
 void AdsSdk::WaitIdle() {

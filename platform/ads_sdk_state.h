@@ -34,7 +34,11 @@ struct AdsSdk::State {
     AdFormat format;
     const std::string* unit;
   };
+  // The latest kKeptEvents, as a ring once full: events[(firstEvent + i) % size] is the
+  // i-th oldest. A long session's record stays the same size.
+  static constexpr std::size_t kKeptEvents = 1024;
   std::vector<Recorded> events;
+  std::size_t firstEvent = 0;
   // Every ad-unit id asked for, kept for the SDK's life (ads hold theirs as well).
   std::vector<std::shared_ptr<const std::string>> units;
   std::shared_ptr<const AdsSdk::Listener> listener;

@@ -162,6 +162,31 @@ TEST_F(AdsMain, InitializeCompletesWithTrueEachTime) {
   EXPECT_EQ(completions, 2);
 }
 
+// A long session: the record keeps the latest events in order and stops growing.
+TEST_F(AdsMain, TheRecordKeepsTheLatestEventsInOrderOnceFull) {
+  AdsSdk sdk(Settings());
+  constexpr int kMade = 3000;                     // past the record's room twice
+  std::vector<std::shared_ptr<BannerView>> kept;  // alive: one event each
+  for (int i = 0; i < kMade; ++i) {
+    kept.push_back(
+        sdk.CreateBanner(i % 2 == 0 ? "unit-banner" : "unit-other", AdsSdk::BannerPosition::Top));
+  }
+  const auto events = sdk.events();
+  ASSERT_FALSE(events.empty());
+  ASSERT_LT(events.size(), static_cast<std::size_t>(kMade));
+  EXPECT_EQ(sdk.Count(AdsEventKind::BannerCreated), events.size());
+  const int first = kMade - static_cast<int>(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    ASSERT_EQ(events[i].adUnitId,
+              (first + static_cast<int>(i)) % 2 == 0 ? "unit-banner" : "unit-other")
+        << i;
+  }
+  sdk.ClearEvents();
+  kept.push_back(sdk.CreateBanner("unit-banner", AdsSdk::BannerPosition::Top));
+  ASSERT_EQ(sdk.events().size(), 1u);
+  EXPECT_EQ(sdk.events()[0].kind, AdsEventKind::BannerCreated);
+}
+
 TEST_F(AdsMain, BannersAreCountedUntilDestroyed) {
   AdsSdk sdk(Settings());
   auto first = sdk.CreateBanner("unit-banner", AdsSdk::BannerPosition::Top);
