@@ -64,7 +64,13 @@ bool LinkOpener::Open(std::string_view url) {
                          std::string(url.substr(0, std::min<std::size_t>(url.find('?'), 80))));
     return false;
   }
-  opened_.emplace_back(url);
+  if (opened_.size() < kKeptLinks) {
+    opened_.emplace_back(url);
+  } else {
+    // The oldest goes, and its string's room takes the new link.
+    std::rotate(opened_.begin(), opened_.begin() + 1, opened_.end());
+    opened_.back().assign(url);
+  }
   if (!launch_) return true;
   return Launch(opened_.back());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class LinkOpener {
   // The window build turns launching on; off by default.
   void SetLaunchEnabled(bool enabled) { launch_ = enabled; }
   bool launchEnabled() const { return launch_; }
+  // The latest links accepted, oldest first (at most kKeptLinks: a long session's record
+  // stays small).
+  static constexpr std::size_t kKeptLinks = 16;
   const std::vector<std::string>& opened() const { return opened_; }
   void ClearRecorded() { opened_.clear(); }
 

@@ -37,6 +37,21 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{"-https://example.com", false}, SchemeCase{"https://example.com/a b", false},
         SchemeCase{"https://example.com/\n--x", false}, SchemeCase{" https://example.com", false}));
 
+// A long session: the record keeps the latest links, oldest first, and stops growing.
+TEST(LinkRecord, KeepsTheLatestLinksInOrder) {
+  LinkOpener opener;
+  const int made = static_cast<int>(LinkOpener::kKeptLinks) * 3;
+  for (int i = 0; i < made; ++i) {
+    ASSERT_TRUE(opener.Open("https://example.com/" + std::to_string(i)));
+  }
+  ASSERT_EQ(opener.opened().size(), LinkOpener::kKeptLinks);
+  const int first = made - static_cast<int>(LinkOpener::kKeptLinks);
+  for (std::size_t i = 0; i < opener.opened().size(); ++i) {
+    EXPECT_EQ(opener.opened()[i],
+              "https://example.com/" + std::to_string(first + static_cast<int>(i)));
+  }
+}
+
 struct EscapeCase {
   const char* text;
   const char* escaped;
