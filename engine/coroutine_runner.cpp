@@ -52,7 +52,11 @@ void CoroutineRunner::Step(std::uint32_t slot) {
   h.promise().wait = RoutineWait::None;
   h.resume();
   e.running = false;
-  if (h.done() || !e.alive) Kill(slot);
+  if (h.done() || !e.alive) {
+    Kill(slot);
+  } else if (h.promise().wait == RoutineWait::EndOfFrame) {
+    endOfFrameOwed_ = true;
+  }
   --depth_;
   if (depth_ == 0 && dirty_) Compact();
 }
@@ -150,6 +154,13 @@ void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double real
 
 void CoroutineRunner::ResumeEndOfFrame(std::int64_t frame) {
   (void)frame;
+  // A routine only starts to wait for the end of a frame in its own step: without such a
+  // step since the last walk, none waits, and the walk is skipped.
+  if (!endOfFrameOwed_) {
+    if (depth_ == 0 && dirty_) Compact();
+    return;
+  }
+  endOfFrameOwed_ = false;
   ++depth_;
   const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {

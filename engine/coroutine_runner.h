@@ -62,6 +62,7 @@ class CoroutineRunner {
   std::vector<std::uint32_t> free_;
   int depth_ = 0;
   bool dirty_ = false;
+  bool endOfFrameOwed_ = false;  // a step ended waiting for the end of the frame
 };
 
 }  // namespace engine

@@ -123,31 +123,16 @@ void Transform::MarkStale() {
   }
 }
 
-const Transform::Affine& Transform::World() const {
-  if (worldStale_) {
-    // Composed from the root down, as a walk up the parents would compose it.
-    const Affine local = LocalAffine(localPosition_, localRotation_, localScale_);
-    world_ = Then(parent_ ? parent_->World() : Affine{}, local);
-    worldStale_ = false;
-  }
-  return world_;
+void Transform::ComposeWorld() const {
+  // Composed from the root down, as a walk up the parents would compose it.
+  const Affine local = LocalAffine(localPosition_, localRotation_, localScale_);
+  world_ = Then(parent_ ? parent_->World() : Affine{}, local);
+  worldStale_ = false;
 }
 
-const Transform::Affine* Transform::WorldInverse() const {
-  if (worldStale_ || inverseStale_) {
-    invertible_ = Invert(World(), inverse_);
-    inverseStale_ = false;
-  }
-  return invertible_ ? &inverse_ : nullptr;
-}
-
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Moved();
+void Transform::InvertWorld() const {
+  invertible_ = Invert(World(), inverse_);
+  inverseStale_ = false;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -165,13 +150,6 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
   localRotation_.angle = world.angle - (parent_ ? parent_->rotation().angle : 0.0f);
   Moved();
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const { return World().Apply(local); }
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Affine* inv = WorldInverse();
-  return inv ? inv->Apply(world) : Vector3::zero();
 }
 
 Transform* Transform::root() {

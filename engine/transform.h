@@ -54,8 +54,13 @@ class Transform final : public Object {
     localPosition_ = p;
     Moved();
   }
-  Vector3 position() const;  // world
-  void SetPosition(Vector3 world);
+  Vector3 position() const {  // world
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  }
+  void SetPosition(Vector3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Moved();
+  }
 
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
@@ -91,8 +96,12 @@ class Transform final : public Object {
   void SetSiblingIndex(int index);
   int GetSiblingIndex() const;
 
-  Vector3 TransformPoint(Vector3 local) const;
-  Vector3 InverseTransformPoint(Vector3 world) const;
+  // Inline: moves and looks ask every frame, and the maps they read are nearly always kept.
+  Vector3 TransformPoint(Vector3 local) const { return World().Apply(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const {
+    const Affine* inv = WorldInverse();
+    return inv ? inv->Apply(world) : Vector3::zero();
+  }
 
   // 2D affine map: world = M * local + t (z: scaled and offset separately).
   struct Affine {
@@ -117,8 +126,16 @@ class Transform final : public Object {
     if (!worldStale_) MarkStale();
   }
   void MarkStale();
-  const Affine& World() const;
-  const Affine* WorldInverse() const;  // null when the map cannot be inverted
+  const Affine& World() const {
+    if (worldStale_) ComposeWorld();
+    return world_;
+  }
+  const Affine* WorldInverse() const {  // null when the map cannot be inverted
+    if (worldStale_ || inverseStale_) InvertWorld();
+    return invertible_ ? &inverse_ : nullptr;
+  }
+  void ComposeWorld() const;
+  void InvertWorld() const;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;

@@ -234,8 +234,10 @@ void TweenRunner::Step(std::uint32_t index, double gameNow, double realNow) {
   double local = 1.0;
   if (dur > 0.0) {
     // elapsed >= 0 and dur > 0: the cast cuts to the same whole number floor gives.
-    loopIndex = static_cast<int>(elapsed / dur);
-    local = (elapsed - loopIndex * dur) / dur;
+    const double loopsGone = elapsed / dur;
+    loopIndex = static_cast<int>(loopsGone);
+    // In the first loop elapsed - 0 * dur is elapsed itself: the quotient is already there.
+    local = loopIndex == 0 ? loopsGone : (elapsed - loopIndex * dur) / dur;
   }
   if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;
   const float eased = Evaluate(d.ease, static_cast<float>(local));
