@@ -196,6 +196,51 @@ TEST_F(RoutineTest, AwaitingARoutineWaitsForItsEnd) {
   EXPECT_EQ(host->steps, 11);
 }
 
+// A wait for the end of the frame that begins in the middle of a frame (no routine waited for
+// it when the frame began) still ends in that frame, after LateUpdate.
+struct EndWaiter : Component {
+  std::vector<std::string>* out = nullptr;
+  bool startInUpdate = false;
+  bool started = false;
+  void Update() override {
+    out->push_back("update");
+    if (startInUpdate && !started) {
+      started = true;
+      StartCoroutine(AtEnd());
+    }
+  }
+  void LateUpdate() override { out->push_back("late"); }
+  Routine AtEnd() {
+    co_await engine::EndOfFrame{};
+    out->push_back("end");
+  }
+  Routine NextThenEnd() {
+    co_await engine::NextFrame{};
+    co_await engine::EndOfFrame{};
+    out->push_back("end");
+  }
+};
+
+TEST_F(RoutineTest, AnEndOfFrameWaitBegunMidFrameEndsInThatFrame) {
+  for (const bool fromUpdate : {true, false}) {
+    SCOPED_TRACE(fromUpdate ? "started in Update" : "reached from a next-frame wait");
+    std::vector<std::string> log;
+    auto* w = world.Create("waiter")->AddComponent<EndWaiter>();
+    w->out = &log;
+    w->startInUpdate = fromUpdate;
+    if (!fromUpdate) {
+      world.StepFrames(1);
+      w->StartCoroutine(w->NextThenEnd());
+      log.clear();
+    }
+    world.StepFrames(2);
+    const std::vector<std::string> want = {"update", "late", "end", "update", "late"};
+    EXPECT_EQ(log, want);
+    engine::Destroy(&w->gameObject());
+    world.StepFrames(1);
+  }
+}
+
 // --- invokes ---
 
 class InvokeTest : public RoutineTest {};
