@@ -246,8 +246,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
   }
 }
 
-void Animator::Advance(float dt) {
-  if (current_ < 0 || !registered_) return;
+void Animator::AdvanceWhole(float dt) {
   // Triggers: the first matching transition consumes its trigger.
   for (std::size_t i = 0; triggersSet_ > 0 && i < transitions_.size(); ++i) {
     const Transition& tr = transitions_[i];
@@ -268,6 +267,10 @@ void Animator::Advance(float dt) {
   stateTime_ += dt * speed;
   const float now = stateTime_;
   if (now <= prev) return;
+  AdvanceFrom(prev, now);
+}
+
+void Animator::AdvanceFrom(float prev, float now) {
   const float length = currentLength_;
   if (currentLoops_ && length > 0.0f) {
     if (currentEvents_ == 0) return;  // nothing fires as the loops go by

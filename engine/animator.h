@@ -71,10 +71,31 @@ class Animator final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Called by the engine at the animator phase.
-  void Advance(float dt);
+  // Called by the engine at the animator phase. A state that holds still, has ended, or loops
+  // on without events only counts its time, inline; the rest takes the whole step.
+  void Advance(float dt) {
+    if (current_ < 0 || !registered_) return;
+    if (triggersSet_ > 0 || justEntered_) {
+      AdvanceWhole(dt);
+      return;
+    }
+    const float prev = stateTime_;
+    stateTime_ += dt * speed;
+    const float now = stateTime_;
+    if (now <= prev) return;
+    const float length = currentLength_;
+    if (currentLoops_ && length > 0.0f) {
+      if (currentEvents_ == 0) return;
+    } else if (!(prev < length || (length == 0.0f && prev == 0.0f))) {
+      return;
+    }
+    AdvanceFrom(prev, now);
+  }
 
  private:
+  void AdvanceWhole(float dt);
+  // What follows a step of the state's time from prev to now: events, loops, the way out.
+  void AdvanceFrom(float prev, float now);
   struct State {
     std::string name;
     float length = 0.0f;

@@ -78,12 +78,17 @@ void Engine::Impl::RebuildWalk() {
   Scene& scene = self->scene();
   std::vector<GameObject*>& list = scene.BorrowScratch();
   // Depth-first in tree order: an explicit stack keeps it allocation-free once warmed up.
+  // Only what holds a frame callback is gone into: looked at before it is put on the stack.
+  const auto holdsFrames = [](const GameObject* g) {
+    return g->activeInHierarchy_ && g->framesBelow_ > 0;
+  };
   const SiblingList::Items& roots = scene.roots_.items();
-  for (std::size_t r = roots.size(); r-- > 0;) list.push_back(roots[r]->gameObject_);
+  for (std::size_t r = roots.size(); r-- > 0;) {
+    if (holdsFrames(roots[r]->gameObject_)) list.push_back(roots[r]->gameObject_);
+  }
   while (!list.empty()) {
     GameObject* go = list.back();
     list.pop_back();
-    if (!go->activeInHierarchy_ || go->framesBelow_ == 0) continue;
     for (const auto& c : go->components_) {
       Component* comp = c.get();
       if (comp->HasTrait(ComponentTrait::Update)) walkUpdate.push_back(comp);
@@ -91,7 +96,9 @@ void Engine::Impl::RebuildWalk() {
       if (comp->HasTrait(ComponentTrait::FixedUpdate)) walkFixedUpdate.push_back(comp);
     }
     const auto& kids = go->transform_.children_.items();
-    for (std::size_t k = kids.size(); k-- > 0;) list.push_back(kids[k]->gameObject_);
+    for (std::size_t k = kids.size(); k-- > 0;) {
+      if (holdsFrames(kids[k]->gameObject_)) list.push_back(kids[k]->gameObject_);
+    }
   }
   scene.ReturnScratch();
   walkVersion = sceneVersion;

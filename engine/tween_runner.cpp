@@ -134,10 +134,10 @@ bool TweenRunner::ReadStart(Data& d) {
 }
 
 bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
+  const bool incremental = d.loopType == LoopType::Incremental;
   auto lerp = [&](int k) {
     float v = d.from[k] + (d.to[k] - d.from[k]) * t;
-    if (d.loopType == LoopType::Incremental)
-      v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
+    if (incremental) v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
     return v;
   };
   switch (d.kind) {
