@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "platform/data_folder.h"
+#include "platform/json.h"
 
 namespace platform {
 namespace {
@@ -21,63 +22,6 @@ void AppendInteger(std::string& out, long long value) {
   char buffer[24];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, end);
-}
-
-// A number the way JSON dumps of this game always wrote it: the shortest digits that read
-// back the same, written out in full from 1e-4 to below 1e15 with ".0" on whole numbers,
-// else with an exponent of at least two digits; no number (NaN, infinity) is null.
-void AppendNumber(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  if (std::signbit(value)) {
-    out += '-';
-    value = -value;
-  }
-  if (value == 0.0) {
-    out += "0.0";
-    return;
-  }
-  char sci[32];
-  const auto [sciEnd, ec] =
-      std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
-  // d[.ddd]e±x: the digits, and the power of ten of the last one.
-  char digits[24];
-  int k = 0;
-  const char* p = sci;
-  for (; p < sciEnd && *p != 'e'; ++p) {
-    if (*p != '.') digits[k++] = *p;
-  }
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+'), sciEnd, exponent);
-  const int n = exponent + 1;  // where the point goes, counted in digits
-  constexpr int kMinExp = -4;
-  constexpr int kMaxExp = 15;
-  if (k <= n && n <= kMaxExp) {
-    out.append(digits, static_cast<std::size_t>(k));
-    out.append(static_cast<std::size_t>(n - k), '0');
-    out += ".0";
-  } else if (0 < n && n <= kMaxExp) {
-    out.append(digits, static_cast<std::size_t>(n));
-    out += '.';
-    out.append(digits + n, static_cast<std::size_t>(k - n));
-  } else if (kMinExp < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out.append(digits, static_cast<std::size_t>(k));
-  } else {
-    out += digits[0];
-    if (k > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(k - 1));
-    }
-    const int e = n - 1;
-    out += e < 0 ? "e-" : "e+";
-    const int a = e < 0 ? -e : e;
-    if (a < 10) out += '0';
-    AppendInteger(out, a);
-  }
 }
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0 when it is not one.
@@ -169,7 +113,7 @@ void AppendValue(std::string& out, const Analytics::Field& field) {
         } else if constexpr (std::is_same_v<T, std::string_view>) {
           AppendText(out, v);
         } else {
-          AppendNumber(out, static_cast<double>(v));
+          Json::AppendNumber(out, static_cast<double>(v));
         }
       },
       field.value);

@@ -1,5 +1,8 @@
 #include "platform/json.h"
 
+#include <array>
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/text_file.h"
 
@@ -95,6 +98,16 @@ void Json::WarnBadValue(const Place& place, std::string_view key, const nlohmann
                                       : "an object";
   engine::Log::Warning(std::string(place.source) + ": " + std::string(place.entry) + ": \"" +
                        std::string(key) + "\" holds " + kind + "; using the default");
+}
+
+void Json::AppendNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 64> digits{};
+  const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 }  // namespace platform

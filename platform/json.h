@@ -38,6 +38,10 @@ class Json {
   }
   // obj[key] when it exists, else nullptr.
   static const nlohmann::json* Find(const nlohmann::json& obj, std::string_view key);
+  // Appends a number as dump() writes it: the library's shortest form that reads back, with
+  // ".0" on whole numbers; NaN and infinity are null. For text written by hand that must
+  // read as the library's own.
+  static void AppendNumber(std::string& out, double value);
 
   // Where a value is read from, for log lines: the file and the entry in it.
   struct Place {

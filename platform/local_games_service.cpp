@@ -92,17 +92,6 @@ void AppendInt(std::string& out, Int value) {
   out.append(digits, end);
 }
 
-// A floating-point number as the library writes one (its shortest form that reads back).
-void AppendFloat(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  std::array<char, 64> digits{};
-  const char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
-  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-}
-
 void WriteSavedGameFile(const SavedGameMetadata& game, const std::vector<std::uint8_t>& data,
                         std::string& out) {
   out.clear();
@@ -653,7 +642,7 @@ struct LocalGamesService::State {
         text.append("\"").append(e.id).append("\":");
         if (achievements) {
           text.append("{\"progress\":");
-          AppendFloat(text, e.progress);
+          Json::AppendNumber(text, e.progress);
           text.append(e.unlocked ? ",\"unlocked\":true}" : ",\"unlocked\":false}");
         } else {
           AppendInt(text, e.best);
