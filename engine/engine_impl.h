@@ -71,6 +71,9 @@ struct Engine::Impl {
   bool clearing = false;
   std::deque<std::vector<GameObject*>> scratch;  // deque: borrowed lists stay put
   std::size_t scratchDepth = 0;
+  // Room the hit list and the scratch lists keep: no list of objects outgrows the scene, so
+  // a frame that makes no object never has to grow one.
+  std::size_t objectRoom = 0;
 
   CoroutineRunner routines;
   InvokeRunner invokes;

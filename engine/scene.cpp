@@ -14,7 +14,16 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine) : engine_(&engine) { roots_.Reserve(64); }
+// Lists borrowed at once in a frame's usual nesting (a refresh inside a build or a destroy).
+constexpr std::size_t kScratchLevels = 4;
+constexpr std::size_t kMinObjectRoom = 256;
+
+Scene::Scene(Engine& engine) : engine_(&engine) {
+  roots_.Reserve(64);
+  Engine::Impl& im = engine_->impl();
+  for (std::size_t i = im.scratch.size(); i < kScratchLevels; ++i) im.scratch.emplace_back();
+  MakeRoom();
+}
 
 Scene::~Scene() { Clear(); }
 
@@ -52,7 +61,7 @@ void Scene::Count(Transform* from, int frames, int graphics) {
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto* go = new GameObject(*this, std::move(name));
-  ++objectCount_;
+  if (++objectCount_ > engine_->impl().objectRoom) MakeRoom();
   Transform& t = go->transform_;
   if (parent) {
     t.parent_ = &parent->transform_;
@@ -117,13 +126,28 @@ void Scene::CollectSelfActive(GameObject& go, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*>& Scene::BorrowScratch() {
   Engine::Impl& im = engine_->impl();
-  if (im.scratch.size() <= im.scratchDepth) im.scratch.emplace_back().reserve(64);
+  if (im.scratch.size() <= im.scratchDepth) im.scratch.emplace_back().reserve(im.objectRoom);
   std::vector<GameObject*>& v = im.scratch[im.scratchDepth++];
   v.clear();
   return v;
 }
 
-void Scene::ReturnScratch() { --engine_->impl().scratchDepth; }
+void Scene::ReturnScratch() {
+  Engine::Impl& im = engine_->impl();
+  // The scene may have grown while it was out: it gets its room now, in the frame that grew.
+  std::vector<GameObject*>& v = im.scratch[--im.scratchDepth];
+  if (v.capacity() < im.objectRoom) v.reserve(im.objectRoom);
+}
+
+void Scene::MakeRoom() {
+  Engine::Impl& im = engine_->impl();
+  im.objectRoom = std::max(objectCount_ * 2, kMinObjectRoom);
+  im.hits.reserve(im.objectRoom);
+  // Borrowed lists may be under a walk now: they are given their room when returned.
+  for (std::size_t i = im.scratchDepth; i < im.scratch.size(); ++i) {
+    im.scratch[i].reserve(im.objectRoom);
+  }
+}
 
 void Scene::SyncComponent(Component& c) {
   Engine::Impl& im = engine_->impl();

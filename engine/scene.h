@@ -93,6 +93,8 @@ class Scene {
   void DeleteTree(GameObject* go);
   std::vector<GameObject*>& BorrowScratch();
   void ReturnScratch();
+  // Grows the room of the lists of objects ahead of the scene (called as objects are made).
+  void MakeRoom();
 
   Engine* engine_;
   SiblingList roots_;

@@ -12,16 +12,24 @@ void Skeleton::SetSkin(std::string name) {
   sprite_.append(skin_);
 }
 
-void Skeleton::SetAnimation(int track, std::string name, bool loop) {
+// The first track is there from the start: a skeleton is set playing in the frame after it
+// was made, which should not have to make room.
+Skeleton::Skeleton() : tracks_(1) { raycastTarget = false; }
+
+void Skeleton::SetAnimation(int track, std::string_view name, bool loop) {
   if (track < 0) return;
   if (static_cast<std::size_t>(track) >= tracks_.size())
     tracks_.resize(static_cast<std::size_t>(track) + 1);
-  tracks_[static_cast<std::size_t>(track)] = {std::move(name), loop};
+  Track& t = tracks_[static_cast<std::size_t>(track)];
+  t.animation.assign(name);
+  t.loop = loop;
 }
 
 void Skeleton::ClearTrack(int track) {
   if (track >= 0 && static_cast<std::size_t>(track) < tracks_.size()) {
-    tracks_[static_cast<std::size_t>(track)] = {};
+    Track& t = tracks_[static_cast<std::size_t>(track)];
+    t.animation.clear();
+    t.loop = false;
   }
 }
 

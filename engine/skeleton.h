@@ -12,7 +12,7 @@ namespace engine {
 // Drawn as the skin's picture, sprite "skin/<skin name>"; mirrored by negative x scale.
 class Skeleton final : public Graphic {
  public:
-  Skeleton() { raycastTarget = false; }
+  Skeleton();
 
   std::string skeletonData;  // name of the skeleton data set (informational)
   bool initialFlipX = false;
@@ -21,7 +21,8 @@ class Skeleton final : public Graphic {
   const std::string& skin() const { return skin_; }
   const std::string& spriteName() const { return sprite_; }  // "skin/<skin>"
 
-  void SetAnimation(int track, std::string name, bool loop);
+  // The track keeps its name's room: setting it again allocates nothing.
+  void SetAnimation(int track, std::string_view name, bool loop);
   void ClearTrack(int track);
   const std::string& currentAnimation(int track) const;  // empty when none
   bool IsLooping(int track) const;

@@ -141,4 +141,28 @@ TEST(SkeletonTest, SkinNamesItsPicture) {
   EXPECT_EQ(sk->currentAnimation(3), "");
 }
 
+// A track set again, cleared or set beyond the ones there are: each reads back what it was
+// last told, and the other tracks are untouched.
+TEST(SkeletonTest, TracksReadBackWhatTheyWereLastTold) {
+  test::World world;
+  auto* sk = world.Create("walker")->AddComponent<engine::Skeleton>();
+  EXPECT_EQ(sk->currentAnimation(0), "");
+  EXPECT_FALSE(sk->IsLooping(0));
+  sk->SetAnimation(0, "walk_with_a_name_longer_than_short", true);
+  sk->SetAnimation(0, "idle", false);
+  EXPECT_EQ(sk->currentAnimation(0), "idle");
+  EXPECT_FALSE(sk->IsLooping(0));
+  sk->SetAnimation(2, "wave", true);
+  EXPECT_EQ(sk->currentAnimation(1), "");
+  EXPECT_EQ(sk->currentAnimation(2), "wave");
+  EXPECT_TRUE(sk->IsLooping(2));
+  sk->ClearTrack(2);
+  EXPECT_EQ(sk->currentAnimation(2), "");
+  EXPECT_FALSE(sk->IsLooping(2));
+  EXPECT_EQ(sk->currentAnimation(0), "idle");
+  sk->SetAnimation(-1, "none", true);
+  sk->ClearTrack(-1);
+  EXPECT_EQ(sk->currentAnimation(-1), "");
+}
+
 }  // namespace
