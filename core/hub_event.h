@@ -145,6 +145,12 @@ class HubEvent {
     std::uint64_t removedAt = 0;  // 0: in the list
     const int* key = nullptr;     // null: called by every raise
   };
+  // A callback as a raise keeps it a moment: plain, so an array of them starts unset.
+  struct Slot {
+    void* target;
+    typename Callback::Thunk thunk;
+    static Slot Of(const Callback& c) { return Slot{c.target, c.thunk}; }
+  };
   static bool Wanted(const Entry& e, bool keyed, int key) {
     return !keyed || e.key == nullptr || *e.key == key;
   }
@@ -153,7 +159,9 @@ class HubEvent {
     // Entries keep their places while a raise is under way; read a few at a time. A list
     // that fits in one batch is copied whole under a single lock and needs no mark at all.
     constexpr std::size_t kBatch = 16;
-    Callback batch[kBatch];
+    // Left unset: a raise writes only the slots it calls (clearing all of them cost more
+    // than the raise of a short list itself).
+    Slot batch[kBatch];
     std::uint64_t began = 0;
     std::size_t count = 0;
     std::size_t copied = 0;
@@ -167,13 +175,13 @@ class HubEvent {
       if (whole && _raising == 0) {
         // No long raise under way: nothing is marked, and every entry was added before now.
         for (const Entry& e : _entries) {
-          if (Wanted(e, keyed, key)) batch[copied++] = e.callback;
+          if (Wanted(e, keyed, key)) batch[copied++] = Slot::Of(e.callback);
         }
       } else if (whole) {
         for (const Entry& e : _entries) {
           if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
               Wanted(e, keyed, key)) {
-            batch[copied++] = e.callback;
+            batch[copied++] = Slot::Of(e.callback);
           }
         }
       } else {
@@ -181,7 +189,7 @@ class HubEvent {
       }
     }
     if (whole) {
-      for (std::size_t k = 0; k < copied; ++k) batch[k](args...);
+      for (std::size_t k = 0; k < copied; ++k) batch[k].thunk(batch[k].target, args...);
       return;
     }
     const RaiseEnd end{this};
@@ -194,11 +202,11 @@ class HubEvent {
           const Entry& e = _entries[i];
           if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
               Wanted(e, keyed, key)) {
-            batch[taken++] = e.callback;
+            batch[taken++] = Slot::Of(e.callback);
           }
         }
       }
-      for (std::size_t k = 0; k < taken; ++k) batch[k](args...);
+      for (std::size_t k = 0; k < taken; ++k) batch[k].thunk(batch[k].target, args...);
     }
   }
 
