@@ -18,6 +18,7 @@
 #include "platform/analytics.h"
 #include "platform/data_folder.h"
 #include "platform/games_service_settings.h"
+#include "platform/link_opener.h"
 #include "platform/local_games_service.h"
 #include "services/ad_mob_controller.h"
 #include "services/ads_setting.h"
@@ -319,6 +320,7 @@ void BuildServices(engine::Engine& engine, StallScene& scene) {
       platform::DataFolder::SettingsFile("games_service.json"));
   platform::LocalGamesService::Shared().StartRun(games);
   platform::Analytics::Instance().Prepare();
+  platform::LinkOpener::Instance();  // its room for the links made now, not at the first one
   // One reading of the ads settings for the whole scene: the SDK's outcomes and the ids.
   const platform::AdsSettings ads = platform::AdsSettings::Load();
   platform::AdsSdk::Instance().SetSettings(ads);

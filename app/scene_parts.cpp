@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "platform/localization_service.h"
 #include "stage/particle_icon.h"
 
 namespace app {
@@ -49,6 +50,8 @@ engine::Text* TermLabel(engine::Scene& scene, std::string name, engine::GameObje
   auto* view = label->gameObject().AddComponent<View_LocalizedText>();
   view->localizedText = label;
   view->currentLocalizationWord = term;
+  // Room for the term in every language: a change of language rewrites it in place.
+  label->text.reserve(platform::LocalizationService::Instance().LongestTranslation(term));
   TextLocalizeExtension::Localize(*label, term);
   return label;
 }

@@ -84,6 +84,16 @@ Outcome& CurrentOutcome() {
   return outcome;
 }
 
+// The record's text, kept with room for a stage end's changes at once.
+std::string& OutcomeRecordText() {
+  static std::string record = [] {
+    std::string text;
+    text.reserve(kOutcomeRecordRoom);
+    return text;
+  }();
+  return record;
+}
+
 struct StageKeys {
   const char* unlock;
   const char* starCount;
@@ -392,9 +402,7 @@ void GameDataManager::EndStageOutcome() {
   outcome.lastId = id;
   prefs.SetInt(kOutcomeDone, id);
   // Written by hand into a kept string: every stage end writes one.
-  static std::string record;
-  // Room for a stage end's changes at once, rather than growing step by step at the first.
-  if (record.capacity() < kOutcomeRecordRoom) record.reserve(kOutcomeRecordRoom);
+  std::string& record = OutcomeRecordText();
   record.assign("{\"id\":");
   AppendNumber(record, id);
   record.append(",\"prefs\":[");
@@ -436,6 +444,9 @@ void GameDataManager::FinishLastStageOutcome() {
   platform::SaveStore& save = Store();
   platform::PreferenceStore& prefs = platform::PreferenceStore::Instance();
   CurrentOutcome() = Outcome{};
+  // The room a stage end's record takes, made now rather than in the frame of the first win.
+  OutcomeRecordText();
+  save.KeepRoomForText(kOutcomeRecord, kOutcomeRecordRoom);
   if (!save.KeyExists(kOutcomeRecord)) return;
   const std::optional<nlohmann::json> record =
       platform::Json::Parse(save.Load<std::string>(kOutcomeRecord, ""), kOutcomeRecord);

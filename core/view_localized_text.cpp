@@ -23,7 +23,7 @@ void View_LocalizedText::OnDestroy() {
 }
 
 void View_LocalizedText::UpdateText(std::string_view text) {
-  currentLocalizationWord = std::string(text);
+  currentLocalizationWord.assign(text);
   UpdateLocalization();
 }
 

@@ -166,9 +166,19 @@ void Analytics::CustomEvent(std::string_view name, std::initializer_list<Field> 
   }
 }
 
+void Analytics::Prepare() {
+  ReserveRoom();
+  File();
+}
+
+void Analytics::ReserveRoom() {
+  if (order_.capacity() < kValueRoom) order_.reserve(kValueRoom);
+  if (line_.capacity() < kLineRoom) line_.reserve(kLineRoom);  // a line is a few hundred bytes
+}
+
 void Analytics::Format(std::string_view name, std::initializer_list<Field> fields) {
   // By name, as the values of a JSON object are written; of one name the last counts.
-  if (order_.capacity() < 16) order_.reserve(16);
+  ReserveRoom();
   order_.clear();
   for (const Field& f : fields) order_.push_back(&f);
   // An insertion sort: a handful of values, and it needs no room of its own.
@@ -182,7 +192,6 @@ void Analytics::Format(std::string_view name, std::initializer_list<Field> field
                       std::chrono::system_clock::now().time_since_epoch())
                       .count();
   std::string& out = line_;
-  if (out.capacity() < 512) out.reserve(512);  // once: a line is a few hundred bytes
   out.clear();
   out += "{\"event\":";
   AppendText(out, name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -39,9 +40,9 @@ class Analytics {
   Analytics& operator=(const Analytics&) = delete;
 
   void CustomEvent(std::string_view name, std::initializer_list<Field> fields = {});
-  // Opens the current data folder's event file now (at start-up), so that the run's first
-  // event is written in its frame without opening it there.
-  void Prepare() { File(); }
+  // Opens the current data folder's event file now (at start-up), and makes the room a line
+  // is written in, so that the run's first event is written in its frame without either.
+  void Prepare();
 
   // Keeps every event from now on in memory as well (tests read them).
   void KeepEvents(bool keep) { keep_ = keep; }
@@ -50,6 +51,10 @@ class Analytics {
   void ClearEvents() { events_.clear(); }
 
  private:
+  static constexpr std::size_t kLineRoom = 512;
+  static constexpr std::size_t kValueRoom = 16;
+  // The room of line_ and order_, made once.
+  void ReserveRoom();
   // The line of one event, in line_.
   void Format(std::string_view name, std::initializer_list<Field> fields);
   // The open file of the current data folder; -1 when there is none to write.

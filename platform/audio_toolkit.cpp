@@ -30,7 +30,9 @@ AudioToolkit& AudioToolkit::Instance() {
 
 // Real (unscaled) engine time: a one-shot still ends while the game is paused.
 AudioToolkit::AudioToolkit() : clock_([] { return engine::Time::unscaledTimeAsDouble(); }) {
-  playing_.reserve(64);  // more than ever sound at once
+  playing_.reserve(kPlayingRoom);  // more than ever sound at once
+  // The records' whole room now: the first sound of a run records without making it.
+  events_.reserve(2 * kEventsKept);
 }
 
 AudioToolkit::~AudioToolkit() = default;
@@ -183,6 +185,9 @@ void AudioToolkit::Play(std::string_view id) {
   RecordKnown(EventKind::Play, *known);
   const Item* item = &known->item;
   int handle = nextHandle_++;
+  // One-shots that have ended are forgotten here too when the room is full, not only at a
+  // stop or a look: a long run of plays alone never grows the list.
+  if (playing_.size() == playing_.capacity()) ForgetFinished();
   playing_.push_back({handle, item, clock_()});
   if (backend_ != nullptr)
     backend_->Play(handle, item->id, item->category, EffectiveVolume(*item), item->loop);

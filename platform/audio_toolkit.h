@@ -94,6 +94,7 @@ class AudioToolkit {
   std::size_t PlayCount(std::string_view id) const;
   void ClearEvents();
   static constexpr std::size_t kEventsKept = 4096;
+  static constexpr std::size_t kPlayingRoom = 64;
   // Forgets what plays and what was recorded; the table and volumes stay.
   void Reset();
 

@@ -4,7 +4,7 @@ namespace platform {
 
 bool DialogueAssign::Assign(std::string_view name) {
   if (!library_->Has(name)) return false;
-  dialogueName = std::string(name);
+  dialogueName.assign(name);  // in the room it keeps
   return true;
 }
 

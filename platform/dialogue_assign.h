@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,12 @@ namespace platform {
 class DialogueAssign : public engine::Component {
  public:
   explicit DialogueAssign(const DialogueLibrary& library = DialogueLibrary::Instance())
-      : library_(&library) {}
+      : library_(&library) {
+    // Room for a name of the set ("StoryDialog_0001" is past a string's own few bytes), so
+    // assigning one in play takes nothing from the heap.
+    dialogueName.reserve(kNameRoom);
+  }
+  static constexpr std::size_t kNameRoom = 48;
 
   // The assigned name; the scene may also write it directly.
   std::string dialogueName;

@@ -45,6 +45,17 @@ LinkOpener& LinkOpener::Instance() {
   return opener;
 }
 
+LinkOpener::LinkOpener() {
+  opened_.reserve(kKeptLinks);
+  spare_.resize(kKeptLinks);
+  for (std::string& room : spare_) room.reserve(kLinkRoom);
+}
+
+void LinkOpener::ClearRecorded() {
+  for (std::string& link : opened_) spare_.push_back(std::move(link));
+  opened_.clear();
+}
+
 bool LinkOpener::IsAllowed(std::string_view url) {
   for (char c : url) {
     auto u = static_cast<unsigned char>(c);
@@ -65,7 +76,13 @@ bool LinkOpener::Open(std::string_view url) {
     return false;
   }
   if (opened_.size() < kKeptLinks) {
-    opened_.emplace_back(url);
+    if (spare_.empty()) {
+      opened_.emplace_back(url);
+    } else {
+      opened_.push_back(std::move(spare_.back()));
+      spare_.pop_back();
+      opened_.back().assign(url);
+    }
   } else {
     // The oldest goes, and its string's room takes the new link.
     std::rotate(opened_.begin(), opened_.begin() + 1, opened_.end());

@@ -30,13 +30,21 @@ class LinkOpener {
   // stays small).
   static constexpr std::size_t kKeptLinks = 16;
   const std::vector<std::string>& opened() const { return opened_; }
-  void ClearRecorded() { opened_.clear(); }
+  void ClearRecorded();
+
+  LinkOpener();
 
  private:
   bool Launch(const std::string& url) const;
 
+  // Room a recorded link is written in (the game's links are well within it).
+  static constexpr std::size_t kLinkRoom = 256;
+
   bool launch_ = false;
   std::vector<std::string> opened_;
+  // Strings with their room made at the start, taken by the first links recorded: a link
+  // opened in play writes into room kept for it.
+  std::vector<std::string> spare_;
 };
 
 }  // namespace platform

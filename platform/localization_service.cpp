@@ -21,6 +21,11 @@ LocalizationService& LocalizationService::Instance() {
   return *service;
 }
 
+LocalizationService::LocalizationService() {
+  subscribers_.reserve(kSubscriberRoom);
+  owners_.reserve(kSubscriberRoom);
+}
+
 void LocalizationService::Load(const std::filesystem::path& contentRoot) {
   std::error_code ec;
   auto settingsFile = contentRoot / "settings" / "localization.json";
@@ -107,10 +112,14 @@ bool LocalizationService::SetCurrentLanguage(std::string_view language) {
     return false;
   }
   if (current_ == language) return true;
-  current_ = std::string(language);
-  // Those subscribed when the change happened; one removed meanwhile is skipped.
-  std::vector<const void*> owners;
-  owners.reserve(subscribers_.size());
+  current_.assign(language);
+  // Those subscribed when the change happened; one removed meanwhile is skipped. The list
+  // is kept for its room (a change told from inside a handler makes its own).
+  std::vector<const void*> nested;
+  std::vector<const void*>& owners = notifying_ ? nested : owners_;
+  const bool outermost = !notifying_;
+  notifying_ = true;
+  owners.clear();
   for (const auto& s : subscribers_) owners.push_back(s.owner);
   for (const void* owner : owners) {
     auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
@@ -119,7 +128,16 @@ bool LocalizationService::SetCurrentLanguage(std::string_view language) {
     auto handler = it->handler;  // it may unsubscribe itself
     handler();
   }
+  if (outermost) notifying_ = false;
   return true;
+}
+
+std::size_t LocalizationService::LongestTranslation(std::string_view term) const {
+  std::size_t longest = term.size();  // shown when a language has no text for it
+  auto it = terms_.find(term);
+  if (it == terms_.end()) return longest;
+  for (const auto& [language, text] : it->second) longest = std::max(longest, text.size());
+  return longest;
 }
 
 std::string LocalizationService::GetDeviceLanguage() const {

@@ -19,7 +19,7 @@ class LocalizationService {
   // Shared service, filled from DataFolder::Content() on first use.
   static LocalizationService& Instance();
 
-  LocalizationService() = default;
+  LocalizationService();
   LocalizationService(const LocalizationService&) = delete;
   LocalizationService& operator=(const LocalizationService&) = delete;
 
@@ -48,6 +48,9 @@ class LocalizationService {
   // without a text, as long as `term`.
   std::string_view Translation(std::string_view term) const;
   bool HasTranslation(std::string_view term) const;
+  // The longest text `term` has in any language (the term itself at least): the room a
+  // label showing it needs whichever language is chosen.
+  std::size_t LongestTranslation(std::string_view term) const;
 
   // Language-change notification, keyed by owner so removal works.
   // Subscribing an owner again replaces its handler.
@@ -66,7 +69,12 @@ class LocalizationService {
   // term -> language -> text
   std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> terms_;
   mutable std::set<std::string, std::less<>> warned_;
+  // Room for every localized text the game's scenes hold at once, so that a text made in
+  // play subscribes without growing the list.
+  static constexpr std::size_t kSubscriberRoom = 512;
   std::vector<Subscriber> subscribers_;
+  std::vector<const void*> owners_;  // a change's list of those to tell, kept for its room
+  bool notifying_ = false;
 };
 
 }  // namespace platform

@@ -111,7 +111,13 @@ void SaveStore::PutText(std::string_view key, std::string_view text) {
   auto it = values_.find(key);
   std::string* held = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second.value);
   if (held == nullptr) {
-    Put(key, {Kind::String, std::string(text)});
+    std::string value;
+    if (auto room = textRoom_.find(key); room != textRoom_.end()) {
+      value = std::move(room->second);
+      textRoom_.erase(room);
+    }
+    value.assign(text);
+    Put(key, {Kind::String, std::move(value)});
     return;
   }
   if (it->second.kind == Kind::String && *held == text && !pending_.contains(key)) {
@@ -121,6 +127,19 @@ void SaveStore::PutText(std::string_view key, std::string_view text) {
   it->second.kind = Kind::String;
   held->assign(text);
   MarkChanged(key);
+}
+
+void SaveStore::KeepRoomForText(std::string_view key, std::size_t room) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (std::string* held = std::get_if<std::string>(&it->second.value)) {
+      held->reserve(room);
+      return;
+    }
+  }
+  auto kept = textRoom_.find(key);
+  if (kept == textRoom_.end()) kept = textRoom_.emplace(std::string(key), std::string()).first;
+  kept->second.reserve(room);
 }
 
 void SaveStore::BeginGroup() { ++groupDepth_; }

@@ -66,6 +66,10 @@ class SaveStore {
   bool grouping() const { return groupDepth_ > 0; }
   // Writes what is held (trying a file that could not take it at once) and checkpoints.
   void Sync();
+  // Room for a text written under `key` later in play (a record every stage end writes):
+  // its first write, and any up to `room` bytes, take nothing from the heap then. Changes
+  // nothing that is stored.
+  void KeepRoomForText(std::string_view key, std::size_t room);
 
   // Writes done through this object (tests check that a load writes nothing).
   std::uint64_t writeCount() const { return writeCount_; }
@@ -105,6 +109,8 @@ class SaveStore {
   std::pmr::map<std::pmr::string, Stored, std::less<>> values_{&pool_};
   KeySet pending_;                               // set or deleted, not in the file yet
   std::vector<SqliteDatabase::Change> changes_;  // Flush's, kept for its room
+  // Room made ahead for texts of keys not stored yet (KeepRoomForText).
+  std::map<std::string, std::string, std::less<>> textRoom_;
   int groupDepth_ = 0;
   std::uint64_t writeCount_ = 0;
 };

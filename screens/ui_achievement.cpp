@@ -111,7 +111,17 @@ int Episode() { return GameController::EpisodeSelectId; }
 
 }  // namespace
 
-void UIAchievement::Awake() { Instance.Register(this); }
+void UIAchievement::Awake() {
+  Instance.Register(this);
+  // The number labels' room ("a / b" with both in the billions), so the first visit and a
+  // deposit's count write in place.
+  constexpr std::size_t kAmountsRoom = 64;
+  for (const engine::Ref<engine::Text>* label :
+       {&_progressText, &_tProgressPercentage, &_tJumlahTabung, &_progressTextMicro, &_tRandomCoin,
+        &_tSaving}) {
+    if (engine::Text* t = label->Get()) t->text.reserve(kAmountsRoom);
+  }
+}
 
 void UIAchievement::Start() {
   engine::SetShown(_bonusGo, false);

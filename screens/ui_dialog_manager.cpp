@@ -60,6 +60,10 @@ void UIDialogManager::Awake() {
   _curAssignDialogId.reserve(kNameRoom);
   _textContent.reserve(kLineRoom);
   _shown.reserve(kLineRoom);
+  // The line texts' room too: the first line of a run is written without making it.
+  for (const auto* text : {&_tText_player, &_tText_npc}) {
+    if (engine::Text* t = text->Get()) t->text.reserve(kLineRoom);
+  }
   DialogActive = false;
   Show(UIDialog.Get(), false);
 }
@@ -171,7 +175,7 @@ void UIDialogManager::AssignDialog(int id) {
     engine::Log::Warning("UIDialogManager: no dialogue number " + std::to_string(id));
     return;
   }
-  AssignDialog(std::string(name));
+  AssignDialog(name);  // the library's own text: it stays while the dialogue runs
 }
 
 void UIDialogManager::loadingDialog(std::string_view dialogName) {

@@ -59,10 +59,6 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string Text(const std::vector<std::uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string WithStatus(const char* what, SavedGameStatus status) {
   return std::string(what) + " " + platform::StatusName(status);
 }
@@ -120,6 +116,9 @@ void PlayCloudDataManager::ReserveRecord(const GameDataManager& data,
   _record.toolLevels.reserve(content._toolsDataItems.size());
   _record.starCounts.reserve(data._stageSaveDataList.size());
   _record.savingsProgress.reserve(content._achievementDataItems.size());
+  // The save's text and the two copies a write keeps of it.
+  const std::size_t room = ProgressStringCodec::RoomFor(content._achievementDataItems.size());
+  for (std::string* text : {&_stringSaveData, &_loadedData, &_textToCommit}) text->reserve(room);
 }
 
 void PlayCloudDataManager::Awake() {
@@ -355,7 +354,7 @@ engine::Routine PlayCloudDataManager::LoadFromCloudRoutin(
                     return;
                   }
                   m._isProcessing = false;
-                  m._loadedData = Text(bytes);
+                  m._loadedData.assign(bytes.begin(), bytes.end());  // in its room
                   result->text = m._loadedData;
                   result->read = true;
                   result->done = true;

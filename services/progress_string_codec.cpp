@@ -225,7 +225,7 @@ std::string ProgressStringCodec::Encode(const ProgressRecord& r) {
 void ProgressStringCodec::EncodeInto(const ProgressRecord& r, std::string& out) {
   out.clear();
   Writer w{out};
-  w.out.reserve(4 * kLevelEntries * 3 + 2 * kStarEntries + 12 * r.savingsProgress.size() + 64);
+  w.out.reserve(RoomFor(r.savingsProgress.size()));
   w.out += kHeader;
   w.out += '|';
   w.Whole(r.coinWalletEpisode1, kCoinWidth);

@@ -48,6 +48,10 @@ class ProgressStringCodec {
   static std::string Encode(const ProgressRecord& record);
   // The same into `out`, within the room it has (a save every stage end).
   static void EncodeInto(const ProgressRecord& record, std::string& out);
+  // The room EncodeInto gives `out` for a record of `savingsEntries` savings goals.
+  static constexpr std::size_t RoomFor(std::size_t savingsEntries) {
+    return 4 * kLevelEntries * 3 + 2 * kStarEntries + 12 * savingsEntries + 64;
+  }
 
   // Over 64 KiB, a first field other than "SAVE", or fewer than six fields: unrecognised.
   // More than ten fields (a newer writer): the first ten, with a warning. An entry that

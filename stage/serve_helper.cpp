@@ -42,7 +42,10 @@ void ServeHelper::Say(const Parts&... parts) {
   });
 }
 
-ServeHelper::ServeHelper() { _line.reserve(160); }
+ServeHelper::ServeHelper() {
+  _line.reserve(160);
+  helperCustomerUniqueId.reserve(64);  // a customer's id (a GUID's 36 characters)
+}
 
 void ServeHelper::Awake() { Instance.Register(this); }
 

@@ -73,6 +73,30 @@ TEST_F(Audio, OneShotsEndAfterTheirLengthLoopsPlayUntilStopped) {
   EXPECT_FALSE(audio.IsPlaying("sfxIngameCookingLoop"));
 }
 
+// More sounds at once than the list's room: none still playing is forgotten, and those that
+// ended are (a long run of plays keeps the list small).
+TEST_F(Audio, ManySoundsAtOnceAreAllKeptUntilTheyEnd) {
+  const std::size_t many = AudioToolkit::kPlayingRoom * 2 + 3;
+  audio.Play("sfxIngameCookingLoop");
+  for (std::size_t i = 0; i < many; ++i) audio.Play("sfxIngameCoinTap");  // none ended yet
+  audio.ClearEvents();
+  audio.StopAll();
+  std::size_t stops = 0;
+  for (const auto& e : audio.events()) stops += e.kind == AudioToolkit::EventKind::Stop;
+  EXPECT_EQ(stops, many + 1);
+
+  audio.Play("sfxIngameCookingLoop");
+  for (std::size_t i = 0; i < many; ++i) {
+    audio.Play("sfxIngameCoinTap");
+    now += 1.0;  // each ends before the next
+  }
+  EXPECT_TRUE(audio.IsPlaying("sfxIngameCookingLoop"));
+  audio.ClearEvents();
+  audio.StopAll();
+  ASSERT_EQ(audio.events().size(), 1u);  // the loop alone was still playing
+  EXPECT_EQ(audio.events()[0].id, "sfxIngameCookingLoop");
+}
+
 TEST_F(Audio, MusicIsOneTrackAndStopAllKeepsOtherCategories) {
   audio.PlayMusic("mskMenuLoop");
   audio.PlayMusic("mskIngameLoop");

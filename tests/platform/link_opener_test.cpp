@@ -50,6 +50,13 @@ TEST(LinkRecord, KeepsTheLatestLinksInOrder) {
     EXPECT_EQ(opener.opened()[i],
               "https://example.com/" + std::to_string(first + static_cast<int>(i)));
   }
+  // Cleared, the record starts again from the next link, none of the old ones left in it.
+  opener.ClearRecorded();
+  EXPECT_TRUE(opener.opened().empty());
+  ASSERT_TRUE(opener.Open("mailto:a@example.com"));
+  ASSERT_TRUE(opener.Open("https://example.com/again"));
+  EXPECT_EQ(opener.opened(),
+            (std::vector<std::string>{"mailto:a@example.com", "https://example.com/again"}));
 }
 
 struct EscapeCase {

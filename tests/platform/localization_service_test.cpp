@@ -69,6 +69,38 @@ TEST_F(Localization, ChangeNotifiesSubscribersOnlyOnARealChange) {
   EXPECT_EQ(a, 2);
 }
 
+// A handler that changes the language again: the inner change tells everyone of the new one,
+// and the outer one still reaches every subscriber it began with.
+TEST_F(Localization, ChangeFromInsideAHandlerStillTellsEveryone) {
+  std::vector<std::string> heard;
+  int ownerA = 0, ownerB = 0, ownerC = 0;
+  service.Subscribe(&ownerA, [&] { heard.push_back("a " + service.CurrentLanguage()); });
+  service.Subscribe(&ownerB, [&] {
+    heard.push_back("b " + service.CurrentLanguage());
+    service.SetCurrentLanguage("Indonesia");
+  });
+  service.Subscribe(&ownerC, [&] { heard.push_back("c " + service.CurrentLanguage()); });
+  service.SetCurrentLanguage("English");
+  EXPECT_EQ(heard, (std::vector<std::string>{"a English", "b English", "a Indonesia", "b Indonesia",
+                                             "c Indonesia", "c Indonesia"}));
+  EXPECT_EQ(service.CurrentLanguage(), "Indonesia");
+}
+
+// The room a label needs for a term whichever language is chosen; a language without a text
+// shows the term itself.
+TEST_F(Localization, LongestTranslationCoversEveryLanguageAndTheTerm) {
+  struct Case {
+    const char* term;
+    std::size_t longest;
+  };
+  for (const Case& c : {Case{"Shop/Title", 10}, Case{"Only/Indonesian", 15}, Case{"No/Such", 7}}) {
+    EXPECT_EQ(service.LongestTranslation(c.term), c.longest) << c.term;
+  }
+  ASSERT_TRUE(service.AddTerms(
+      R"({"terms": {"T": {"Indonesia": "panjang sekali", "English": "x"}}})", "more.json"));
+  EXPECT_EQ(service.LongestTranslation("T"), 14u);
+}
+
 TEST_F(Localization, BadTermFilesAreRefusedWithoutLosingTheGoodOnes) {
   engine::LogCapture log;
   EXPECT_FALSE(service.AddTerms("{ not json", "broken.json"));

@@ -163,6 +163,30 @@ TEST(SaveStore, MissingKeysGiveTheDefaultAndWriteNothing) {
   EXPECT_EQ(store.writeCount(), 0u);
 }
 
+// Room made ahead for a text is no value: nothing is stored or written until the text is,
+// and then the text (also one longer than the room, or over another kind) is what is kept.
+TEST(SaveStore, RoomKeptForATextStoresNothingUntilItIsWritten) {
+  TempFolder folder;
+  const std::string longer(300, 'x');
+  {
+    SaveStore store(folder.path());
+    store.Save("number", 5);
+    store.KeepRoomForText("record", 64);
+    store.KeepRoomForText("number", 64);
+    EXPECT_FALSE(store.KeyExists("record"));
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"number"});
+    EXPECT_EQ(store.writeCount(), 1u);
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    store.Save<std::string>("record", "{\"id\":1}");
+    store.Save<std::string>("number", longer);
+  }
+  SaveStore reopened(folder.path());
+  EXPECT_EQ(reopened.Load<std::string>("record", ""), "{\"id\":1}");
+  EXPECT_EQ(reopened.Load<std::string>("number", ""), longer);
+  reopened.KeepRoomForText("record", 512);  // a stored text keeps its value
+  EXPECT_EQ(reopened.Load<std::string>("record", ""), "{\"id\":1}");
+}
+
 TEST(SaveStore, DeleteRemovesTheKeyFromDiskToo) {
   TempFolder folder;
   {
