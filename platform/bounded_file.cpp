@@ -87,6 +87,17 @@ DeferredFolders& Deferred() {
   return deferred;
 }
 
+// The paths a write builds: its temporary file and its folder.
+struct WritePaths {
+  std::string temp;
+  std::string folder;
+};
+
+WritePaths& ThreadPaths() {
+  static thread_local WritePaths paths;
+  return paths;
+}
+
 void SyncFolder(const std::string& folder) {
   if (folder.empty()) return;  // no folder named: nothing to sync
   DeferredFolders& d = Deferred();
@@ -107,6 +118,11 @@ void SyncFolder(const std::string& folder) {
 }  // namespace
 
 BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::size_t maxBytes,
+                                       std::string& bytes) {
+  return Read(file.native(), maxBytes, bytes);
+}
+
+BoundedFile::Outcome BoundedFile::Read(const std::string& file, std::size_t maxBytes,
                                        std::string& bytes) {
   bytes.clear();
   // O_NOFOLLOW: a link is not followed; O_NONBLOCK: a pipe or device doesn't hang the open.
@@ -151,16 +167,16 @@ BoundedFile::Outcome BoundedFile::Read(const std::filesystem::path& file, std::s
 }
 
 bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  return WriteAtomically(file.native(), bytes);
+}
+
+bool BoundedFile::WriteAtomically(const std::string& path, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   // "<folder>/.<name>.tmp-<pid>-<n>" and "<folder>", made in room kept by the thread: a file
   // written again and again (a saved game) costs no allocation.
-  static thread_local std::string temp;
-  static thread_local std::string folder;
-  if (temp.capacity() < kPathReserve) {
-    temp.reserve(kPathReserve);  // once a thread: room for the paths of every file it writes
-    folder.reserve(kPathReserve);
-  }
-  const std::string& path = file.native();
+  MakeThreadRoom();
+  std::string& temp = ThreadPaths().temp;
+  std::string& folder = ThreadPaths().folder;
   const std::size_t slash = path.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   if (slash == std::string::npos) {
@@ -178,21 +194,30 @@ bool BoundedFile::WriteAtomically(const std::filesystem::path& file, std::string
   auto fail = [&](const char* what) {
     const int err = errno;
     ::unlink(temp.c_str());  // our own temporary file, never the old bytes
-    engine::Log::Error(std::string("Can't write ") + file.string() + ": " + what + ": " +
+    engine::Log::Error(std::string("Can't write ") + path + ": " + what + ": " +
                        std::strerror(err));
     return false;
   };
   Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
-    engine::Log::Error("Can't write " + file.string() + ": " + std::strerror(errno));
+    engine::Log::Error("Can't write " + path + ": " + std::strerror(errno));
     return false;
   }
   if (!WriteAll(fd.get(), bytes)) return fail("write");
   if (::fsync(fd.get()) != 0) return fail("flush");
   if (!fd.Close()) return fail("close");
-  if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename");
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
   SyncFolder(folder);
   return true;
+}
+
+void BoundedFile::MakeThreadRoom() {
+  WritePaths& paths = ThreadPaths();
+  if (paths.temp.capacity() >= kPathReserve) return;
+  // Room for the paths of every file the thread writes, and the folders it leaves to sync.
+  paths.temp.reserve(kPathReserve);
+  paths.folder.reserve(kPathReserve);
+  for (std::string& f : Deferred().folders) f.reserve(kPathReserve);
 }
 
 BoundedFile::DeferFolderSyncs::DeferFolderSyncs() { ++Deferred().depth; }

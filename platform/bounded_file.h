@@ -22,10 +22,16 @@ class BoundedFile {
   };
 
   static Outcome Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
+  // The same for a file named in a kept string: nothing is copied on the way.
+  static Outcome Read(const std::string& file, std::size_t maxBytes, std::string& bytes);
   // Writes `bytes` to a temporary file beside `file`, flushes it to disk and renames it over
   // `file`: a reader sees the old bytes or the new ones, never a part. False (and an error
   // logged) when that fails; `file` is then unchanged.
   static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes);
+  static bool WriteAtomically(const std::string& file, std::string_view bytes);
+  // Makes the calling thread's room for the paths its writes build (a thread that writes
+  // again and again, made before its first write, so that even that one allocates nothing).
+  static void MakeThreadRoom();
 
   // While one lives on a thread, WriteAtomically there leaves the folder's sync (what makes
   // the rename itself durable) to SyncDeferredFolders, so that a result can be told as soon

@@ -21,6 +21,10 @@ std::atomic<std::uint64_t> g_waits{0};
 // wake-up.
 constexpr auto kSpin = std::chrono::microseconds(200);
 
+// Jobs, and results waiting for their work, room is made for with the worker: a happy
+// customer's reports and a save's at once.
+constexpr std::size_t kJobRoom = 32;
+
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -133,7 +137,8 @@ CallbackWorker::MainThreadWaits CallbackWorker::WaitsForWork() {
 }
 
 CallbackWorker::CallbackWorker() : owner_(::getpid()), waiting_(std::make_shared<Waiting>()) {
-  jobs_.reserve(16);
+  jobs_.reserve(kJobRoom);
+  waiting_->slots.resize(kJobRoom);
   thread_ = std::thread([this] { Loop(); });  // once the room it reads is made
 }
 
@@ -222,6 +227,7 @@ void CallbackWorker::FinishFileWork() {
 }
 
 void CallbackWorker::Loop() {
+  BoundedFile::MakeThreadRoom();  // before the first job: its writes make nothing
   std::unique_lock lock(mutex_);
   bool spun = false;  // since the last job
   for (;;) {

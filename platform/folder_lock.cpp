@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,13 +18,17 @@ namespace platform {
 
 namespace {
 
-// "<folder>/lock", made in room kept by the thread: a folder locked again and again (the
-// cloud folder, at every request) costs no allocation.
-const char* LockFile(const std::filesystem::path& folder) {
-  static thread_local std::string file;
+void AppendLockFile(const std::filesystem::path& folder, std::string& file) {
   file.assign(folder.native());
   if (!file.empty() && file.back() != '/') file += '/';
   file += "lock";
+}
+
+// "<folder>/lock", made in room kept by the thread: a folder locked again and again costs no
+// allocation.
+const char* LockFile(const std::filesystem::path& folder) {
+  static thread_local std::string file;
+  AppendLockFile(folder, file);
   return file.c_str();
 }
 
@@ -33,14 +38,31 @@ int OpenLockFile(const char* file) {
 
 }  // namespace
 
+std::string FolderLock::LockFileOf(const std::filesystem::path& folder) {
+  std::string file;
+  AppendLockFile(folder, file);
+  return file;
+}
+
 FolderLock::FolderLock(const std::filesystem::path& folder, double waitSeconds) {
-  const char* file = LockFile(folder);
+  Take(folder, LockFile(folder), waitSeconds);
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder, const std::string& lockFile,
+                       double waitSeconds) {
+  Take(folder, lockFile.c_str(), waitSeconds);
+}
+
+void FolderLock::Take(const std::filesystem::path& folder, const char* file, double waitSeconds) {
   int fd = OpenLockFile(file);
   if (fd < 0 && errno == ENOENT) {
-    // The folder isn't there yet.
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    fd = OpenLockFile(LockFile(folder));
+    // The folder isn't there yet: made at once when its parent is (the data folder holding
+    // the cloud folder), else with its parents.
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+    }
+    fd = OpenLockFile(file);
   }
   if (fd < 0) {
     engine::Log::Error("Can't lock " + folder.string() + ": " + std::strerror(errno));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -11,6 +12,10 @@ class FolderLock {
  public:
   // Creates the folder when needed and waits up to `waitSeconds` for the lock.
   FolderLock(const std::filesystem::path& folder, double waitSeconds);
+  // The same with the lock file's name made by LockFileOf and kept by the caller: a folder
+  // locked again and again (the cloud folder, at every request) costs no allocation.
+  FolderLock(const std::filesystem::path& folder, const std::string& lockFile, double waitSeconds);
+  static std::string LockFileOf(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -20,6 +25,8 @@ class FolderLock {
   bool timedOut() const { return timedOut_; }
 
  private:
+  void Take(const std::filesystem::path& folder, const char* lockFile, double waitSeconds);
+
   int fd_ = -1;
   bool timedOut_ = false;
 };

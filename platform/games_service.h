@@ -39,7 +39,7 @@ class GamesService {
   virtual void ShowAchievementsUI() = 0;
 
   // Leaderboards: the best score is kept. An empty id shows every leaderboard.
-  virtual void ReportScore(std::int64_t score, std::string leaderboardId,
+  virtual void ReportScore(std::int64_t score, std::string_view leaderboardId,
                            ReportCallback onDone) = 0;
   virtual void ShowLeaderboardUI(std::string leaderboardId) = 0;
 

@@ -38,10 +38,20 @@ constexpr std::size_t kMaxTableBytes = 256 * 1024;
 constexpr std::size_t kMaxEvents = 4096;
 // Room kept in each slot of the record: ids and most names fit.
 constexpr std::size_t kSubjectReserve = 31;
-// Request records made with the service.
-constexpr std::size_t kRequestRoom = 8;
+// Request records made with the service: a happy customer's reports and a save at once.
+constexpr std::size_t kRequestRoom = 16;
 // Room kept for a table's text: seven achievements' entries fit.
 constexpr std::size_t kTableTextReserve = 1024;
+// Room kept for a table file read: a table of this service's entries fits many times over.
+constexpr std::size_t kTableReadReserve = 4 * kTableTextReserve;
+// Room kept for a path built per request: a data folder's deepest file fits.
+constexpr std::size_t kPathReserve = 512;
+// Buffers with room for the largest save, made with the service: for the bytes an open hands
+// out (the game holds them a while) and for the bytes on their way to a commit's file.
+constexpr std::size_t kOpenRoom = 3;
+constexpr std::size_t kCommitRoom = 2;
+// How many of either are kept for use again.
+constexpr std::size_t kRoomSlots = 8;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -206,10 +216,17 @@ bool ParseSavedGameFile(const std::string& bytes, SavedGameMetadata& game,
 
 // The folder, made if it isn't there: at once when its parent is (the cloud folder is, once
 // locked), else with its parents. A failure shows in the write that follows.
-void MakeFolder(const std::filesystem::path& folder) {
+void MakeFolder(const std::string& folder) {
   if (::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+}
+
+// "<folder>/<name>" into `out` (a kept string), as the path's operator/ joins them.
+void JoinInto(std::string& out, const std::string& folder, std::string_view name) {
+  out.assign(folder);
+  if (!out.empty() && out.back() != '/') out += '/';
+  out.append(name);
 }
 
 SavedGameMetadata Named(const std::string& name) {
@@ -275,12 +292,21 @@ struct LocalGamesService::State {
     std::filesystem::path folder;
     std::filesystem::path achievements;
     std::filesystem::path leaderboards;
+    std::string lock;        // the folder's lock file
+    std::string savedGames;  // <folder>/saved_games
   };
   std::deque<FolderFiles> folders;
   std::uint32_t folderIndex = 0;
   std::deque<std::string> repeatedIds;
   std::function<void(const std::string&)> screenHandler;
   std::shared_ptr<const Listener> listener;
+  // The service's worker while the service lives (what the main thread tells may ask it for
+  // more work), under its own mutex.
+  std::mutex workerMutex;
+  CallbackWorker* worker = nullptr;
+  // Main thread: an unlock reported again, found changed in its file, reported as any other.
+  void ReportAgain(const std::weak_ptr<State>& weak, std::uint32_t where, std::string_view id,
+                   double wait);
   // Achievements seen unlocked in the achievements file as it was when last read or
   // written (its stamp): unlocks never go back, so while the file is unchanged reporting one
   // of these again needs neither the lock nor a read.
@@ -299,6 +325,17 @@ struct LocalGamesService::State {
   State() {
     eventSlots.resize(kMaxEvents);
     for (GamesEvent& e : eventSlots) e.subject.reserve(kSubjectReserve);
+    mainTold.subject.reserve(kSubjectReserve);
+    tableBytes.reserve(kTableReadReserve);
+    openRoom.reserve(kRoomSlots);
+    for (std::size_t i = 0; i < kOpenRoom; ++i) {
+      auto& room = openRoom.emplace_back(std::make_shared<std::vector<std::uint8_t>>());
+      room->reserve(GamesService::kMaxSavedGameBytes);
+    }
+    commitRoom.reserve(kRoomSlots);
+    for (std::size_t i = 0; i < kCommitRoom; ++i) {
+      commitRoom.emplace_back().reserve(GamesService::kMaxSavedGameBytes);
+    }
     // Records for the requests of steady play (a save's open and commit, a few reports at
     // once), made before the first; more are made if ever needed.
     freeRequests.reserve(kRequestRoom);
@@ -314,7 +351,14 @@ struct LocalGamesService::State {
     const auto at = std::find_if(folders.begin(), folders.end(),
                                  [&](const FolderFiles& k) { return k.folder == f; });
     folderIndex = static_cast<std::uint32_t>(at - folders.begin());
-    if (at == folders.end()) folders.push_back({f, f / kAchievementsFile, f / kLeaderboardsFile});
+    if (at == folders.end()) {
+      FolderFiles& made = folders.emplace_back();
+      made.folder = f;
+      made.achievements = f / kAchievementsFile;
+      made.leaderboards = f / kLeaderboardsFile;
+      made.lock = FolderLock::LockFileOf(f);
+      made.savedGames = (f / kSavedGamesFolder).native();
+    }
     folder = std::move(f);
   }
   std::uint32_t RepeatedId(std::string_view id) {
@@ -322,8 +366,15 @@ struct LocalGamesService::State {
     if (at == repeatedIds.end()) repeatedIds.emplace_back(id);
     return static_cast<std::uint32_t>(at - repeatedIds.begin());
   }
+  // Under the mutex, when settings come: the achievements' ids kept at once, so that the
+  // first unlock reported again in play makes nothing.
+  void KeepAchievementIds() {
+    if (!settings.usable) return;
+    for (const auto& [name, id] : settings.ids) {
+      if (settings.IsAchievement(id)) RepeatedId(id);
+    }
+  }
   // The folder kept at `where` (it stays where it is: the list only grows).
-  const std::filesystem::path& FolderAt(std::uint32_t where) { return FilesAt(where).folder; }
   const FolderFiles& FilesAt(std::uint32_t where) {
     std::lock_guard lock(mutex);
     return folders[where];
@@ -347,10 +398,13 @@ struct LocalGamesService::State {
     std::shared_ptr<const Listener> tell;
     // The listener is told of a copy, made in one kept per thread (its string reused); a
     // listener that records again gets a fresh one.
+    // The main thread's copy is the state's, made with it.
     static thread_local GamesEvent reused{};
     static thread_local bool telling = false;
     GamesEvent fresh{};
-    GamesEvent& told = telling ? fresh : reused;
+    GamesEvent& told = telling                                           ? fresh
+                       : MainThreadDispatcher::Instance().IsMainThread() ? mainTold
+                                                                         : reused;
     {
       std::lock_guard lock(mutex);
       if (eventCount >= kMaxEvents) {
@@ -394,29 +448,48 @@ struct LocalGamesService::State {
     return stamp;
   }
 
-  // `where` names the folder when the report is told at a drain on the main thread (its
-  // look at the file is shared with the drain's other reports); kNoFolder otherwise.
   static constexpr std::uint32_t kNoFolder = static_cast<std::uint32_t>(-1);
-  ReportOutcome ReportWork(bool allowed, bool known, const std::filesystem::path& folder,
-                           const std::filesystem::path& file, std::string_view id, double progress,
-                           double wait, std::uint32_t where = kNoFolder) {
-    bool accepted = false;
-    if (known) {
-      // Unchanged since it was seen unlocked: it still is, nothing to read or write.
-      const auto stamp = where != kNoFolder ? StampThisDrain(where, file) : StampOf(file);
-      std::lock_guard lock(mutex);
-      accepted = stamp && knownStamp == stamp && this->folder == folder;
-      if (!accepted) {
-        knownUnlocked.Clear();
-        knownStamp.reset();
-        drainLook.valid = false;
-      }
+
+  // Whether the achievements file of `files` is as it was when its unlocks were last seen:
+  // they still are, nothing to read or write. What was known is forgotten when it isn't.
+  // `stamp` is the file's as just looked at.
+  bool StillAsSeen(const FolderFiles& files, const std::optional<FileStamp>& stamp) {
+    std::lock_guard lock(mutex);
+    const bool same = stamp && knownStamp == stamp && folder == files.folder;
+    if (!same) {
+      knownUnlocked.Clear();
+      knownStamp.reset();
+      drainLook.valid = false;
     }
+    return same;
+  }
+  // Main thread, at a drain: the check of an unlock reported again, made when it was known
+  // unlocked, with one look at the file shared by the drain's reports. While a report of
+  // this service's own is on its way the file may be in the middle of its rewrite, which
+  // never takes an unlock back: known unlocks hold then without a look, so that whether the
+  // look fell before or after the rename changes nothing.
+  bool StillUnlocked(std::uint32_t where, const FolderFiles& files) {
+    {
+      std::lock_guard lock(mutex);
+      if (reportsOnTheirWay > 0 && folder == files.folder) return true;
+    }
+    return StillAsSeen(files, StampThisDrain(where, files.achievements));
+  }
+  // Achievement reports queued whose file work has not ended (a count kept under the mutex:
+  // raised where they are made, lowered by the work once what it learnt is kept).
+  std::size_t reportsOnTheirWay = 0;
+
+  ReportOutcome ReportWork(bool allowed, bool known, const FolderFiles& files, std::string_view id,
+                           double progress, double wait) {
+    const std::filesystem::path& folder = files.folder;
+    const std::filesystem::path& file = files.achievements;
+    // Unchanged since it was seen unlocked: it still is, nothing to read or write.
+    bool accepted = known && StillAsSeen(files, StampOf(file));
     bool unlockedNow = false;
     bool unlockedThere = false;
     std::optional<FileStamp> stampAfter;
     if (allowed && !accepted) {
-      const auto status = UnderLock(folder, wait, [&] {
+      const auto status = UnderLock(files, wait, [&] {
         return WithTable(file, "achievements", IsAchievementEntry, [&](KeptTable& table) {
           double before = 0.0;
           bool wasUnlocked = false;
@@ -474,14 +547,41 @@ struct LocalGamesService::State {
     SavedGameMetadata result;  // commit: the game as stored after it
     std::shared_ptr<std::vector<std::uint8_t>> data;  // open: the bytes, handed out with the game
     std::vector<std::uint8_t> bytes;                  // commit: the bytes to write
+    std::shared_ptr<const std::vector<std::uint8_t>> read;  // read: the opened bytes
     std::vector<std::string> setAside;
     ReportOutcome outcome;
-    ReportCallback onReport;
+    ReportCallback onReport;  // a report's, or a sign-in's
     OpenCallback onOpened;
+    ReadCallback onRead;
     CommitCallback onCommitted;
   };
   std::deque<Request> requests;  // every record made; they never move
   std::vector<Request*> freeRequests;
+
+  // Main thread: a buffer for an open's bytes that nobody holds any more (the bytes handed
+  // out with a game are let go on the thread its result is told on, this one).
+  std::shared_ptr<std::vector<std::uint8_t>> TakeOpenRoom() {
+    std::lock_guard lock(mutex);
+    for (const auto& room : openRoom) {
+      if (room.use_count() == 1) return room;
+    }
+    auto made = std::make_shared<std::vector<std::uint8_t>>();
+    if (openRoom.size() < openRoom.capacity()) openRoom.push_back(made);
+    return made;
+  }
+  // Room for a commit's bytes in `bytes`, from the buffers kept when it has too little.
+  void TakeCommitRoom(std::vector<std::uint8_t>& bytes, std::size_t size) {
+    if (bytes.capacity() >= size) return;
+    {
+      std::lock_guard lock(mutex);
+      if (!commitRoom.empty()) {
+        bytes.swap(commitRoom.back());
+        commitRoom.pop_back();
+      }
+    }
+    // Room for the largest save at once: a save that grows makes none.
+    if (bytes.capacity() < size) bytes.reserve(std::max(size, GamesService::kMaxSavedGameBytes));
+  }
 
   Request& TakeRequest() {
     std::lock_guard lock(mutex);
@@ -499,11 +599,72 @@ struct LocalGamesService::State {
   void GiveBack(Request& r) {
     r.onReport = nullptr;
     r.onOpened = nullptr;
+    r.onRead = nullptr;
     r.onCommitted = nullptr;
+    r.data.reset();
+    r.read.reset();
     r.setAside.clear();
     std::lock_guard lock(mutex);
+    if (r.bytes.capacity() >= GamesService::kMaxSavedGameBytes &&
+        commitRoom.size() < commitRoom.capacity()) {
+      r.bytes.clear();
+      commitRoom.push_back(std::move(r.bytes));
+      r.bytes = {};
+    }
     freeRequests.push_back(&r);
   }
+  // The buffers made with the service (and any made since, up to the slots).
+  std::vector<std::shared_ptr<std::vector<std::uint8_t>>> openRoom;  // in use while shared
+  std::vector<std::vector<std::uint8_t>> commitRoom;                 // free ones
+  GamesEvent mainTold;  // the copy of an event the listener is told of on the main thread
+
+  // What the saved-game file work keeps from one request to the next (on the worker): the
+  // paths of the latest few games (the game saves more than one, in turn), and room for the
+  // bytes, so that saving the same games again allocates nothing, nor does the first save.
+  struct GameFiles {
+    struct Paths {
+      std::uint32_t where = kNoFolder;  // the folder, by its place in the list
+      std::string name;
+      std::string file;        // <folder>/saved_games/<name>.save
+      std::uint64_t used = 0;  // when last asked for
+    };
+    static constexpr std::size_t kGames = 4;
+    Paths paths[kGames];
+    std::uint64_t asks = 0;
+    const std::string* savedGames = nullptr;  // <folder>/saved_games of the latest For
+    std::string bytes;                        // a file read, or about to be written
+    std::vector<std::uint8_t> stored;         // the stored data, when only its header is wanted
+
+    GameFiles() {
+      for (Paths& p : paths) {
+        p.name.reserve(kSubjectReserve);
+        p.file.reserve(kPathReserve);
+      }
+      bytes.reserve(kMaxHeaderBytes + GamesService::kMaxSavedGameBytes + 1);
+      stored.reserve(GamesService::kMaxSavedGameBytes);
+    }
+
+    const std::string& For(std::uint32_t where, const FolderFiles& folder, const std::string& n) {
+      Paths* pick = &paths[0];
+      for (Paths& p : paths) {
+        if (!p.file.empty() && where == p.where && n == p.name) {
+          pick = &p;
+          break;
+        }
+        if (p.used < pick->used) pick = &p;  // else the one asked for longest ago
+      }
+      if (pick->file.empty() || where != pick->where || n != pick->name) {
+        pick->where = where;
+        pick->name.assign(n);
+        JoinInto(pick->file, folder.savedGames, n);
+        pick->file.append(".save");
+      }
+      pick->used = ++asks;
+      savedGames = &folder.savedGames;
+      return pick->file;
+    }
+  };
+  GameFiles gameFiles;  // the worker's (a forked copy's main thread's: it has no worker)
 
   // What a table's user did with it.
   enum class TableUse { Unchanged, Written, Failed };
@@ -530,6 +691,7 @@ struct LocalGamesService::State {
     KeptTable(const char* k, bool a) : key(k), achievements(a) {
       entries.resize(GamesServiceSettings::kAchievementNames.size() + 1);
       for (TableEntry& e : entries) e.id.reserve(kSubjectReserve);
+      file.reserve(kPathReserve);
       bytes.reserve(kTableTextReserve);
       text.reserve(kTableTextReserve);
     }
@@ -538,7 +700,7 @@ struct LocalGamesService::State {
     bool achievements;
     bool valid = false;
     bool missing = false;  // the table was made empty for a file not there
-    std::filesystem::path file;
+    std::string file;
     std::string bytes;
     std::string text;                 // the bytes to write
     bool plain = true;                // the entries hold the table; else `doc` does
@@ -734,7 +896,7 @@ struct LocalGamesService::State {
                             bool (*valid)(const nlohmann::json&), Use use) {
     std::lock_guard lock(tablesMutex);
     KeptTable& kept = keptTables[std::string_view(key) == "achievements" ? 0 : 1];
-    const bool sameFile = kept.valid && kept.file.native() == file.native();
+    const bool sameFile = kept.valid && kept.file == file.native();
     auto startEmpty = [&] {
       kept.MakeEmpty();
       kept.missing = true;
@@ -773,7 +935,7 @@ struct LocalGamesService::State {
         }
         break;
     }
-    if (kept.file.native() != file.native()) kept.file = file;
+    if (kept.file != file.native()) kept.file.assign(file.native());
     kept.valid = true;
     const TableUse how = use(kept);
     if (how == TableUse::Written) {
@@ -824,8 +986,7 @@ struct LocalGamesService::State {
   // Under the folder's lock: the stored game, version 0 when there is none; nullopt when
   // the file can't be read.
   // `bytes` is room for the file's bytes.
-  std::optional<SavedGameMetadata> LoadGame(const std::filesystem::path& file,
-                                            const std::string& name,
+  std::optional<SavedGameMetadata> LoadGame(const std::string& file, const std::string& name,
                                             std::vector<std::uint8_t>& data, std::string& bytes) {
     SavedGameMetadata game;
     game.name = name;
@@ -834,17 +995,17 @@ struct LocalGamesService::State {
       case BoundedFile::Outcome::Missing:
         return game;
       case BoundedFile::Outcome::Unreadable:
-        engine::Log::Error("Can't read the cloud saved game " + file.string());
+        engine::Log::Error("Can't read the cloud saved game " + file);
         return std::nullopt;
       case BoundedFile::Outcome::Damaged:
-        if (!SetAside(file, "saved game")) return std::nullopt;
+        if (!SetAside(std::filesystem::path(file), "saved game")) return std::nullopt;
         return game;
       case BoundedFile::Outcome::Read:
         break;
     }
     if (!ParseSavedGameFile(bytes, game, data)) {
       data.clear();
-      if (!SetAside(file, "saved game")) return std::nullopt;
+      if (!SetAside(std::filesystem::path(file), "saved game")) return std::nullopt;
       return Named(name);
     }
     return game;
@@ -854,6 +1015,16 @@ struct LocalGamesService::State {
   template <class Work>
   static SavedGameStatus UnderLock(const std::filesystem::path& folder, double wait, Work work) {
     FolderLock lock(folder, wait);
+    return Locked(lock, work);
+  }
+  // The same for a folder in the list, its lock file's name kept there.
+  template <class Work>
+  static SavedGameStatus UnderLock(const FolderFiles& folder, double wait, Work work) {
+    FolderLock lock(folder.folder, folder.lock, wait);
+    return Locked(lock, work);
+  }
+  template <class Work>
+  static SavedGameStatus Locked(const FolderLock& lock, Work& work) {
     if (!lock.held()) {
       return lock.timedOut() ? SavedGameStatus::Timeout : SavedGameStatus::InternalError;
     }
@@ -931,16 +1102,23 @@ LocalGamesService& LocalGamesService::Shared() {
 
 LocalGamesService::LocalGamesService(GamesServiceSettings settings, std::filesystem::path folder)
     : state_(std::make_shared<State>()) {
+  std::lock_guard lock(state_->mutex);
   state_->settings = std::move(settings);
+  state_->KeepAchievementIds();
   state_->UseFolder(std::move(folder));
   state_->NoteSignIn();
+  state_->worker = &worker_;
 }
 
-LocalGamesService::~LocalGamesService() = default;
+LocalGamesService::~LocalGamesService() {
+  std::lock_guard lock(state_->workerMutex);
+  state_->worker = nullptr;  // what is told after this can't ask the worker for more
+}
 
 void LocalGamesService::SetSettings(GamesServiceSettings settings) {
   std::lock_guard lock(state_->mutex);
   state_->settings = std::move(settings);
+  state_->KeepAchievementIds();
   state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
   state_->NoteSignIn();
 }
@@ -974,6 +1152,7 @@ void LocalGamesService::SetFolder(std::filesystem::path folder) {
 void LocalGamesService::StartRun(GamesServiceSettings settings) {
   std::lock_guard lock(state_->mutex);
   state_->settings = std::move(settings);
+  state_->KeepAchievementIds();
   state_->signInTurn = state_->openTurn = state_->readTurn = state_->commitTurn = 0;
   state_->activated = false;
   state_->signedIn = false;
@@ -1018,19 +1197,28 @@ void LocalGamesService::Authenticate(SignInCallback onDone) {
     }
   }
   std::weak_ptr<State> weak = state_;
-  worker_.Deliver(
-      delivery.delaySeconds, delivery.onWorker, [weak, answer, onDone = std::move(onDone)] {
-        auto state = weak.lock();
-        if (!state) return;
-        {
-          std::lock_guard lock(state->mutex);
-          state->signedIn = answer;
-          state->NoteSignIn();
-        }
-        state->Record(answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed, {});
-        state.reset();
-        if (onDone) onDone(answer);
-      });
+  // The answer and its callback in a record: what is posted stays small enough to make
+  // nothing.
+  State::Request& r = state_->TakeRequest();
+  r.accepted = answer;
+  r.onReport = std::move(onDone);
+  State::Request* request = &r;
+  worker_.Deliver(delivery.delaySeconds, delivery.onWorker, [weak, request] {
+    auto state = weak.lock();
+    if (!state) return;
+    State::Request& r = *request;
+    const bool answer = r.accepted;
+    {
+      std::lock_guard lock(state->mutex);
+      state->signedIn = answer;
+      state->NoteSignIn();
+    }
+    state->Record(answer ? GamesEventKind::SignedIn : GamesEventKind::SignInFailed, {});
+    const SignInCallback onDone = std::move(r.onReport);
+    state->GiveBack(r);
+    state.reset();
+    if (onDone) onDone(answer);
+  });
 }
 
 bool LocalGamesService::IsAuthenticated() const {
@@ -1045,6 +1233,62 @@ void LocalGamesService::SignOut() {
     state_->NoteSignIn();
   }
   state_->Record(GamesEventKind::SignedOut, {});
+}
+
+namespace {
+
+// An achievement's report on the worker, told where the settings say.
+void QueueReport(CallbackWorker& worker, const std::weak_ptr<LocalGamesService::State>& weak,
+                 LocalGamesService::State& state, LocalGamesService::State::Request& r,
+                 const GamesServiceSettings::Delivery& delivery) {
+  using State = LocalGamesService::State;
+  {
+    std::lock_guard lock(state.mutex);
+    ++state.reportsOnTheirWay;
+  }
+  State::Request* request = &r;
+  worker.Deliver(
+      delivery.delaySeconds, delivery.onWorker,
+      [weak, request] {
+        auto state = weak.lock();
+        if (!state) return;
+        State::Request& r = *request;
+        State::SetAsideLater later(r.setAside);
+        r.outcome = state->ReportWork(r.allowed, r.known, state->FilesAt(r.where), r.subject,
+                                      r.progress, r.wait);
+        std::lock_guard lock(state->mutex);
+        --state->reportsOnTheirWay;
+      },
+      [weak, request] {
+        auto state = weak.lock();
+        if (!state) return;
+        State::Request& r = *request;
+        state->TellSetAside(r.setAside);
+        state->TellReport(r.outcome, r.subject);
+        const GamesService::ReportCallback onDone = std::move(r.onReport);
+        const bool accepted = r.outcome.accepted;
+        state->GiveBack(r);
+        state.reset();
+        if (onDone) onDone(accepted);
+      });
+}
+
+}  // namespace
+
+void LocalGamesService::State::ReportAgain(const std::weak_ptr<State>& weak, std::uint32_t where,
+                                           std::string_view id, double wait) {
+  std::lock_guard lock(workerMutex);
+  if (worker == nullptr) return;  // the service is going: dropped as its other results are
+  Request& r = TakeRequest();
+  r.allowed = true;
+  r.known = false;
+  r.where = where;
+  r.progress = 100.0;
+  r.wait = wait;
+  r.subject.assign(id);
+  r.outcome = {};
+  r.onReport = nullptr;
+  QueueReport(*worker, weak, *this, r, {0.0, false, wait});
 }
 
 void LocalGamesService::ReportProgress(std::string_view achievementId, double progress,
@@ -1065,7 +1309,9 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
         delivery.delaySeconds <= 0.0) {
       // An unlock reported again (each happy customer does): delivered at the next frame as
       // any other, but by index, so nothing is copied or allocated on the way. At or past
-      // 100 every report of an unlocked achievement lands the same.
+      // 100 every report of an unlocked achievement lands the same. There only a look at the
+      // file: when it changed since, the report goes to the worker as any other, and is told
+      // once its file work is done.
       where = state_->folderIndex;
       const std::uint32_t id = state_->RepeatedId(achievementId);
       const double wait = delivery.lockWaitSeconds;
@@ -1079,9 +1325,11 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
           files = &state->folders[where];
           name = state->repeatedIds[id];
         }
-        state->TellReport(state->ReportWork(true, true, files->folder, files->achievements, name,
-                                            100.0, wait, where),
-                          name);
+        if (state->StillUnlocked(where, *files)) {
+          state->TellReport({true, false}, name);
+        } else {
+          state->ReportAgain(weak, where, name, wait);
+        }
       });
       return;
     }
@@ -1096,33 +1344,10 @@ void LocalGamesService::ReportProgress(std::string_view achievementId, double pr
   r.subject.assign(achievementId);
   r.outcome = {};
   r.onReport = std::move(onDone);
-  State::Request* request = &r;
-  worker_.Deliver(
-      delivery.delaySeconds, delivery.onWorker,
-      [weak, request] {
-        auto state = weak.lock();
-        if (!state) return;
-        State::Request& r = *request;
-        State::SetAsideLater later(r.setAside);
-        const State::FolderFiles& files = state->FilesAt(r.where);
-        r.outcome = state->ReportWork(r.allowed, r.known, files.folder, files.achievements,
-                                      r.subject, r.progress, r.wait);
-      },
-      [weak, request] {
-        auto state = weak.lock();
-        if (!state) return;
-        State::Request& r = *request;
-        state->TellSetAside(r.setAside);
-        state->TellReport(r.outcome, r.subject);
-        const ReportCallback onDone = std::move(r.onReport);
-        const bool accepted = r.outcome.accepted;
-        state->GiveBack(r);
-        state.reset();
-        if (onDone) onDone(accepted);
-      });
+  QueueReport(worker_, weak, *state_, r, delivery);
 }
 
-void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardId,
+void LocalGamesService::ReportScore(std::int64_t score, std::string_view leaderboardId,
                                     ReportCallback onDone) {
   bool allowed = false;
   GamesServiceSettings::Delivery delivery;
@@ -1153,7 +1378,7 @@ void LocalGamesService::ReportScore(std::int64_t score, std::string leaderboardI
         if (!state || !r.allowed) return;
         State::SetAsideLater later(r.setAside);
         const State::FolderFiles& files = state->FilesAt(r.where);
-        const auto status = State::UnderLock(files.folder, r.wait, [&] {
+        const auto status = State::UnderLock(files, r.wait, [&] {
           return state->WithTable(
               files.leaderboards, "best", IsScoreEntry, [&](State::KeptTable& table) {
                 std::int64_t best = 0;
@@ -1255,52 +1480,6 @@ SavedGameStatus Refusal(const GamesServiceSettings& s, bool signedIn,
   return SavedGameStatus::Success;
 }
 
-// What a thread's saved-game file work keeps from one request to the next (the worker's,
-// in practice): the paths of the latest few games (the game saves more than one, in turn),
-// and room for the bytes, so that saving the same games again allocates nothing.
-struct GameFiles {
-  struct Paths {
-    std::filesystem::path folder;  // the paths below are made for this folder and name
-    std::string name;
-    std::filesystem::path savedGames;  // <folder>/saved_games
-    std::filesystem::path file;        // <folder>/saved_games/<name>.save
-    std::uint64_t used = 0;            // when last asked for
-  };
-  static constexpr std::size_t kGames = 4;
-  Paths paths[kGames];
-  std::uint64_t asks = 0;
-  const Paths* latest = &paths[0];
-  std::string bytes;                 // a file read, or about to be written
-  std::vector<std::uint8_t> stored;  // the stored data, when only its header is wanted
-
-  const std::filesystem::path& For(const std::filesystem::path& f, const std::string& n) {
-    Paths* pick = &paths[0];
-    for (Paths& p : paths) {
-      if (!p.file.empty() && f.native() == p.folder.native() && n == p.name) {
-        pick = &p;
-        break;
-      }
-      if (p.used < pick->used) pick = &p;  // else the one asked for longest ago
-    }
-    if (pick->file.empty() || f.native() != pick->folder.native() || n != pick->name) {
-      pick->folder = f;
-      pick->name = n;
-      pick->savedGames = f / kSavedGamesFolder;
-      pick->file = pick->savedGames / (n + ".save");
-    }
-    pick->used = ++asks;
-    latest = pick;
-    return pick->file;
-  }
-  // <folder>/saved_games of the latest For.
-  const std::filesystem::path& savedGames() const { return latest->savedGames; }
-};
-
-GameFiles& ThreadGameFiles() {
-  static thread_local GameFiles files;
-  return files;
-}
-
 }  // namespace
 
 void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, DataSource,
@@ -1329,9 +1508,7 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
   r.where = where;
   r.wait = delivery.lockWaitSeconds;
   r.game.openedData.reset();
-  // The bytes handed out with the last game this record opened are used again once nobody
-  // holds them any more (let go on this thread, where the results are told).
-  if (!r.data || r.data.use_count() != 1) r.data = std::make_shared<std::vector<std::uint8_t>>();
+  r.data = state_->TakeOpenRoom();
   r.onOpened = std::move(onOpened);
   State::Request* request = &r;
   worker_.Deliver(
@@ -1340,13 +1517,13 @@ void LocalGamesService::OpenWithAutomaticConflictResolution(std::string name, Da
         auto state = weak.lock();
         if (!state) return;
         State::Request& r = *request;
-        const std::filesystem::path& folder = state->FolderAt(r.where);
+        const State::FolderFiles& folder = state->FilesAt(r.where);
         State::SetAsideLater later(r.setAside);
         if (r.status == SavedGameStatus::Success) {
           r.status = State::UnderLock(folder, r.wait, [&] {
-            GameFiles& files = ThreadGameFiles();
-            auto stored =
-                state->LoadGame(files.For(folder, r.subject), r.subject, *r.data, files.bytes);
+            State::GameFiles& files = state->gameFiles;
+            auto stored = state->LoadGame(files.For(r.where, folder, r.subject), r.subject, *r.data,
+                                          files.bytes);
             if (!stored) return SavedGameStatus::InternalError;
             r.game = std::move(*stored);
             r.game.isOpen = true;
@@ -1390,19 +1567,28 @@ void LocalGamesService::ReadBinaryData(const SavedGameMetadata& game, ReadCallba
     }
   }
   std::weak_ptr<State> weak = state_;
-  worker_.Deliver(
-      delivery.delaySeconds, delivery.onWorker,
-      [weak, status, name = game.name, data = game.openedData, onRead = std::move(onRead)] {
-        auto state = weak.lock();
-        if (!state) return;
-        state->Record(
-            status == SavedGameStatus::Success ? GamesEventKind::Read : GamesEventKind::ReadFailed,
-            name, status);
-        state.reset();
-        std::vector<std::uint8_t> bytes;
-        if (status == SavedGameStatus::Success) bytes = *data;
-        if (onRead) onRead(status, std::move(bytes));
-      });
+  // What the result needs in a record: what is posted stays small enough to make nothing.
+  State::Request& r = state_->TakeRequest();
+  r.status = status;
+  r.subject.assign(game.name);
+  r.read = game.openedData;
+  r.onRead = std::move(onRead);
+  State::Request* request = &r;
+  worker_.Deliver(delivery.delaySeconds, delivery.onWorker, [weak, request] {
+    auto state = weak.lock();
+    if (!state) return;
+    State::Request& r = *request;
+    const SavedGameStatus status = r.status;
+    state->Record(
+        status == SavedGameStatus::Success ? GamesEventKind::Read : GamesEventKind::ReadFailed,
+        r.subject, status);
+    std::vector<std::uint8_t> bytes;
+    if (status == SavedGameStatus::Success) bytes = *r.read;
+    const ReadCallback onRead = std::move(r.onRead);
+    state->GiveBack(r);
+    state.reset();
+    if (onRead) onRead(status, std::move(bytes));
+  });
 }
 
 void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMetadataUpdate update,
@@ -1445,9 +1631,16 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
   incoming.lastModifiedMs = 0;
   incoming.isOpen = false;
   incoming.openedData.reset();
-  r.result = Named(game.name);
-  // Room for the largest save at once: a save that grows makes none.
-  if (r.bytes.capacity() < data.size()) r.bytes.reserve(std::max(data.size(), kMaxSavedGameBytes));
+  // Reset in place: the record's strings keep their room.
+  SavedGameMetadata& result = r.result;
+  result.name.assign(game.name);
+  result.version = 0;
+  result.playedTime = std::chrono::milliseconds(0);
+  result.description.clear();
+  result.lastModifiedMs = 0;
+  result.isOpen = false;
+  result.openedData.reset();
+  state_->TakeCommitRoom(r.bytes, data.size());
   r.bytes.assign(data.begin(), data.end());
   r.onCommitted = std::move(onCommitted);
   State::Request* request = &r;
@@ -1457,13 +1650,13 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
         auto state = weak.lock();
         if (!state) return;
         State::Request& r = *request;
-        const std::filesystem::path& folder = state->FolderAt(r.where);
+        const State::FolderFiles& folder = state->FilesAt(r.where);
         State::SetAsideLater later(r.setAside);
         if (r.status != SavedGameStatus::Success) return;
         SavedGameMetadata& incoming = r.game;
         r.status = State::UnderLock(folder, r.wait, [&] {
-          GameFiles& files = ThreadGameFiles();
-          const std::filesystem::path& file = files.For(folder, incoming.name);
+          State::GameFiles& files = state->gameFiles;
+          const std::string& file = files.For(r.where, folder, incoming.name);
           auto stored = state->LoadGame(file, incoming.name, files.stored, files.bytes);
           if (!stored) return SavedGameStatus::InternalError;
           if (r.conflict || stored->version != r.base) {
@@ -1477,7 +1670,7 @@ void LocalGamesService::CommitUpdate(const SavedGameMetadata& game, SavedGameMet
           }
           incoming.version = stored->version + 1;
           incoming.lastModifiedMs = NowMs();
-          MakeFolder(files.savedGames());
+          MakeFolder(*files.savedGames);
           WriteSavedGameFile(incoming, r.bytes, files.bytes);
           if (!BoundedFile::WriteAtomically(file, files.bytes)) {
             return SavedGameStatus::InternalError;

@@ -95,7 +95,8 @@ class LocalGamesService : public GamesService {
   void ReportProgress(std::string_view achievementId, double progress,
                       ReportCallback onDone) override;
   void ShowAchievementsUI() override;
-  void ReportScore(std::int64_t score, std::string leaderboardId, ReportCallback onDone) override;
+  void ReportScore(std::int64_t score, std::string_view leaderboardId,
+                   ReportCallback onDone) override;
   void ShowLeaderboardUI(std::string leaderboardId) override;
   void OpenWithAutomaticConflictResolution(std::string name, DataSource source,
                                            ConflictResolutionStrategy strategy,

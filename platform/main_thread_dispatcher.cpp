@@ -9,6 +9,7 @@
 namespace platform {
 
 namespace {
+constexpr std::size_t kRoom = 64;
 // Taken during static start-up, which runs on the process's main thread, so the
 // shared dispatcher is right even when a worker happens to reach it first.
 const std::thread::id kProcessMainThread = std::this_thread::get_id();
@@ -23,7 +24,12 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
   return *dispatcher;
 }
 
-MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get_id()) {}
+MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get_id()) {
+  // Room for what a busy frame posts (a happy customer's reports and a save's results): the
+  // two lists swap at every drain, so both have it.
+  queue_.reserve(kRoom);
+  running_.reserve(kRoom);
+}
 
 void MainThreadDispatcher::Post(engine::Action fn) {
   std::lock_guard lock(mutex_);

@@ -154,7 +154,10 @@ class Device {
 class GamesServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { MainThreadDispatcher::Instance().Clear(); }
-  void TearDown() override { MainThreadDispatcher::Instance().Clear(); }
+  void TearDown() override {
+    MainThreadDispatcher::Instance().Clear();
+    MainThreadDispatcher::Instance().SetWaitForUnfinished(true);
+  }
 
   std::filesystem::path cloud() const { return temp.path() / "cloud"; }
   std::filesystem::path gameFile() const { return cloud() / "saved_games" / "gamedata000.save"; }
@@ -632,16 +635,19 @@ TEST_F(GamesServiceTest, TablesWrittenByAnotherCopyAreWhatTheNextReportStartsFro
 }
 
 // A report without a callback of an achievement already known unlocked (what each happy
-// customer sends) still lands in the next frame, and in the folder of the call, when the
-// file or the folder changes in between.
+// customer sends) lands in the next frame while its file is as it was seen, and in the folder
+// of the call, once the worker has done the file work, when the file or the folder changes in
+// between.
 struct RepeatCase {
   const char* name;
   int change;  // 0 nothing, 1 the file removed, 2 another folder
   std::size_t unlocked;
+  int frames;  // until it is told
 };
 
 TEST_F(GamesServiceTest, AnUnlockReportedAgainLandsNextFrameWhereItWasMade) {
-  const RepeatCase cases[] = {{"unchanged", 0, 0}, {"file removed", 1, 1}, {"new folder", 2, 0}};
+  const RepeatCase cases[] = {
+      {"unchanged", 0, 0, 1}, {"file removed", 1, 1, 2}, {"new folder", 2, 0, 2}};
   for (const RepeatCase& c : cases) {
     const auto mine = cloud() / c.name;
     const auto other = cloud() / (std::string(c.name) + "-other");
@@ -654,11 +660,71 @@ TEST_F(GamesServiceTest, AnUnlockReportedAgainLandsNextFrameWhereItWasMade) {
     EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 0u) << c.name;
     if (c.change == 1) std::filesystem::remove(mine / "achievements.json");
     if (c.change == 2) device.service.SetFolder(other);
+    for (int frame = 1; frame < c.frames; ++frame) {
+      Device::NextFrame();
+      EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 0u) << c.name;
+    }
     Device::NextFrame();
     EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 1u) << c.name;
     EXPECT_EQ(device.service.Count(GamesEventKind::AchievementUnlocked), c.unlocked) << c.name;
     EXPECT_TRUE(std::filesystem::exists(mine / "achievements.json")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(other / "achievements.json")) << c.name;
+  }
+}
+
+// Another copy sharing the folder changes the achievements file and then holds the folder's
+// lock, as in the middle of its own write. An unlock reported again meanwhile waits for none
+// of it in a frame: a window's frames go on, told nothing, until the worker has the lock and
+// has put the unlock back in the file.
+struct ChangedByAnotherCopy {
+  const char* name;
+  const char* bytes;  // written in place of the file; null removes it
+  std::size_t setAside;
+};
+
+TEST_F(GamesServiceTest, AnUnlockReportedAgainAfterAnotherCopysChangeWaitsForNothingInAFrame) {
+  const std::string ending =
+      std::string("\"") + kEnding + "\":{\"progress\":50.0,\"unlocked\":false}";
+  const std::string rewritten = "{\"achievements\":{" + ending + "}}";
+  const ChangedByAnotherCopy cases[] = {
+      {"rewritten without it", rewritten.c_str(), 0},
+      {"removed", nullptr, 0},
+      {"damaged", "{\"achievements\": [", 1},
+  };
+  MainThreadDispatcher& dispatcher = MainThreadDispatcher::Instance();
+  for (const ChangedByAnotherCopy& c : cases) {
+    const auto folder = cloud() / c.name;
+    const auto file = folder / "achievements.json";
+    Device device(folder);
+    ASSERT_TRUE(device.SignIn());
+    ASSERT_TRUE(device.Report(kServed10, 100.0));
+    ASSERT_TRUE(device.Report(kServed10, 100.0));  // now known unlocked
+    device.service.ClearEvents();
+    if (c.bytes != nullptr) {
+      WriteBytes(file, c.bytes);
+    } else {
+      std::filesystem::remove(file);
+    }
+    dispatcher.SetWaitForUnfinished(false);  // a window's frames
+    {
+      FolderLock other(folder, 0.0);
+      ASSERT_TRUE(other.held());
+      device.service.ReportProgress(kServed10, 100.0, {});
+      for (int frame = 0; frame < 3; ++frame) Device::NextFrame();
+      EXPECT_TRUE(device.service.events().empty()) << c.name;
+    }
+    device.service.WaitIdle();
+    Device::NextFrame();
+    dispatcher.SetWaitForUnfinished(true);
+    EXPECT_EQ(device.service.Count(GamesEventKind::AchievementReported), 1u) << c.name;
+    EXPECT_EQ(device.service.Count(GamesEventKind::AchievementUnlocked), 1u) << c.name;
+    EXPECT_EQ(device.service.Count(GamesEventKind::DamagedFileSetAside), c.setAside) << c.name;
+    const std::string served =
+        std::string("\"") + kServed10 + "\":{\"progress\":100.0,\"unlocked\":true}";
+    EXPECT_NE(ReadBytes(file).find(served), std::string::npos) << c.name;
+    if (c.bytes == rewritten.c_str()) {
+      EXPECT_NE(ReadBytes(file).find(ending), std::string::npos) << c.name;
+    }
   }
 }
 
