@@ -6,14 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "bench/support/allocation_counter.h"
 #include "bench/support/bench_stall.h"
 #include "engine/log.h"
+#include "platform/callback_worker.h"
 #include "platform/data_folder.h"
 #include "platform/games_service_settings.h"
 #include "platform/local_games_service.h"
@@ -155,6 +158,66 @@ void BM_RequestsFromSignIn(benchmark::State& state) {
   state.counters["allocs_per_load"] = static_cast<double>(load) / n;
 }
 BENCHMARK(BM_RequestsFromSignIn)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// How long the main thread's drains wait for a save's file work, headless (a drain waits for
+// its result's work), with the saves a while apart as the game's are: the open's (its read,
+// and the worker's wake-up) and the commit's (its write, sync and rename) apart; what the
+// worker does after telling (the folder's sync, letting go of the replaced file) is not waited
+// for.
+void BM_SaveAWhileAfterTheLast(benchmark::State& state) {
+  engine::Log::SetQuiet(true);
+  platform::MainThreadDispatcher& dispatcher = platform::MainThreadDispatcher::Instance();
+  dispatcher.Clear();
+  dispatcher.BindToCurrentThread();
+  bench::TempFolder folder{"games-wait"};
+  LocalGamesService service(
+      platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
+                                               "games_service.json"),
+      folder.path() / "cloud");
+  service.Activate();
+  service.Authenticate({});
+  Requests::Settle();
+  const std::string text(3000, 'x');
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  bool ok = true;
+  double openWait = 0.0;
+  double commitWait = 0.0;
+  auto waited = [] { return platform::CallbackWorker::WaitsForWork().seconds; };
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    state.ResumeTiming();
+    SavedGameMetadata opened;
+    bool told = false;
+    service.OpenWithAutomaticConflictResolution(
+        "gamedata000", platform::DataSource::ReadCacheOrNetwork,
+        platform::ConflictResolutionStrategy::UseLongestPlaytime,
+        [&](SavedGameStatus status, SavedGameMetadata game) {
+          told = true;
+          ok = ok && status == SavedGameStatus::Success;
+          opened = std::move(game);
+        });
+    double w0 = waited();
+    dispatcher.Drain();
+    openWait += waited() - w0;
+    bool committed = false;
+    service.CommitUpdate(opened, {}, {bytes, text.size()},
+                         [&](SavedGameStatus status, SavedGameMetadata) {
+                           committed = true;
+                           ok = ok && status == SavedGameStatus::Success;
+                         });
+    w0 = waited();
+    dispatcher.Drain();
+    commitWait += waited() - w0;
+    ok = ok && told && committed;
+  }
+  if (!ok) state.SkipWithError("a save failed");
+  service.FinishWrites();
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["open_wait_us"] = openWait * 1e6 / n;
+  state.counters["commit_wait_us"] = commitWait * 1e6 / n;
+}
+BENCHMARK(BM_SaveAWhileAfterTheLast)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

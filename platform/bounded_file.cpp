@@ -75,11 +75,17 @@ void SyncFolderNow(const std::string& folder) {
 
 // The folders left to sync by this thread's writes while deferring: kept strings, so a folder
 // written again and again costs no allocation. Past the last slot a folder is synced at once.
+// With them, the files those writes replaced, held open: the kernel frees a replaced file's
+// blocks when its last name and descriptor go, most of what a rename over it costs, so that
+// work waits until the descriptor is closed after the syncs. Past the last slot a replaced
+// file goes with its rename, as it would without.
 struct DeferredFolders {
   static constexpr int kSlots = 4;
   int depth = 0;
   int count = 0;
   std::string folders[kSlots];
+  int heldCount = 0;
+  int held[kSlots] = {};
 };
 
 DeferredFolders& Deferred() {
@@ -206,6 +212,12 @@ bool BoundedFile::WriteAtomically(const std::string& path, std::string_view byte
   if (!WriteAll(fd.get(), bytes)) return fail("write");
   if (::fsync(fd.get()) != 0) return fail("flush");
   if (!fd.Close()) return fail("close");
+  DeferredFolders& d = Deferred();
+  if (d.depth > 0 && d.heldCount < DeferredFolders::kSlots) {
+    // The file about to be replaced, if any (only held: never read or written).
+    const int old = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old >= 0) d.held[d.heldCount++] = old;
+  }
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
   SyncFolder(folder);
   return true;
@@ -226,6 +238,10 @@ BoundedFile::DeferFolderSyncs::~DeferFolderSyncs() { --Deferred().depth; }
 
 void BoundedFile::SyncDeferredFolders() {
   DeferredFolders& d = Deferred();
+  // The replaced files first: the folders' syncs then make their freeing durable too, instead
+  // of leaving it to the next write's sync.
+  for (int i = 0; i < d.heldCount; ++i) ::close(d.held[i]);
+  d.heldCount = 0;
   for (int i = 0; i < d.count; ++i) SyncFolderNow(d.folders[i]);
   d.count = 0;
 }

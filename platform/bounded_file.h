@@ -37,7 +37,9 @@ class BoundedFile {
   // the rename itself durable) to SyncDeferredFolders, so that a result can be told as soon
   // as the rename is done. The temporary file's bytes are synced before the rename still, so
   // a power cut before the folder's sync leaves the old whole copy or the new whole one; a
-  // kill of the process loses nothing (the rename is the kernel's by then).
+  // kill of the process loses nothing (the rename is the kernel's by then). The file a write
+  // replaced is let go there too: freeing its blocks, most of what a rename over a file
+  // costs, comes after the result is told.
   class DeferFolderSyncs {
    public:
     DeferFolderSyncs();
@@ -45,7 +47,7 @@ class BoundedFile {
     DeferFolderSyncs(const DeferFolderSyncs&) = delete;
     DeferFolderSyncs& operator=(const DeferFolderSyncs&) = delete;
   };
-  // Syncs the folders this thread's writes left unsynced.
+  // Syncs the folders this thread's writes left unsynced, and lets go of the files they replaced.
   static void SyncDeferredFolders();
   // Renames the file to "<file>.<reason>-<time>" (a name not yet taken) so that its bytes
   // stay for a person to look at; empty (and an error logged) when that fails.
