@@ -15,12 +15,16 @@
 
 namespace engine {
 Engine::Impl* g_currentImpl = nullptr;
+namespace detail {
+const Clock* g_clock = nullptr;
+}
 namespace {
 Engine* g_current = nullptr;
 // The current engine and its inside change together.
 void MakeCurrent(Engine* engine) {
   g_current = engine;
   g_currentImpl = engine ? &engine->impl() : nullptr;
+  detail::g_clock = g_currentImpl;
 }
 // Live engines, oldest first: when the current one ends, the one made before it is current again.
 std::vector<Engine*>& LiveEngines() {
@@ -63,8 +67,11 @@ void Engine::RemoveFrameHook(int id) {
   for (auto& h : impl_->hooks) {
     if (h.id == id) h.alive = false;  // freed after the hook walk: it may be running now
   }
-  if (!impl_->runningHooks)
+  if (impl_->runningHooks) {
+    impl_->hooksRemovedWhileRunning = true;
+  } else {
     std::erase_if(impl_->hooks, [](const Impl::Hook& h) { return !h.alive; });
+  }
 }
 
 void Engine::SetRenderCallback(Action render) { impl_->render = std::move(render); }
@@ -89,11 +96,14 @@ void Engine::Impl::RebuildWalk() {
   while (!list.empty()) {
     GameObject* go = list.back();
     list.pop_back();
-    for (const auto& c : go->components_) {
-      Component* comp = c.get();
-      if (comp->HasTrait(ComponentTrait::Update)) walkUpdate.push_back(comp);
-      if (comp->HasTrait(ComponentTrait::LateUpdate)) walkLateUpdate.push_back(comp);
-      if (comp->HasTrait(ComponentTrait::FixedUpdate)) walkFixedUpdate.push_back(comp);
+    // An object on the way down to others' callbacks has none of its own to look at.
+    if (go->framesHere_ > 0) {
+      for (const auto& c : go->components_) {
+        Component* comp = c.get();
+        if (comp->HasTrait(ComponentTrait::Update)) walkUpdate.push_back(comp);
+        if (comp->HasTrait(ComponentTrait::LateUpdate)) walkLateUpdate.push_back(comp);
+        if (comp->HasTrait(ComponentTrait::FixedUpdate)) walkFixedUpdate.push_back(comp);
+      }
     }
     const auto& kids = go->transform_.children_.items();
     for (std::size_t k = kids.size(); k-- > 0;) {
@@ -112,6 +122,8 @@ void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
   // Index loop over the snapshot; nothing in it is freed before the end of the frame.
   const std::size_t n = walk.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // The next one is fetched while this one runs: the walk is mostly waiting on memory.
+    if (i + 1 < n) __builtin_prefetch(walk[i + 1]);
     Component* c = walk[i];
     if (c->started_ && c->enableCalled_) call(*c);
   }
@@ -152,8 +164,10 @@ void Engine::Impl::ProcessDestroys() {
     if (it != comps.end()) {
       scene.Changed(go);
       const int graphic = c->HasTrait(ComponentTrait::Graphic) ? 1 : 0;
+      const int frames = c->HasFrameCallback() ? 1 : 0;
       go.graphicsHere_ -= graphic;
-      Scene::Count(&go.transform_, c->HasFrameCallback() ? -1 : 0, -graphic);
+      go.framesHere_ -= frames;
+      Scene::Count(&go.transform_, -frames, -graphic);
       std::unique_ptr<Component> owned = std::move(*it);
       comps.erase(it);
     }
@@ -183,7 +197,10 @@ void Engine::Frame(float unscaledDt) {
     if (im.hooks[i].alive) im.hooks[i].fn();
   }
   im.runningHooks = false;
-  std::erase_if(im.hooks, [](const Impl::Hook& h) { return !h.alive; });
+  if (im.hooksRemovedWhileRunning) {
+    im.hooksRemovedWhileRunning = false;
+    std::erase_if(im.hooks, [](const Impl::Hook& h) { return !h.alive; });
+  }
   im.events.Process(*scene_);
 
   // 2 fixed steps
@@ -214,6 +231,7 @@ void Engine::Frame(float unscaledDt) {
   // 7 animators
   const std::size_t animatorCount = im.animators.size();
   for (std::size_t i = 0; i < animatorCount; ++i) {
+    if (i + 1 < animatorCount) __builtin_prefetch(im.animators[i + 1]);
     if (Animator* a = im.animators[i]) a->Advance(im.deltaTime);
   }
   if (im.animatorsDirty) {

@@ -13,6 +13,7 @@
 #include "engine/event_system.h"
 #include "engine/invoke_runner.h"
 #include "engine/object.h"
+#include "engine/time.h"
 #include "engine/tween_runner.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ class Animator;
 class Component;
 class GameObject;
 
-struct Engine::Impl {
+// The clock comes first, shared with Time's inline readers.
+struct Engine::Impl : detail::Clock {
   explicit Impl(Engine& e) : self(&e) {
     startQueue.reserve(256);
     startWork.reserve(256);
@@ -36,15 +38,8 @@ struct Engine::Impl {
 
   Engine* self;
 
-  // Clock.
-  double time = 0.0;
-  double unscaledTime = 0.0;
-  float deltaTime = 0.0f;
-  float unscaledDeltaTime = 0.0f;
-  float timeScale = 1.0f;
-  std::int64_t frame = 0;
+  // Clock: the rest of it is in detail::Clock.
   std::int64_t fixedSteps = 0;
-  bool inFixedStep = false;
 
   // Lifecycle.
   std::vector<ObjectId> startQueue;
@@ -89,6 +84,7 @@ struct Engine::Impl {
   };
   std::deque<Hook> hooks;  // deque: a hook may add hooks while it runs
   bool runningHooks = false;
+  bool hooksRemovedWhileRunning = false;  // freed after the hook walk
   int nextHookId = 1;
   Action render;
 

@@ -69,8 +69,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t fram
   if (components_.capacity() == 0) components_.reserve(kComponentsAtFirst);
   components_.push_back(std::move(component));
   const int graphic = c.HasTrait(ComponentTrait::Graphic) ? 1 : 0;
+  const int frames = c.HasFrameCallback() ? 1 : 0;
   graphicsHere_ += graphic;
-  scene_->Count(&transform_, c.HasFrameCallback() ? 1 : 0, graphic);
+  framesHere_ += frames;
+  scene_->Count(&transform_, frames, graphic);
   scene_->Changed(*this);
   if (!dying_) scene_->SyncComponent(c);
 }

@@ -377,13 +377,17 @@ void Scene::RebuildHits() {
   im.hitsStale = false;
 }
 
-bool Scene::PreOrderBefore(const GameObject& a, const GameObject& b) {
+int Scene::Depth(const GameObject& go) {
+  int d = 0;
+  for (const Transform* t = go.transform_.parent_; t; t = t->parent_) ++d;
+  return d;
+}
+
+bool Scene::PreOrderBefore(const GameObject& a, const GameObject& b, int depthB) {
   const Transform* x = &a.transform_;
   const Transform* y = &b.transform_;
-  int dx = 0;
-  int dy = 0;
-  for (const Transform* t = x->parent_; t; t = t->parent_) ++dx;
-  for (const Transform* t = y->parent_; t; t = t->parent_) ++dy;
+  int dx = Depth(a);
+  int dy = depthB;
   for (; dx > dy; --dx) {
     x = x->parent_;
     if (x == y) return false;  // b is above a
@@ -457,9 +461,10 @@ void Scene::SyncHits() {
     if (inside) continue;
     add.clear();
     CollectHits(*root, add);
-    const auto at = std::partition_point(hits.begin(), hits.end(), [root](const GameObject* e) {
-      return PreOrderBefore(*e, *root);
-    });
+    const int rootDepth = Depth(*root);
+    const auto at = std::partition_point(
+        hits.begin(), hits.end(),
+        [root, rootDepth](const GameObject* e) { return PreOrderBefore(*e, *root, rootDepth); });
     first = std::min(first, static_cast<std::size_t>(at - hits.begin()));
     hits.insert(at, add.begin(), add.end());
   }

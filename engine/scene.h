@@ -80,8 +80,10 @@ class Scene {
   void SyncHits();
   void RebuildHits();
   static void CollectHits(const GameObject& go, std::vector<GameObject*>& out);
-  // Whether a comes before b in pre-order (an object comes before everything below it).
-  static bool PreOrderBefore(const GameObject& a, const GameObject& b);
+  // Whether a comes before b in pre-order (an object comes before everything below it);
+  // depthB: how many parents b has (asked once for many a).
+  static bool PreOrderBefore(const GameObject& a, const GameObject& b, int depthB);
+  static int Depth(const GameObject& go);
   SiblingList& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);

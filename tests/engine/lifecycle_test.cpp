@@ -267,6 +267,32 @@ TEST_F(LifecycleTest, FrameRunsItsPhasesInOrder) {
   EXPECT_EQ(frame, want);
 }
 
+// Hooks taken out while the hooks run (the running one, one still to come) and between
+// frames stop at once; one added while they run first runs in the next frame.
+TEST_F(LifecycleTest, FrameHooksAddedOrRemovedWhileTheyRun) {
+  engine::Engine& e = world.engine();
+  Log heard;
+  int a = 0, b = 0, c = 0, d = 0;
+  a = e.AddFrameHook([&] {
+    heard.push_back("a");
+    e.RemoveFrameHook(a);
+    e.RemoveFrameHook(c);
+    d = e.AddFrameHook([&] { heard.push_back("d"); });
+  });
+  b = e.AddFrameHook([&] { heard.push_back("b"); });
+  c = e.AddFrameHook([&] { heard.push_back("c"); });
+  world.StepFrames(1);
+  EXPECT_EQ(heard, (Log{"a", "b"}));
+  world.StepFrames(1);
+  EXPECT_EQ(heard, (Log{"a", "b", "b", "d"}));
+  e.RemoveFrameHook(b);
+  world.StepFrames(1);
+  EXPECT_EQ(heard, (Log{"a", "b", "b", "d", "d"}));
+  e.RemoveFrameHook(d);
+  world.StepFrames(2);
+  EXPECT_EQ(heard.size(), 5u);
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
   struct Fixed : Component {
     int n = 0;
