@@ -26,9 +26,24 @@ struct FramePool {
   std::array<FreeNode*, kClasses> heads{};
 };
 
+// Frames of each class made with the pool: the first routine of a size, begun in any frame,
+// finds its frame there (about 130 KiB in all).
+constexpr std::size_t kFramesAtFirst = 4;
+
+FramePool* MakePool() {
+  auto* pool = new FramePool();
+  for (std::size_t c = 1; c <= kClasses; ++c) {
+    auto* block = static_cast<unsigned char*>(::operator new(kFramesAtFirst* c* kClass));
+    for (std::size_t i = 0; i < kFramesAtFirst; ++i) {
+      pool->heads[c - 1] = new (block + i * c * kClass) FreeNode{pool->heads[c - 1]};
+    }
+  }
+  return pool;
+}
+
 FramePool& Pool() {
   // Never freed: a routine may be destroyed during exit, after other statics are gone.
-  static FramePool* pool = new FramePool();
+  static FramePool* pool = MakePool();
   return *pool;
 }
 
