@@ -16,11 +16,13 @@ namespace {
 platform::GamesService& Service() { return platform::GamesService::Instance(); }
 
 // A service result reaches the controller on the main thread, and only while it is there.
-std::function<void(bool)> OnMainThread(const engine::Ref<GooglePlayServiceController>& self,
-                                       std::function<void(bool)> then) {
+// Kept as its own type (no std::function inside) so that a small `then` keeps the whole
+// callback within std::function's and the dispatcher's inline room.
+template <class Then>
+auto OnMainThread(const engine::Ref<GooglePlayServiceController>& self, Then then) {
   return [self, then = std::move(then)](bool ok) {
     platform::MainThreadDispatcher::Instance().RunOnMainThread([self, then, ok] {
-      if (self.Get() != nullptr && then) then(ok);
+      if (self.Get() != nullptr) then(ok);
     });
   };
 }
@@ -59,7 +61,31 @@ void GooglePlayServiceController::LoginGPGS(std::function<void(bool)> callback) 
     service.Activate();
     isActivated = true;
   }
-  service.Authenticate(OnMainThread(this, std::move(callback)));
+  const engine::Ref<GooglePlayServiceController> self(this);
+  // The caller's callback waits in a slot of the controller's, so that what goes to the
+  // service and back is a slot's number (all slots taken: the callback itself goes).
+  for (std::uint32_t slot = 0; slot < _signInCallbacks.size(); ++slot) {
+    if (_signInCallbacks[slot].taken) continue;
+    _signInCallbacks[slot].taken = true;
+    _signInCallbacks[slot].callback = std::move(callback);
+    service.Authenticate([self, slot](bool ok) {
+      platform::MainThreadDispatcher::Instance().RunOnMainThread([self, slot, ok] {
+        if (GooglePlayServiceController* controller = self.Get()) controller->TellSignIn(slot, ok);
+      });
+    });
+    return;
+  }
+  service.Authenticate(OnMainThread(self, [then = std::move(callback)](bool ok) {
+    if (then) then(ok);
+  }));
+}
+
+void GooglePlayServiceController::TellSignIn(std::uint32_t slot, bool ok) {
+  SignInCallback& waiting = _signInCallbacks[slot];
+  const std::function<void(bool)> then = std::move(waiting.callback);
+  waiting.callback = nullptr;
+  waiting.taken = false;
+  if (then) then(ok);
 }
 
 void GooglePlayServiceController::CheckAchievement() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,14 @@ class GooglePlayServiceController : public engine::Component {
 
  private:
   engine::Routine SignInAfterLaunch();
+  void TellSignIn(std::uint32_t slot, bool ok);
+
+  // The callbacks of sign-ins whose answer has not come yet.
+  struct SignInCallback {
+    std::function<void(bool)> callback;
+    bool taken = false;
+  };
+  std::array<SignInCallback, 4> _signInCallbacks;
 
   bool _removed = false;  // a second controller, on its way out
   engine::WaitForSeconds _launchWait{1.0f};

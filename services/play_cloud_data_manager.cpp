@@ -88,12 +88,6 @@ void MergeLevels(GameDataManager& data, std::vector<int>& levels,
 
 }  // namespace
 
-struct PlayCloudDataManager::LoadResult {
-  bool done = false;
-  bool read = false;
-  std::string text;
-};
-
 PlayCloudDataManager* PlayCloudDataManager::FindOrMake() {
   engine::Engine* engine = engine::Engine::Current();
   if (engine == nullptr) return nullptr;
@@ -119,10 +113,12 @@ void PlayCloudDataManager::ReserveRecord(const GameDataManager& data,
   // The save's text and the two copies a write keeps of it.
   const std::size_t room = ProgressStringCodec::RoomFor(content._achievementDataItems.size());
   for (std::string* text : {&_stringSaveData, &_loadedData, &_textToCommit}) text->reserve(room);
+  for (LoadResult& result : _loadResults) result.text.reserve(room);
 }
 
 void PlayCloudDataManager::Awake() {
   Service().Activate();
+  _loadResults.resize(2);
   // Made with the manager when the progress and content are there already, rather than in
   // the frame of the first save.
   if (GameDataManager::Instance && GameContentManager::Instance) {
@@ -325,46 +321,63 @@ engine::Routine PlayCloudDataManager::LoadFromCloudRoutin(
   co_await engine::NextFrame{};
   _isProcessing = true;
   engine::Log::Info("Loading game progress from the cloud.");
-  // The results land here; the routine's own frame is never handed to the service.
-  const auto result = std::make_shared<LoadResult>();
+  // The results land in a kept place; the routine's own frame is never handed to the service.
+  const std::uint32_t slot = TakeLoadResult();
   const engine::Ref<PlayCloudDataManager> self(this);
-  auto fail = [result](PlayCloudDataManager& m, SavedGameStatus status, const char* warning) {
-    m._isProcessing = false;
-    m.ShowLoadError();
-    engine::Log::Warning(WithStatus(warning, status));
-    result->done = true;
-    onCloudLoadEvent.Raise(CloudLoadOutcome::Error, status);
-  };
   Service().OpenWithAutomaticConflictResolution(
       m_saveFileName, platform::DataSource::ReadCacheOrNetwork,
       platform::ConflictResolutionStrategy::UseLongestPlaytime,
-      [self, result, fail](SavedGameStatus status, platform::SavedGameMetadata game) {
-        OnMainThread(
-            self, [self, result, fail, status, game = std::move(game)](PlayCloudDataManager& m) {
-              if (status != SavedGameStatus::Success) {
-                fail(m, status, "Error opening Saved Game");
-                return;
-              }
-              Service().ReadBinaryData(game, [self, result, fail](SavedGameStatus readStatus,
-                                                                  std::vector<std::uint8_t> bytes) {
-                OnMainThread(self, [result, fail, readStatus,
-                                    bytes = std::move(bytes)](PlayCloudDataManager& m) {
-                  if (readStatus != SavedGameStatus::Success) {
-                    fail(m, readStatus, "Error reading Saved Game");
-                    return;
-                  }
-                  m._isProcessing = false;
-                  m._loadedData.assign(bytes.begin(), bytes.end());  // in its room
-                  result->text = m._loadedData;
-                  result->read = true;
-                  result->done = true;
-                });
+      [self, slot](SavedGameStatus status, platform::SavedGameMetadata game) {
+        OnMainThread(self, [self, slot, status, game = std::move(game)](PlayCloudDataManager& m) {
+          if (status != SavedGameStatus::Success) {
+            m.FailLoad(slot, status, "Error opening Saved Game");
+            return;
+          }
+          Service().ReadBinaryData(
+              game, [self, slot](SavedGameStatus readStatus, std::vector<std::uint8_t> bytes) {
+                OnMainThread(self,
+                             [slot, readStatus, bytes = std::move(bytes)](PlayCloudDataManager& m) {
+                               if (readStatus != SavedGameStatus::Success) {
+                                 m.FailLoad(slot, readStatus, "Error reading Saved Game");
+                                 return;
+                               }
+                               m._isProcessing = false;
+                               m._loadedData.assign(bytes.begin(), bytes.end());  // in its room
+                               LoadResult& result = m._loadResults[slot];
+                               result.text.assign(m._loadedData);
+                               result.read = true;
+                               result.done = true;
+                             });
               });
-            });
+        });
       });
-  while (!result->done) co_await engine::NextFrame{};
+  while (!_loadResults[slot].done) co_await engine::NextFrame{};
   --_loadsRunning;
-  if (result->read && apply) apply(result->text);
+  const LoadResult& result = _loadResults[slot];
+  if (result.read && apply) apply(result.text);
+  // A routine stopped before its answer came keeps its place taken: the answer still lands.
+  _loadResults[slot].taken = false;
+}
+
+std::uint32_t PlayCloudDataManager::TakeLoadResult() {
+  std::uint32_t slot = 0;
+  while (slot < _loadResults.size() && _loadResults[slot].taken) ++slot;
+  if (slot == _loadResults.size()) _loadResults.emplace_back();
+  LoadResult& result = _loadResults[slot];
+  result.taken = true;
+  result.done = false;
+  result.read = false;
+  result.text.clear();
+  return slot;
+}
+
+void PlayCloudDataManager::FailLoad(std::uint32_t slot, SavedGameStatus status,
+                                    const char* warning) {
+  _isProcessing = false;
+  ShowLoadError();
+  engine::Log::Warning(WithStatus(warning, status));
+  _loadResults[slot].done = true;
+  onCloudLoadEvent.Raise(CloudLoadOutcome::Error, status);
 }
 
 void PlayCloudDataManager::LoadActionSaveDataFormat(const std::string& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,7 +144,16 @@ class PlayCloudDataManager : public engine::Component {
   void Awake() override;
 
  private:
-  struct LoadResult;  // what one load routine's open and read came to
+  // What one load's open and read came to. Kept by the manager, so the service's callbacks
+  // carry only its place and make nothing; a deque, so a place taken never moves another.
+  struct LoadResult {
+    bool taken = false;
+    bool done = false;
+    bool read = false;
+    std::string text;
+  };
+  std::uint32_t TakeLoadResult();
+  void FailLoad(std::uint32_t slot, platform::SavedGameStatus status, const char* warning);
 
   // Waits a frame, opens m_saveFileName, reads it and hands the text to `apply`.
   engine::Routine LoadFromCloudRoutin(std::function<void(const std::string&)> apply);
@@ -162,4 +173,5 @@ class PlayCloudDataManager : public engine::Component {
   // read arriving meanwhile never changes what is committed.
   std::string _textToCommit;
   int _loadsRunning = 0;
+  std::deque<LoadResult> _loadResults;
 };

@@ -154,6 +154,18 @@ TEST_F(GamesControllerTest, TheFirstSignInActivatesThePlatformOnceAndAnsweredSig
   EXPECT_EQ(Service().Count(GamesEventKind::Activated), 1u);
 }
 
+TEST_F(GamesControllerTest, EverySignInUnderWayAtOnceIsAnsweredInTurn) {
+  // More at once than the controller keeps room for: the rest are carried as they come.
+  UseSettings(R"("sign_in": ["failure", "failure", "failure", "failure", "failure", "success"])");
+  std::vector<int> answered;
+  for (int i = 0; i < 6; ++i) {
+    controller->LoginGPGS([&answered, i](bool ok) { answered.push_back(ok ? 100 + i : i); });
+  }
+  Settle(3);
+  EXPECT_EQ(answered, (std::vector<int>{0, 1, 2, 3, 4, 105}));
+  EXPECT_TRUE(Service().IsAuthenticated());
+}
+
 struct AchievementsScreenCase {
   const char* name;
   const char* script;

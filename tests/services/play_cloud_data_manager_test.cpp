@@ -413,6 +413,32 @@ TEST_F(CloudSaveTest, OneLoadPerRunAndOnlyOnceItWorked) {
   EXPECT_EQ(menu->loadOnce, 1);
 }
 
+TEST_F(CloudSaveTest, LoadsUnderWayAtOnceEachApplyTheCopyAndAStoppedOneLeavesTheNextWhole) {
+  PutInCloud("the cloud's copy");
+  ASSERT_TRUE(SignIn());
+  cloudSave->m_saveFileName = PlayCloudDataManager::kProgressGame;
+  std::vector<std::string> applied;
+  auto collect = [&applied](const std::string& text) { applied.push_back(text); };
+  for (int i = 0; i < 3; ++i) cloudSave->LoadFromCloud(collect);  // more than it keeps room for
+  Settle();
+  EXPECT_EQ(applied, std::vector<std::string>(3, "the cloud's copy"));
+  EXPECT_FALSE(cloudSave->isProcessing());
+
+  // A load whose routine stops while the service is still answering: the answer lands
+  // where nothing is waiting, and the loads after it read as before.
+  applied.clear();
+  cloudSave->LoadFromCloud(collect);
+  world.StepFrames(1);  // the open has gone out
+  cloudSave->StopAllCoroutines();
+  Settle();
+  EXPECT_TRUE(applied.empty());
+  PutInCloud("a newer copy");
+  cloudSave->LoadFromCloud(collect);
+  cloudSave->LoadFromCloud(collect);
+  Settle();
+  EXPECT_EQ(applied, std::vector<std::string>(2, "a newer copy"));
+}
+
 TEST_F(CloudSaveTest, SignedOutOrBusyALoadStartsASignInInstead) {
   UseSettings(R"("sign_in": "failure")");
   cloudSave->LoadGameSaveUpgradeData();
