@@ -140,6 +140,9 @@ CallbackWorker::CallbackWorker() : owner_(::getpid()), waiting_(std::make_shared
   jobs_.reserve(kJobRoom);
   waiting_->slots.resize(kJobRoom);
   thread_ = std::thread([this] { Loop(); });  // once the room it reads is made
+  // Back once the thread has made its own room too: the first job, in play, makes none.
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return started_; });
 }
 
 CallbackWorker::~CallbackWorker() {
@@ -229,6 +232,8 @@ void CallbackWorker::FinishFileWork() {
 void CallbackWorker::Loop() {
   BoundedFile::MakeThreadRoom();  // before the first job: its writes make nothing
   std::unique_lock lock(mutex_);
+  started_ = true;
+  idle_.notify_all();
   bool spun = false;  // since the last job
   for (;;) {
     if (stop_) {

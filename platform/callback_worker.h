@@ -78,7 +78,8 @@ class CallbackWorker {
   std::atomic<std::uint64_t> queued_{0};  // jobs queued so far: an idle worker's spin reads it
   int running_ = 0;
   bool stop_ = false;
-  int owner_ = 0;  // the process whose thread this is (a forked copy has none)
+  bool started_ = false;  // the thread has made its room
+  int owner_ = 0;         // the process whose thread this is (a forked copy has none)
   std::shared_ptr<Waiting> waiting_;
   std::thread thread_;  // started last, in the constructor's body
 };
