@@ -99,6 +99,18 @@ class Requests {
   bool ok_ = false;
 };
 
+// The game's own games-service settings.
+platform::GamesServiceSettings GameSettings() {
+  return platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
+                                                  "games_service.json");
+}
+
+void SignIn(LocalGamesService& service) {
+  service.Activate();
+  service.Authenticate({});
+  Requests::Settle();
+}
+
 void BM_RequestsFromSignIn(benchmark::State& state) {
   engine::Log::SetQuiet(true);
   platform::MainThreadDispatcher& dispatcher = platform::MainThreadDispatcher::Instance();
@@ -119,13 +131,8 @@ void BM_RequestsFromSignIn(benchmark::State& state) {
     state.PauseTiming();
     bench::TempFolder folder{"games-room"};
     {
-      LocalGamesService service(
-          platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
-                                                   "games_service.json"),
-          folder.path() / "cloud");
-      service.Activate();
-      service.Authenticate({});
-      Requests::Settle();
+      LocalGamesService service(GameSettings(), folder.path() / "cloud");
+      SignIn(service);
       Requests requests(service);
       state.ResumeTiming();
       bench::DropTraced();
@@ -170,13 +177,8 @@ void BM_SaveAWhileAfterTheLast(benchmark::State& state) {
   dispatcher.Clear();
   dispatcher.BindToCurrentThread();
   bench::TempFolder folder{"games-wait"};
-  LocalGamesService service(
-      platform::GamesServiceSettings::FromFile(platform::DataFolder::Content() / "settings" /
-                                               "games_service.json"),
-      folder.path() / "cloud");
-  service.Activate();
-  service.Authenticate({});
-  Requests::Settle();
+  LocalGamesService service(GameSettings(), folder.path() / "cloud");
+  SignIn(service);
   const std::string text(3000, 'x');
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   bool ok = true;
