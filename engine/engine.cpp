@@ -111,6 +111,10 @@ void Engine::Impl::RebuildWalk() {
     }
   }
   scene.ReturnScratch();
+  // Each walk ends in a null mark, so the walk fetches the next entry without asking first.
+  walkUpdate.push_back(nullptr);
+  walkLateUpdate.push_back(nullptr);
+  walkFixedUpdate.push_back(nullptr);
   walkVersion = sceneVersion;
 }
 
@@ -119,12 +123,14 @@ void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
   const std::vector<Component*>& walk = pass == Pass::Update ? walkUpdate
                                         : pass == Pass::Late ? walkLateUpdate
                                                              : walkFixedUpdate;
+  if (walk.empty()) return;
   // Index loop over the snapshot; nothing in it is freed before the end of the frame.
-  const std::size_t n = walk.size();
+  Component* const* items = walk.data();
+  const std::size_t n = walk.size() - 1;  // the null mark is not walked
   for (std::size_t i = 0; i < n; ++i) {
     // The next one is fetched while this one runs: the walk is mostly waiting on memory.
-    if (i + 1 < n) __builtin_prefetch(walk[i + 1]);
-    Component* c = walk[i];
+    __builtin_prefetch(items[i + 1]);
+    Component* c = items[i];
     if (c->started_ && c->enableCalled_) call(*c);
   }
 }

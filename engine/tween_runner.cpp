@@ -28,6 +28,17 @@ T* As(ObjectId id) {
   return static_cast<T*>(Object::Find(id));
 }
 
+// The two curves most tweens run, worked out here as Evaluate works them out, so a step of
+// one makes no call; the rest ask it.
+inline float Eased(Ease ease, float t) {
+  if (ease == Ease::Linear || ease == Ease::OutQuad) {
+    if (t <= 0.0f) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    return ease == Ease::Linear ? t : 1.0f - (1.0f - t) * (1.0f - t);
+  }
+  return Evaluate(ease, t);
+}
+
 }  // namespace
 
 TweenRunner::TweenRunner() {
@@ -215,7 +226,9 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
   return true;
 }
 
-void TweenRunner::Step(std::uint32_t index, double gameNow, double realNow) {
+// Inline: the frame's walk over the live slots makes one call a tween less.
+[[gnu::always_inline]] inline void TweenRunner::Step(std::uint32_t index, double gameNow,
+                                                     double realNow) {
   Data& d = slots_[index];
   const double elapsed = (d.unscaled ? realNow - d.startReal : gameNow - d.startGame) - d.delay;
   if (elapsed < 0.0) return;
@@ -240,7 +253,28 @@ void TweenRunner::Step(std::uint32_t index, double gameNow, double realNow) {
     local = loopIndex == 0 ? loopsGone : (elapsed - loopIndex * dur) / dur;
   }
   if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;
-  const float eased = Evaluate(d.ease, static_cast<float>(local));
+  const float eased = Eased(d.ease, static_cast<float>(local));
+  // Most steps move a transform on every axis: that write is made here, as Apply makes it.
+  const bool plainMove =
+      d.kind == Kind::Position || d.kind == Kind::LocalPosition || d.kind == Kind::Scale;
+  if (plainMove && d.axes == 7 && d.loopType != LoopType::Incremental) {
+    Transform* tr = As<Transform>(d.subject);
+    if (!tr) {
+      Release(index);  // its subject is gone
+      return;
+    }
+    const Vector3 v{d.from[0] + (d.to[0] - d.from[0]) * eased,
+                    d.from[1] + (d.to[1] - d.from[1]) * eased,
+                    d.from[2] + (d.to[2] - d.from[2]) * eased};
+    if (d.kind == Kind::Position) {
+      tr->SetPosition(v);
+    } else if (d.kind == Kind::Scale) {
+      tr->SetLocalScale(v);
+    } else {
+      tr->SetLocalPosition(v);
+    }
+    return;
+  }
   if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
     if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);
   }

@@ -28,6 +28,12 @@ class TweenTest : public test::WorldTest {
     go = world.Create("target");
     image = go->AddComponent<engine::Image>();
   }
+  // The target moved under a parent at x 10: its world and local places differ.
+  void UnderAMovedParent() {
+    GameObject* parent = world.Create("parent");
+    parent->transform().SetLocalPosition({10, 0, 0});
+    go->transform().SetParent(&parent->transform(), false);
+  }
 };
 
 struct TweenCase {
@@ -57,34 +63,45 @@ TEST_P(TweenKindTest, ReachesItsEndOnTimeAndCompletesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenKindTest,
-    ::testing::Values(TweenCase{"Move",
-                                [](TweenTest& f) {
-                                  return engine::DOMove(f.go->transform(), {2, 0, 0}, 1.0f);
-                                },
-                                [](TweenTest& f) { return f.go->transform().position().x; }},
-                      TweenCase{"LocalMoveY",
-                                [](TweenTest& f) {
-                                  return engine::DOLocalMoveY(f.go->transform(), 2.0f, 1.0f);
-                                },
-                                [](TweenTest& f) { return f.go->transform().localPosition().y; }},
-                      TweenCase{"Scale",
-                                [](TweenTest& f) {
-                                  f.go->transform().SetLocalScale(engine::Vector3::zero());
-                                  return engine::DOScale(f.go->transform(), 2.0f, 1.0f);
-                                },
-                                [](TweenTest& f) { return f.go->transform().localScale().x; }},
-                      TweenCase{"Fade",
-                                [](TweenTest& f) {
-                                  f.image->color.a = 0.0f;
-                                  return engine::DOFade(*f.image, 2.0f, 1.0f);
-                                },
-                                [](TweenTest& f) { return f.image->color.a; }},
-                      TweenCase{"Value",
-                                [](TweenTest& f) {
-                                  return engine::DOValue(
-                                      0.0f, 2.0f, 1.0f, [&f](float v) { f.value = v; }, f.go);
-                                },
-                                [](TweenTest& f) { return f.value; }}),
+    ::testing::Values(
+        TweenCase{"Move",
+                  [](TweenTest& f) {
+                    return engine::DOMove(f.go->transform(), {2, 0, 0}, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.go->transform().position().x; }},
+        TweenCase{"MoveUnderAMovedParent",
+                  [](TweenTest& f) {
+                    f.UnderAMovedParent();
+                    return engine::DOMove(f.go->transform(), {12, 0, 0}, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.go->transform().position().x - 10.0f; }},
+        TweenCase{"LocalMove",
+                  [](TweenTest& f) {
+                    f.UnderAMovedParent();
+                    return engine::DOLocalMove(f.go->transform(), {2, 0, 0}, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.go->transform().localPosition().x; }},
+        TweenCase{"LocalMoveY",
+                  [](TweenTest& f) { return engine::DOLocalMoveY(f.go->transform(), 2.0f, 1.0f); },
+                  [](TweenTest& f) { return f.go->transform().localPosition().y; }},
+        TweenCase{"Scale",
+                  [](TweenTest& f) {
+                    f.go->transform().SetLocalScale(engine::Vector3::zero());
+                    return engine::DOScale(f.go->transform(), 2.0f, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.go->transform().localScale().x; }},
+        TweenCase{"Fade",
+                  [](TweenTest& f) {
+                    f.image->color.a = 0.0f;
+                    return engine::DOFade(*f.image, 2.0f, 1.0f);
+                  },
+                  [](TweenTest& f) { return f.image->color.a; }},
+        TweenCase{"Value",
+                  [](TweenTest& f) {
+                    return engine::DOValue(
+                        0.0f, 2.0f, 1.0f, [&f](float v) { f.value = v; }, f.go);
+                  },
+                  [](TweenTest& f) { return f.value; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, ScaleStartsFromTheCurrentValueAfterItsDelay) {
@@ -213,6 +230,22 @@ TEST(EaseTest, EveryCurveMatchesItsFormulaAtAQuarterAndTheMiddle) {
     const int e = static_cast<int>(c.ease);
     EXPECT_NEAR(engine::Evaluate(c.ease, 0.25f), c.quarter, 2e-6f) << "curve " << e;
     EXPECT_NEAR(engine::Evaluate(c.ease, 0.5f), c.middle, 2e-6f) << "curve " << e;
+  }
+}
+
+// A tween's progress is its curve's value, to the bit, on the value and the move paths alike.
+TEST_F(TweenTest, EveryCurveShapesTheTweenExactly) {
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    const auto ease = static_cast<Ease>(e);
+    go->transform().SetPosition(engine::Vector3::zero());
+    engine::DOValue(
+        0.0f, 1.0f, 1.0f, [this](float v) { value = v; }, go)
+        .SetEase(ease);
+    engine::DOMove(go->transform(), {1, 0, 0}, 1.0f).SetEase(ease);
+    world.Step(0.25);
+    EXPECT_EQ(value, engine::Evaluate(ease, 0.25f)) << "curve " << e;
+    EXPECT_EQ(go->transform().position().x, engine::Evaluate(ease, 0.25f)) << "curve " << e;
+    engine::DOKill(*go);
   }
 }
 
