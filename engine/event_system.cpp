@@ -44,6 +44,28 @@ GameObject* FindHandler(GameObject* from) {
   return nullptr;
 }
 
+// A cast across to a handler interface costs hundreds of instructions for classes with
+// several bases, and a drag asks for the same one on every move: the last few answers are
+// kept by the component's id, which names that one object for as long as it lives.
+template <class I>
+I* HandlerOf(Component* c) {
+  struct Kept {
+    ObjectId id;
+    I* handler = nullptr;
+  };
+  constexpr std::size_t kKept = 8;
+  static Kept kept[kKept];
+  static std::size_t next = 0;
+  const ObjectId id = c->objectId();
+  for (const Kept& k : kept) {
+    if (k.id == id) return k.handler;
+  }
+  I* h = dynamic_cast<I*>(c);
+  kept[next] = {id, h};
+  next = (next + 1) % kKept;
+  return h;
+}
+
 // Calls every enabled handler of I on the object; true if there was one.
 template <class I, class F>
 bool Execute(GameObject* go, F&& call) {
@@ -52,7 +74,7 @@ bool Execute(GameObject* go, F&& call) {
   for (std::size_t i = 0; i < go->componentCount(); ++i) {
     Component* c = go->GetComponentAt(i);
     if (!c->HasTrait(kTraitOf<I>) || !c->isActiveAndEnabled()) continue;
-    if (I* h = dynamic_cast<I*>(c)) {
+    if (I* h = HandlerOf<I>(c)) {
       any = true;
       call(*h);
     }

@@ -205,6 +205,23 @@ TEST_F(PointerTest, DragHandlersSeeWhatIsUnderThePointerWhereItIsNow) {
   EXPECT_EQ(watcher->seen, (std::vector<GameObject*>{b, b, nullptr, late, src}));
 }
 
+// A handler made in the room of a destroyed one (the same id slot, another class) gets the
+// next drag itself: nothing of the old one's handling is used again.
+TEST_F(PointerTest, AHandlerMadeWhereADestroyedOneWasGetsTheNextDrag) {
+  GameObject* a = Target("a", {-2, 0});
+  GameObject* b = Target("b", {2, 0});
+  world.Drag(a, b);
+  const engine::ObjectId old = a->GetComponent<Handler>()->objectId();
+  engine::Destroy(a->GetComponent<Handler>());
+  world.StepFrames(1);
+  auto* watcher = a->AddComponent<UnderPointer>();
+  EXPECT_EQ(watcher->objectId().index, old.index);  // the room it reuses
+  log.clear();
+  world.Drag(a, b);
+  EXPECT_FALSE(watcher->seen.empty());
+  EXPECT_EQ(log, (Log{"b:drop"}));
+}
+
 TEST_F(PointerTest, ButtonClicksOnlyWhenInteractable) {
   GameObject* go = world.Create("button");
   go->SetRectSize({1, 1});
