@@ -25,6 +25,7 @@ void InvokeRunner::Add(Component& owner, std::string_view name, double due, floa
   e.repeating = repeating;
   e.alive = true;
   e.fn = std::move(fn);
+  earliest_ = std::min(earliest_, due);
   slot_chain::Append(slots_, &Entry::prev, &Entry::next, owner.invokeHead_, owner.invokeTail_,
                      slot);
   order_.push_back(slot);
@@ -65,11 +66,21 @@ bool InvokeRunner::IsInvoking(const Component& owner, std::string_view name) con
 bool InvokeRunner::IsInvoking(const Component& owner) const { return owner.invokeHead_ != kNone; }
 
 void InvokeRunner::RunDue(double gameTime) {
+  if (gameTime < earliest_) {
+    if (depth_ == 0 && dirty_) Compact();
+    return;
+  }
   ++depth_;
+  // Found again on the way: what waits on, what repeats, and what a call adds (Add lowers it).
+  earliest_ = std::numeric_limits<double>::infinity();
   const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t slot = order_[i];
-    if (!slots_[slot].alive || slots_[slot].due > gameTime) continue;
+    if (!slots_[slot].alive) continue;
+    if (slots_[slot].due > gameTime) {
+      earliest_ = std::min(earliest_, slots_[slot].due);
+      continue;
+    }
     // Moved out: the call may add entries or cancel itself.
     Action fn = std::move(slots_[slot].fn);
     if (!slots_[slot].repeating) Kill(slot);
@@ -78,6 +89,7 @@ void InvokeRunner::RunDue(double gameTime) {
     if (e.alive && e.repeating) {
       e.due += e.rate;
       e.fn = std::move(fn);
+      earliest_ = std::min(earliest_, e.due);
     }
   }
   --depth_;

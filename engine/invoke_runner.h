@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ class InvokeRunner {
   std::vector<std::uint32_t> free_;
   int depth_ = 0;
   bool dirty_ = false;
+  // No live call is due before this: a frame before it has nothing to look at.
+  double earliest_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

@@ -36,9 +36,10 @@ void UIParticleEmitter::Stop() {
   for (Particle& p : particles_) p.alive = false;
 }
 
+// Only the first total_ particles of a play are ever alive: the rest need no look.
 int UIParticleEmitter::aliveCount() const {
   int n = 0;
-  for (const Particle& p : particles_) n += p.alive ? 1 : 0;
+  for (int i = 0; i < total_; ++i) n += particles_[static_cast<std::size_t>(i)].alive ? 1 : 0;
   return n;
 }
 
@@ -48,7 +49,8 @@ void UIParticleEmitter::Update() {
   elapsed_ += Time::deltaTime();
   const Transform* target = attractor.Get();
   const Vector3 goal = target ? target->position() : Vector3{};
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
+  const auto played = static_cast<std::size_t>(total_);
+  for (std::size_t i = 0; i < played; ++i) {
     Particle& p = particles_[i];
     if (!p.alive) continue;
     p.age = elapsed_ - p.launch;

@@ -284,6 +284,25 @@ TEST_F(InvokeTest, ACallThatCancelsItselfStaysAliveToTheEndOfItsStep) {
   EXPECT_EQ(seen, (std::vector<int>{6, 7}));
 }
 
+// Calls far apart, a repeating one, and one asked for from inside a call for sooner than the
+// rest: each runs in the first frame it is due, the ones due together in the order asked.
+TEST_F(InvokeTest, EachCallRunsInTheFirstFrameItIsDue) {
+  std::vector<std::string> calls;
+  const auto note = [&calls](const char* what) {
+    calls.push_back(std::string(what) + "@" + std::to_string(engine::Time::timeAsDouble()));
+  };
+  host->Invoke("far", 3.0f, [&] { note("far"); });
+  host->Invoke("near", 1.0f, [&] {
+    note("near");
+    host->Invoke("inner", 0.25f, [&] { note("inner"); });
+  });
+  host->InvokeRepeating("tick", 0.5f, 1.0f, [&] { note("tick"); });
+  world.Step(4.0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"tick@0.500000", "near@1.000000", "inner@1.250000",
+                                             "tick@1.500000", "tick@2.500000", "far@3.000000",
+                                             "tick@3.500000"}));
+}
+
 TEST_F(InvokeTest, DestroyCancelsInvokes) {
   int n = 0;
   host->Invoke("late", 1.0f, [&] { ++n; });
