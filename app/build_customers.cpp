@@ -1,6 +1,7 @@
 #include "app/build_customers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -141,6 +142,20 @@ class ShownIconsLayout : public engine::Component {
 
 // The customer's mood as a tint, and a little bob while walking.
 class CustomerLook : public engine::Component {
+  // Walkers bob in step, all on the game clock: one sine a frame, however many walk.
+  static float WalkBob() {
+    static bool known = false;
+    static float at = 0.0f;
+    static float bob = 0.0f;
+    const float now = engine::Time::time();
+    if (!known || std::bit_cast<std::uint32_t>(now) != std::bit_cast<std::uint32_t>(at)) {
+      known = true;
+      at = now;
+      bob = 0.06f * std::fabs(std::sin(now * 9.0f));
+    }
+    return bob;
+  }
+
  public:
   engine::Ref<engine::Animator> body;
   engine::Ref<engine::Animator> walk;
@@ -174,7 +189,7 @@ class CustomerLook : public engine::Component {
       _walking = w->StateIndex("Walk");
     }
     const bool walking = w && w->IsInState(_walking);
-    const float bob = walking ? 0.06f * std::fabs(std::sin(engine::Time::time() * 9.0f)) : 0.0f;
+    const float bob = walking ? WalkBob() : 0.0f;
     SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
   }
 

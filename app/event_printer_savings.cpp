@@ -2,8 +2,11 @@
 // a frame: a deposit (the stored progress grew), a rung of the ladder reached, a goal
 // filled, an ending panel shown.
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/event_printer.h"
 #include "app/report.h"
@@ -22,26 +25,11 @@ class SavingsEventLines : public EventLines {
     const GameDataManager* data = GameDataManager::Instance;
     const GameContentManager* content = GameContentManager::Instance;
     if (data == nullptr || content == nullptr) return;
-    for (int e = 0; e < 2; ++e) {
-      const auto i = static_cast<std::size_t>(e);
-      const float progress = i < data->_achievementSaveDataList.size()
-                                 ? UIAchievement::SaneProgress(data->_achievementSaveDataList[i])
-                                 : 0.0f;
-      if (_seen && progress == _progress[i]) continue;
-      const float goal = UIAchievement::GoalOf(e);
-      const int rung =
-          UIAchievement::FindRungs(content->_microAchievementDataItems, e, progress).reached;
-      if (!_seen) {
-        _progress[i] = progress;
-        _rung[i] = rung;
-        continue;
-      }
-      if (progress > _progress[i]) Deposit(e, progress - _progress[i], progress, goal);
-      if (rung > _rung[i] && rung >= 0) Rung(e, rung);
-      if (goal > 0.0f && progress >= goal && _progress[i] < goal) Complete(e, goal);
-      _progress[i] = progress;
-      _rung[i] = rung;
-    }
+    // Most frames the stored progress is what it was: the same bits give the same lines.
+    const std::vector<float>& stored = data->_achievementSaveDataList;
+    const bool same = _seen && _storedBoth && stored.size() >= 2 &&
+                      SameBits(stored[0], _stored[0]) && SameBits(stored[1], _stored[1]);
+    if (!same) Progress(*data, *content);
     const UIAchievement* savings = UIAchievement::Instance;
     for (std::size_t e = 0; e < 2; ++e) {
       const engine::GameObject* panel = savings != nullptr ? savings->_ending[e].Get() : nullptr;
@@ -53,6 +41,34 @@ class SavingsEventLines : public EventLines {
   }
 
  private:
+  static bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+
+  void Progress(const GameDataManager& data, const GameContentManager& content) {
+    const std::vector<float>& stored = data._achievementSaveDataList;
+    _storedBoth = stored.size() >= 2;
+    for (int e = 0; e < 2; ++e) {
+      const auto i = static_cast<std::size_t>(e);
+      const float progress = i < stored.size() ? UIAchievement::SaneProgress(stored[i]) : 0.0f;
+      if (i < stored.size()) _stored[i] = stored[i];
+      if (_seen && progress == _progress[i]) continue;
+      const float goal = UIAchievement::GoalOf(e);
+      const int rung =
+          UIAchievement::FindRungs(content._microAchievementDataItems, e, progress).reached;
+      if (!_seen) {
+        _progress[i] = progress;
+        _rung[i] = rung;
+        continue;
+      }
+      if (progress > _progress[i]) Deposit(e, progress - _progress[i], progress, goal);
+      if (rung > _rung[i] && rung >= 0) Rung(e, rung);
+      if (goal > 0.0f && progress >= goal && _progress[i] < goal) Complete(e, goal);
+      _progress[i] = progress;
+      _rung[i] = rung;
+    }
+  }
+
   void Deposit(int e, float amount, float progress, float goal) {
     if (EventPrinter* out = printer()) {
       out->Begin("deposit");
@@ -95,6 +111,8 @@ class SavingsEventLines : public EventLines {
   }
 
   bool _seen = false;
+  std::array<float, 2> _stored{};  // the stored values last read, as they were
+  bool _storedBoth = false;        // both were there then
   std::array<float, 2> _progress{};
   std::array<int, 2> _rung{-1, -1};
   std::array<bool, 2> _endingShown{};
