@@ -155,43 +155,64 @@ class HubEvent {
     return !keyed || e.key == nullptr || *e.key == key;
   }
 
+  static constexpr std::size_t kBatch = 16;
+
+  // Entries keep their places while a raise is under way; read a few at a time. A list
+  // that fits in one batch is copied whole under a single lock and needs no mark at all:
+  // that is nearly every raise, so it is kept apart from the long lists' way, whose
+  // bookkeeping would otherwise weigh on every call.
   void RaiseWhere(bool keyed, int key, Args... args) const {
-    // Entries keep their places while a raise is under way; read a few at a time. A list
-    // that fits in one batch is copied whole under a single lock and needs no mark at all.
-    constexpr std::size_t kBatch = 16;
     // Left unset: a raise writes only the slots it calls (clearing all of them cost more
     // than the raise of a short list itself).
     Slot batch[kBatch];
-    std::uint64_t began = 0;
-    std::size_t count = 0;
     std::size_t copied = 0;
-    bool whole = false;
-    {
-      std::lock_guard<hub_detail::SpinLock> lock(_lock);
-      if (_entries.empty()) return;
+    std::uint64_t began = 0;
+    switch (TakeWhole(keyed, key, batch, copied, began)) {
+      case Taken::Nothing:
+        return;
+      case Taken::Whole:
+        for (std::size_t k = 0; k < copied; ++k) batch[k].thunk(batch[k].target, args...);
+        return;
+      case Taken::Long:
+        break;
+    }
+    RaiseLong(keyed, key, began, copied, args...);
+  }
+
+  enum class Taken { Nothing, Whole, Long };
+
+  // Copies a short list's wanted entries. A long one is left to RaiseLong: the raise is
+  // counted, and `began` and `copied` say when it began and how many entries it had then.
+  Taken TakeWhole(bool keyed, int key, Slot* batch, std::size_t& copied,
+                  std::uint64_t& began) const {
+    std::lock_guard<hub_detail::SpinLock> lock(_lock);
+    if (_entries.empty()) return Taken::Nothing;
+    if (_entries.size() > kBatch) {
+      ++_raising;
       began = _epoch;
-      count = _entries.size();
-      whole = count <= kBatch;
-      if (whole && _raising == 0) {
-        // No long raise under way: nothing is marked, and every entry was added before now.
-        for (const Entry& e : _entries) {
-          if (Wanted(e, keyed, key)) batch[copied++] = Slot::Of(e.callback);
+      copied = _entries.size();
+      return Taken::Long;
+    }
+    if (_raising == 0) {
+      // No long raise under way: nothing is marked, and every entry was added before now.
+      for (const Entry& e : _entries) {
+        if (Wanted(e, keyed, key)) batch[copied++] = Slot::Of(e.callback);
+      }
+    } else {
+      began = _epoch;
+      for (const Entry& e : _entries) {
+        if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
+            Wanted(e, keyed, key)) {
+          batch[copied++] = Slot::Of(e.callback);
         }
-      } else if (whole) {
-        for (const Entry& e : _entries) {
-          if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
-              Wanted(e, keyed, key)) {
-            batch[copied++] = Slot::Of(e.callback);
-          }
-        }
-      } else {
-        ++_raising;
       }
     }
-    if (whole) {
-      for (std::size_t k = 0; k < copied; ++k) batch[k].thunk(batch[k].target, args...);
-      return;
-    }
+    return Taken::Whole;
+  }
+
+  [[gnu::noinline]] void RaiseLong(bool keyed, int key, std::uint64_t began, std::size_t count,
+                                   Args... args) const {
+    Slot batch[kBatch];
     const RaiseEnd end{this};
     for (std::size_t from = 0; from < count; from += kBatch) {
       std::size_t taken = 0;
