@@ -175,6 +175,12 @@ void ProgressStringCodec::AppendWhole(std::string& out, float value, int width) 
 }
 
 void ProgressStringCodec::AppendInt(std::string& out, int value, int width) {
+  // Star counts and levels are nearly all one digit: a thousand of them in every save.
+  if (value >= 0 && value <= 9) {
+    if (width > 1) out.append(static_cast<std::size_t>(width - 1), '0');
+    out += static_cast<char>('0' + value);
+    return;
+  }
   const std::int64_t wide = value;
   const auto magnitude = static_cast<std::uint64_t>(wide < 0 ? -wide : wide);
   char digits[24];
