@@ -25,8 +25,30 @@ class EpisodeEventLines : public EventLines {
   void Update() override {
     const GameDataManager* data = GameDataManager::Instance;
     if (data == nullptr) return;
-    const int episode = GameController::EpisodeSelectId;
     const int bought = GameDataManager::cloudSaveData_episodeUnlocked;
+    // Most frames nothing here moved: what the lines compare is compared first, at once.
+    if (_seen && GameController::EpisodeSelectId == _episode && data == _recordsOf &&
+        EventStageWrites::count() == _recordWrites && Open(*data, 0) == _unlocked[0] &&
+        Open(*data, 1) == _unlocked[1] && Claimed() == _claimed) {
+      _bought = bought;
+      return;
+    }
+    Changed(*data, bought);
+  }
+
+ private:
+  static bool Open(const GameDataManager& data, std::size_t e) {
+    return e < data._episodesUnlock.size() && data._episodesUnlock[e] >= 1;
+  }
+  // What the list shows (it reads the stored flag at each refresh and after the claim).
+  static bool Claimed() {
+    const UIStageEvent* list = UIStageEvent::Instance;
+    return list != nullptr && list->claimed();
+  }
+
+  [[gnu::noinline]] void Changed(const GameDataManager& dataRef, int bought) {
+    const GameDataManager* data = &dataRef;
+    const int episode = GameController::EpisodeSelectId;
     if (_seen && episode != _episode) {
       if (EventPrinter* out = printer()) {
         out->Begin("episode_select");
@@ -36,7 +58,7 @@ class EpisodeEventLines : public EventLines {
       Report::Count("episodes chosen");
     }
     for (std::size_t e = 0; e < _unlocked.size(); ++e) {
-      const bool open = e < data->_episodesUnlock.size() && data->_episodesUnlock[e] >= 1;
+      const bool open = Open(*data, e);
       if (_seen && open && !_unlocked[e]) {
         const bool paid = bought > _bought;
         if (EventPrinter* out = printer()) {
@@ -64,9 +86,7 @@ class EpisodeEventLines : public EventLines {
       _recordWrites = EventStageWrites::count();
       EventStageRecords(data);
     }
-    // What the list shows (it reads the stored flag at each refresh and after the claim).
-    const UIStageEvent* list = UIStageEvent::Instance;
-    const bool claimed = list != nullptr && list->claimed();
+    const bool claimed = Claimed();
     if (_seen && claimed && !_claimed) {
       if (EventPrinter* out = printer()) {
         out->Begin("event_reward");
@@ -113,7 +133,6 @@ class EpisodeEventLines : public EventLines {
     out.AppendNumber(key, value, 0);
   }
 
- private:
   bool _seen = false;
   int _episode = 0;
   int _bought = 0;

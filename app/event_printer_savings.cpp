@@ -45,7 +45,7 @@ class SavingsEventLines : public EventLines {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
 
-  void Progress(const GameDataManager& data, const GameContentManager& content) {
+  [[gnu::noinline]] void Progress(const GameDataManager& data, const GameContentManager& content) {
     const std::vector<float>& stored = data._achievementSaveDataList;
     _storedBoth = stored.size() >= 2;
     for (int e = 0; e < 2; ++e) {
