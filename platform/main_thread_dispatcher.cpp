@@ -64,7 +64,8 @@ void MainThreadDispatcher::Attach(engine::Engine& engine) {
   BindToCurrentThread();
   std::uint64_t generation = ++attachGeneration_;
   engine.AddFrameHook([this, generation] {
-    if (generation == attachGeneration_) Drain();
+    // Most frames find nothing queued: that is seen without the drain's thread check.
+    if (generation == attachGeneration_ && queued_.load(std::memory_order_acquire) != 0) Drain();
   });
 }
 

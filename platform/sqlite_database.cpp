@@ -225,10 +225,10 @@ std::string UriPath(const std::filesystem::path& file) {
 
 SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path file, std::string_view table)
     : db_(db), file_(std::move(file)), table_(table) {
+  // The key is the table's only constraint: a row stored again replaces the old one whole
+  // (fewer steps than an upsert's update of it).
   upsert_ = SqliteStatement::Prepare(
-      db_, "INSERT INTO " + table_ +
-               "(key, type, value) VALUES(?1, ?2, ?3) "
-               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+      db_, "INSERT OR REPLACE INTO " + table_ + "(key, type, value) VALUES(?1, ?2, ?3)");
   erase_ = SqliteStatement::Prepare(db_, "DELETE FROM " + table_ + " WHERE key = ?1");
   begin_ = SqliteStatement::Prepare(db_, "BEGIN IMMEDIATE");
   commit_ = SqliteStatement::Prepare(db_, "COMMIT");
@@ -338,7 +338,11 @@ std::vector<SqliteDatabase::Row> SqliteDatabase::ReadRows() {
 
 std::string SqliteDatabase::Write(const std::vector<Change>& changes) {
   if (!upsert_ || !erase_ || !begin_ || !commit_ || !rollback_) return "statements unprepared";
-  bool ok = begin_->Run();
+  // A single change is a transaction of its own: the statement takes the write lock (with the
+  // same waits) and commits as it ends, as it would between BEGIN IMMEDIATE and COMMIT,
+  // without the steps of those two.
+  const bool alone = changes.size() == 1;
+  bool ok = alone || begin_->Run();
   for (auto c = changes.begin(); ok && c != changes.end(); ++c) {
     if (c->value == nullptr) {
       ok = erase_->Bind(1, c->key).Run();
@@ -354,7 +358,7 @@ std::string SqliteDatabase::Write(const std::vector<Change>& changes) {
     }
     ok = upsert_->Run();
   }
-  if (ok) ok = commit_->Run();
+  if (ok && !alone) ok = commit_->Run();
   if (ok) return {};
   std::string why = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) rollback_->Run();

@@ -43,8 +43,8 @@ bool SqliteStatement::Run() {
   code_ = rc;
   // Reset without clearing the connection's message: sqlite3_reset repeats the error code,
   // and the caller reads the message after this returns.
+  // The bindings stay until bound again: every run binds each of its parameters.
   sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
   return rc == SQLITE_DONE;
 }
 

@@ -9,7 +9,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// A statement prepared once and reused; every Run/Step leaves it reset.
+// A statement prepared once and reused; every Run/Step leaves it reset. A Run keeps its
+// bindings (bind every parameter before each Run); Reset clears them.
 class SqliteStatement {
  public:
   // Null when it does not prepare.
