@@ -227,8 +227,11 @@ SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path file, std::str
     : db_(db), file_(std::move(file)), table_(table) {
   // The key is the table's only constraint: a row stored again replaces the old one whole
   // (fewer steps than an upsert's update of it).
-  upsert_ = SqliteStatement::Prepare(
-      db_, "INSERT OR REPLACE INTO " + table_ + "(key, type, value) VALUES(?1, ?2, ?3)");
+  std::string sql = "INSERT OR REPLACE INTO " + table_ + "(key, type, value) VALUES(?, ?, ?)";
+  for (std::unique_ptr<SqliteStatement>& rows : store_) {
+    rows = SqliteStatement::Prepare(db_, sql);
+    sql += ", (?, ?, ?)";
+  }
   erase_ = SqliteStatement::Prepare(db_, "DELETE FROM " + table_ + " WHERE key = ?1");
   begin_ = SqliteStatement::Prepare(db_, "BEGIN IMMEDIATE");
   commit_ = SqliteStatement::Prepare(db_, "COMMIT");
@@ -319,7 +322,7 @@ std::optional<std::vector<SqliteDatabase::Row>> SqliteDatabase::ReadOnly(
 }
 
 SqliteDatabase::~SqliteDatabase() {
-  upsert_.reset();
+  for (std::unique_ptr<SqliteStatement>& rows : store_) rows.reset();
   erase_.reset();
   begin_.reset();
   commit_.reset();
@@ -336,27 +339,46 @@ std::vector<SqliteDatabase::Row> SqliteDatabase::ReadRows() {
   return rows;
 }
 
-std::string SqliteDatabase::Write(const std::vector<Change>& changes) {
-  if (!upsert_ || !erase_ || !begin_ || !commit_ || !rollback_) return "statements unprepared";
-  // A single change is a transaction of its own: the statement takes the write lock (with the
-  // same waits) and commits as it ends, as it would between BEGIN IMMEDIATE and COMMIT,
-  // without the steps of those two.
-  const bool alone = changes.size() == 1;
-  bool ok = alone || begin_->Run();
-  for (auto c = changes.begin(); ok && c != changes.end(); ++c) {
-    if (c->value == nullptr) {
-      ok = erase_->Bind(1, c->key).Run();
-      continue;
-    }
-    upsert_->Bind(1, c->key).Bind(2, std::int64_t{c->type});
+bool SqliteDatabase::StoreRows(const Change* first, std::size_t count) {
+  SqliteStatement& rows = *store_[count - 1];
+  int at = 1;
+  for (const Change* c = first; c != first + count; ++c, at += 3) {
+    rows.Bind(at, c->key).Bind(at + 1, std::int64_t{c->type});
     if (const auto* i = std::get_if<std::int64_t>(c->value)) {
-      upsert_->Bind(3, *i);
+      rows.Bind(at + 2, *i);
     } else if (const auto* d = std::get_if<double>(c->value)) {
-      upsert_->Bind(3, *d);
+      rows.Bind(at + 2, *d);
     } else {
-      upsert_->Bind(3, std::string_view(std::get<std::string>(*c->value)));
+      rows.Bind(at + 2, std::string_view(std::get<std::string>(*c->value)));
     }
-    ok = upsert_->Run();
+  }
+  return rows.Run();
+}
+
+std::string SqliteDatabase::Write(const std::vector<Change>& changes) {
+  for (const std::unique_ptr<SqliteStatement>& rows : store_) {
+    if (!rows) return "statements unprepared";
+  }
+  if (!erase_ || !begin_ || !commit_ || !rollback_) return "statements unprepared";
+  const Change* const first = changes.data();
+  const Change* const end = first + changes.size();
+  // The next run of changes one statement makes: up to kRowsAtOnce rows stored, or one deletion.
+  auto runFrom = [end](const Change* c) -> std::size_t {
+    if (c == end) return 0;
+    if (c->value == nullptr) return 1;
+    std::size_t n = 1;
+    while (n < kRowsAtOnce && c + n != end && c[n].value != nullptr) ++n;
+    return n;
+  };
+  // Changes one statement makes are a transaction of their own: it takes the write lock (with
+  // the same waits) and commits as it ends, as it would between BEGIN IMMEDIATE and COMMIT,
+  // without the steps of those two.
+  const bool alone = !changes.empty() && runFrom(first) == changes.size();
+  bool ok = alone || begin_->Run();
+  for (const Change* c = first; ok && c != end;) {
+    const std::size_t n = runFrom(c);
+    ok = c->value == nullptr ? erase_->Bind(1, c->key).Run() : StoreRows(c, n);
+    c += n;
   }
   if (ok && !alone) ok = commit_->Run();
   if (ok) return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,10 +76,18 @@ class SqliteDatabase {
  private:
   SqliteDatabase(sqlite3* db, std::filesystem::path file, std::string_view table);
 
+  // Rows stored by one statement at most: a stage end's writes of a store fit.
+  static constexpr std::size_t kRowsAtOnce = 12;
+
+  // Stores changes [first, first + count), none a deletion, with one statement.
+  bool StoreRows(const Change* first, std::size_t count);
+
   sqlite3* db_;
   std::filesystem::path file_;
   std::string table_;
-  std::unique_ptr<SqliteStatement> upsert_, erase_, begin_, commit_, rollback_;
+  // store_[n - 1] stores n rows.
+  std::array<std::unique_ptr<SqliteStatement>, kRowsAtOnce> store_;
+  std::unique_ptr<SqliteStatement> erase_, begin_, commit_, rollback_;
 };
 
 }  // namespace platform
