@@ -171,12 +171,19 @@ class HubEvent {
       case Taken::Nothing:
         return;
       case Taken::Whole:
-        for (std::size_t k = 0; k < copied; ++k) batch[k].thunk(batch[k].target, args...);
+        // One handler is the usual raise (an event told to one listener): called last, as
+        // the raise's own end.
+        if (copied == 1) return batch[0].thunk(batch[0].target, args...);
+        CallAll(batch, copied, args...);
         return;
       case Taken::Long:
         break;
     }
     RaiseLong(keyed, key, began, copied, args...);
+  }
+
+  [[gnu::noinline]] static void CallAll(const Slot* batch, std::size_t count, Args... args) {
+    for (std::size_t k = 0; k < count; ++k) batch[k].thunk(batch[k].target, args...);
   }
 
   enum class Taken { Nothing, Whole, Long };
