@@ -62,6 +62,8 @@ struct BubbleLayout {
 };
 
 // --- looks that the scene gives its animators ---------------------------------
+// They run every frame for every customer and bubble: each reaches its own transform through
+// its object (inline) rather than Component::transform() (a call).
 
 // The bubble's animator states drawn as a pop-in, a shrink-out, or nothing.
 class OrderBubbleLook : public engine::Component {
@@ -91,7 +93,7 @@ class OrderBubbleLook : public engine::Component {
       scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
     }
     g->alpha = scale > 0.0f ? 1.0f : 0.0f;
-    SetLocalScaleIfChanged(transform(), Vector3{scale, scale, 1.0f});
+    SetLocalScaleIfChanged(gameObject().transform(), Vector3{scale, scale, 1.0f});
   }
 
  private:
@@ -111,7 +113,7 @@ class ShownIconsLayout : public engine::Component {
 
  protected:
   void LateUpdate() override {
-    engine::Transform& t = transform();
+    engine::Transform& t = gameObject().transform();
     const int count = std::min(t.childCount(), 32);
     std::uint32_t shown = 0;
     for (int i = 0; i < count; ++i) {
@@ -190,7 +192,7 @@ class CustomerLook : public engine::Component {
     }
     const bool walking = w && w->IsInState(_walking);
     const float bob = walking ? WalkBob() : 0.0f;
-    SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
+    SetLocalPositionIfChanged(s->gameObject().transform(), Vector3{0.0f, bob, 0.0f});
   }
 
  private:

@@ -36,7 +36,8 @@ void ArrowGlide::OnEnable() {
 void ArrowGlide::LateUpdate() {
   const float dt = engine::Time::unscaledDeltaTime();
   _time += dt;
-  engine::Transform* parent = transform().parent();
+  engine::Transform& self = gameObject().transform();  // every frame: no call for it
+  engine::Transform* parent = self.parent();
   if (parent != nullptr) {
     const float x = parent->position().x;
     _offset -= x - _lastX;  // stay where it was, then follow
@@ -48,10 +49,10 @@ void ArrowGlide::LateUpdate() {
   } else {
     _offset = 0.0f;
   }
-  engine::Vector3 p = transform().localPosition();
+  engine::Vector3 p = self.localPosition();
   p.x = _offset;
   p.y = _bob * std::sin(_time * 4.0f);
-  transform().SetLocalPosition(p);
+  self.SetLocalPosition(p);
 }
 
 void MedalMenuLook::OnEnable() {

@@ -3,7 +3,8 @@
 void UpdatePivot::LateUpdate() {
   const engine::Transform* pivot = _pivot.Get();
   if (pivot == nullptr) return;
-  engine::Vector3 at = transform().position();
+  engine::Transform& self = gameObject().transform();  // every frame: no call for it
+  engine::Vector3 at = self.position();
   at.y = pivot->position().y;
-  transform().SetPosition(at);
+  self.SetPosition(at);
 }
