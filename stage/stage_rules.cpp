@@ -63,11 +63,6 @@ int StageRules::NextProgress(int progress) {
   return progress >= kMaxProgress ? kMinProgress : progress + 1;
 }
 
-bool StageRules::IsTimed(GAME_MODE_VARIETY mode) {
-  return mode == GAME_MODE_VARIETY::COIN_limited_TIME ||
-         mode == GAME_MODE_VARIETY::SERVE_limited_TIME;
-}
-
 bool StageRules::IsCoinGoal(GAME_MODE_VARIETY mode) {
   return mode == GAME_MODE_VARIETY::COIN_inf_TIME || mode == GAME_MODE_VARIETY::COIN_limited_TIME;
 }

@@ -35,7 +35,11 @@ class StageRules {
   // The counter after a won stage: 6 wraps to 1.
   static int NextProgress(int progress);
 
-  static bool IsTimed(GAME_MODE_VARIETY mode);
+  // Asked every frame by the clock and the HUD: inline.
+  static bool IsTimed(GAME_MODE_VARIETY mode) {
+    return mode == GAME_MODE_VARIETY::COIN_limited_TIME ||
+           mode == GAME_MODE_VARIETY::SERVE_limited_TIME;
+  }
   static bool IsCoinGoal(GAME_MODE_VARIETY mode);
 
   // The difficulty name shown to the player (always in Indonesian).
