@@ -31,7 +31,7 @@ SqliteStatement& SqliteStatement::Bind(int index, double value) {
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
-  sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   return *this;
 }
 
@@ -43,8 +43,8 @@ bool SqliteStatement::Run() {
   code_ = rc;
   // Reset without clearing the connection's message: sqlite3_reset repeats the error code,
   // and the caller reads the message after this returns.
-  // The bindings stay until bound again: every run binds each of its parameters.
   sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);  // nothing bound is kept past the run
   return rc == SQLITE_DONE;
 }
 

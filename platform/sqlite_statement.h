@@ -9,8 +9,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// A statement prepared once and reused; every Run/Step leaves it reset. A Run keeps its
-// bindings (bind every parameter before each Run); Reset clears them.
+// A statement prepared once and reused; every Run/Step leaves it reset, and Run and Reset
+// clear its bindings.
 class SqliteStatement {
  public:
   // Null when it does not prepare.
@@ -21,6 +21,7 @@ class SqliteStatement {
 
   SqliteStatement& Bind(int index, std::int64_t value);
   SqliteStatement& Bind(int index, double value);
+  // The text is not copied: it must stay as it is until the statement has run (or is reset).
   SqliteStatement& Bind(int index, std::string_view text);
   // Steps to the end; false on an error (the statement is reset either way; the message
   // stays readable with sqlite3_errmsg until the next call on the connection).
