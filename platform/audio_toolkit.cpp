@@ -103,7 +103,8 @@ void AudioToolkit::AddItem(Item item) {
   auto it = items_.find(item.id);
   if (it == items_.end()) {
     std::string id = item.id;
-    items_.emplace(std::move(id), Known{std::move(item), name, category});
+    it = items_.emplace(std::move(id), Known{std::move(item), name, category}).first;
+    byId_.emplace(it->first, &it->second);
   } else {
     // Same node: playing entries keep pointing at it.
     it->second.item = std::move(item);
@@ -127,8 +128,8 @@ const AudioToolkit::Item* AudioToolkit::FindItem(std::string_view id) const {
 }
 
 const AudioToolkit::Known* AudioToolkit::FindKnown(std::string_view id) const {
-  auto it = items_.find(id);
-  return it == items_.end() ? nullptr : &it->second;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 float AudioToolkit::EffectiveVolume(const Item& item) const {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -129,6 +130,9 @@ class AudioToolkit {
   void MakeRoomForRecord();
 
   std::map<std::string, Known, std::less<>> items_;
+  // The same items by id, for a play's look-up (items are never removed; the ids are the
+  // keys of items_).
+  std::unordered_map<std::string_view, Known*> byId_;
   std::map<std::string, Category, std::less<>> categories_;
   mutable std::vector<Playing> playing_;
   std::vector<Event> events_;
