@@ -152,7 +152,7 @@ void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double real
   if (depth_ == 0 && dirty_) Compact();
 }
 
-void CoroutineRunner::ResumeEndOfFrame(std::int64_t frame) {
+void CoroutineRunner::ResumeEndOfFrameWalk(std::int64_t frame) {
   (void)frame;
   // A routine only starts to wait for the end of a frame in its own step: without such a
   // step since the last walk, none waits, and the walk is skipped.

@@ -34,8 +34,10 @@ class CoroutineRunner {
 
   // Resumes due waits of the routine phase (next frame, timed, until/while, child).
   void ResumeDue(std::int64_t frame, double gameTime, double realTime);
-  // Resumes end-of-frame waits.
-  void ResumeEndOfFrame(std::int64_t frame);
+  // Resumes end-of-frame waits. Inline: in most frames none waits and nothing is to be freed.
+  void ResumeEndOfFrame(std::int64_t frame) {
+    if (endOfFrameOwed_ || dirty_) ResumeEndOfFrameWalk(frame);
+  }
   void Clear();
 
  private:
@@ -60,6 +62,8 @@ class CoroutineRunner {
   std::deque<Entry> slots_;           // deque: an entry stays put while its routine runs
   std::vector<std::uint32_t> order_;  // slots in start order
   std::vector<std::uint32_t> free_;
+  void ResumeEndOfFrameWalk(std::int64_t frame);
+
   int depth_ = 0;
   bool dirty_ = false;
   bool endOfFrameOwed_ = false;  // a step ended waiting for the end of the frame

@@ -235,10 +235,15 @@ void Engine::Frame(float unscaledDt) {
   im.tweens.Advance(im.time, im.unscaledTime);
 
   // 7 animators
+  // Read by index each time: an animator's events may add animators. The last one is taken
+  // on its own, so the loop fetches the next one without a test.
   const std::size_t animatorCount = im.animators.size();
-  for (std::size_t i = 0; i < animatorCount; ++i) {
-    if (i + 1 < animatorCount) __builtin_prefetch(im.animators[i + 1]);
+  for (std::size_t i = 0; i + 1 < animatorCount; ++i) {
+    __builtin_prefetch(im.animators[i + 1]);
     if (Animator* a = im.animators[i]) a->Advance(im.deltaTime);
+  }
+  if (animatorCount > 0) {
+    if (Animator* a = im.animators[animatorCount - 1]) a->Advance(im.deltaTime);
   }
   if (im.animatorsDirty) {
     std::erase(im.animators, nullptr);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ struct Engine::Impl : detail::Clock {
   bool buildDeferred = false;
   std::vector<ObjectId> buildDeferredObjects;  // objects whose syncs a build scope holds
   bool clearing = false;
-  std::deque<std::vector<GameObject*>> scratch;  // deque: borrowed lists stay put
+  // Each list on its own: borrowed lists stay put while more are made.
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch;
   std::size_t scratchDepth = 0;
   // Room the hit list and the scratch lists keep: no list of objects outgrows the scene, so
   // a frame that makes no object never has to grow one.

@@ -65,7 +65,7 @@ bool InvokeRunner::IsInvoking(const Component& owner, std::string_view name) con
 
 bool InvokeRunner::IsInvoking(const Component& owner) const { return owner.invokeHead_ != kNone; }
 
-void InvokeRunner::RunDue(double gameTime) {
+void InvokeRunner::RunDueWalk(double gameTime) {
   if (gameTime < earliest_) {
     if (depth_ == 0 && dirty_) Compact();
     return;

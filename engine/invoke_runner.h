@@ -29,7 +29,10 @@ class InvokeRunner {
   void CancelAll(Component& owner);
   bool IsInvoking(const Component& owner, std::string_view name) const;
   bool IsInvoking(const Component& owner) const;
-  void RunDue(double gameTime);
+  // Inline: in most frames nothing is due yet and nothing is to be freed.
+  void RunDue(double gameTime) {
+    if (gameTime >= earliest_ || (depth_ == 0 && dirty_)) RunDueWalk(gameTime);
+  }
   void Clear();
   int count() const;
 
@@ -46,6 +49,7 @@ class InvokeRunner {
     std::uint32_t next = kNone;
     Action fn;
   };
+  void RunDueWalk(double gameTime);
   void Kill(std::uint32_t slot);
   void Compact();
 

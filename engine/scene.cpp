@@ -21,7 +21,9 @@ constexpr std::size_t kMinObjectRoom = 256;
 Scene::Scene(Engine& engine) : engine_(&engine) {
   roots_.Reserve(64);
   Engine::Impl& im = engine_->impl();
-  for (std::size_t i = im.scratch.size(); i < kScratchLevels; ++i) im.scratch.emplace_back();
+  for (std::size_t i = im.scratch.size(); i < kScratchLevels; ++i) {
+    im.scratch.push_back(std::make_unique<std::vector<GameObject*>>());
+  }
   MakeRoom();
 }
 
@@ -126,8 +128,11 @@ void Scene::CollectSelfActive(GameObject& go, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*>& Scene::BorrowScratch() {
   Engine::Impl& im = engine_->impl();
-  if (im.scratch.size() <= im.scratchDepth) im.scratch.emplace_back().reserve(im.objectRoom);
-  std::vector<GameObject*>& v = im.scratch[im.scratchDepth++];
+  if (im.scratch.size() <= im.scratchDepth) {
+    im.scratch.push_back(std::make_unique<std::vector<GameObject*>>());
+    im.scratch.back()->reserve(im.objectRoom);
+  }
+  std::vector<GameObject*>& v = *im.scratch[im.scratchDepth++];
   v.clear();
   return v;
 }
@@ -135,7 +140,7 @@ std::vector<GameObject*>& Scene::BorrowScratch() {
 void Scene::ReturnScratch() {
   Engine::Impl& im = engine_->impl();
   // The scene may have grown while it was out: it gets its room now, in the frame that grew.
-  std::vector<GameObject*>& v = im.scratch[--im.scratchDepth];
+  std::vector<GameObject*>& v = *im.scratch[--im.scratchDepth];
   if (v.capacity() < im.objectRoom) v.reserve(im.objectRoom);
 }
 
@@ -145,7 +150,7 @@ void Scene::MakeRoom() {
   im.hits.reserve(im.objectRoom);
   // Borrowed lists may be under a walk now: they are given their room when returned.
   for (std::size_t i = im.scratchDepth; i < im.scratch.size(); ++i) {
-    im.scratch[i].reserve(im.objectRoom);
+    im.scratch[i]->reserve(im.objectRoom);
   }
 }
 

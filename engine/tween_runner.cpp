@@ -275,6 +275,21 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
     }
     return;
   }
+  if (d.kind == Kind::PunchScale || d.kind == Kind::PunchPosition) {
+    Transform* tr = As<Transform>(d.subject);
+    if (!tr) {
+      Release(index);
+      return;
+    }
+    const float p = PunchCurve(eased, d.vibrato, d.elasticity);
+    const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
+    if (d.kind == Kind::PunchScale) {
+      tr->SetLocalScale(v);
+    } else {
+      tr->SetLocalPosition(v);
+    }
+    return;
+  }
   if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
     if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);
   }
