@@ -4,7 +4,7 @@
 
 namespace engine {
 
-const std::vector<detail::ObjectSlot>* detail::g_objectSlots = nullptr;
+detail::ObjectTable detail::g_objectTable;
 
 namespace {
 
@@ -19,9 +19,7 @@ struct Registry {
 
 Registry& GetRegistry() {
   static Registry* registry = [] {
-    auto* r = new Registry();  // never freed: objects may die during exit
-    detail::g_objectSlots = &r->slots;
-    return r;
+    return new Registry();  // never freed: objects may die during exit
   }();
   return *registry;
 }
@@ -37,6 +35,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back({});
+    detail::g_objectTable = {r.slots.data(), static_cast<std::uint32_t>(r.slots.size())};
   }
   Slot& s = r.slots[index];
   s.object = this;

@@ -15,7 +15,13 @@ struct ObjectSlot {
   Object* object = nullptr;
   std::uint32_t generation = 1;
 };
-extern const std::vector<ObjectSlot>* g_objectSlots;  // null until the first object is made
+// Where the table is and how long, set again each time it grows: a look-up reads two
+// words, with no list to ask first.
+struct ObjectTable {
+  const ObjectSlot* slots = nullptr;
+  std::uint32_t count = 0;  // 0 until the first object is made
+};
+extern ObjectTable g_objectTable;
 }  // namespace detail
 
 // Generational id: {slot index, generation}. A slot's generation changes when its object
@@ -48,9 +54,9 @@ class Object {
 
   // The live object with this id, or null. Inline: every reference read asks it.
   static Object* Find(ObjectId id) {
-    const std::vector<detail::ObjectSlot>* slots = detail::g_objectSlots;
-    if (slots == nullptr || id.index >= slots->size()) return nullptr;
-    const detail::ObjectSlot& s = (*slots)[id.index];
+    const detail::ObjectTable& table = detail::g_objectTable;
+    if (id.index >= table.count) return nullptr;
+    const detail::ObjectSlot& s = table.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
   }
   static std::uint32_t liveCount();
