@@ -15,8 +15,6 @@ Engine::Impl& ImplOf(const Component& c) { return c.gameObject().scene().engine(
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

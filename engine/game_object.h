@@ -177,4 +177,7 @@ T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
 }
 
+// Inline: looks and moves ask for it every frame.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
 }  // namespace engine
