@@ -224,7 +224,7 @@ void Engine::Frame(float unscaledDt) {
   }
 
   // 3 Start, 4 Update
-  im.RunStarts();
+  if (!im.startQueue.empty()) im.RunStarts();  // most frames start nothing
   im.Walk(Impl::Pass::Update, [](Component& c) { c.Update(); });
 
   // 5 invokes, then routines
@@ -258,7 +258,7 @@ void Engine::Frame(float unscaledDt) {
 
   // 10 end-of-frame waits, 11 destroys
   im.routines.ResumeEndOfFrame(im.frame);
-  im.ProcessDestroys();
+  if (!im.destroyComponents.empty() || !im.destroyQueue.empty()) im.ProcessDestroys();
 }
 
 void Engine::StepFrames(int frames) {

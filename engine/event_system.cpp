@@ -86,6 +86,7 @@ bool Execute(GameObject* go, F&& call) {
 
 void EventSystem::Process(Scene& scene) {
   keysDown_ = 0;
+  if (queue_.empty()) return;  // most frames bring no input
   std::swap(queue_, work_);
   for (const Queued& e : work_) {
     switch (e.type) {
