@@ -28,6 +28,17 @@ T* As(ObjectId id) {
   return static_cast<T*>(Object::Find(id));
 }
 
+// A move's value goes where its kind says: the world position, the scale or the local one.
+inline void WriteMove(Transform& tr, TweenRunner::Kind kind, Vector3 v) {
+  if (kind == TweenRunner::Kind::Position) {
+    tr.SetPosition(v);
+  } else if (kind == TweenRunner::Kind::Scale) {
+    tr.SetLocalScale(v);
+  } else {
+    tr.SetLocalPosition(v);
+  }
+}
+
 // The two curves most tweens run, worked out here as Evaluate works them out, so a step of
 // one makes no call; the rest ask it.
 inline float Eased(Ease ease, float t) {
@@ -165,13 +176,7 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
       if (d.axes & 1) cur.x = lerp(0);
       if (d.axes & 2) cur.y = lerp(1);
       if (d.axes & 4) cur.z = lerp(2);
-      if (d.kind == Kind::Position) {
-        tr->SetPosition(cur);
-      } else if (d.kind == Kind::Scale) {
-        tr->SetLocalScale(cur);
-      } else {
-        tr->SetLocalPosition(cur);
-      }
+      WriteMove(*tr, d.kind, cur);
       return true;
     }
     case Kind::PunchScale:
@@ -266,13 +271,7 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
     const Vector3 v{d.from[0] + (d.to[0] - d.from[0]) * eased,
                     d.from[1] + (d.to[1] - d.from[1]) * eased,
                     d.from[2] + (d.to[2] - d.from[2]) * eased};
-    if (d.kind == Kind::Position) {
-      tr->SetPosition(v);
-    } else if (d.kind == Kind::Scale) {
-      tr->SetLocalScale(v);
-    } else {
-      tr->SetLocalPosition(v);
-    }
+    WriteMove(*tr, d.kind, v);
     return;
   }
   if (d.kind == Kind::PunchScale || d.kind == Kind::PunchPosition) {
