@@ -62,8 +62,6 @@ struct BubbleLayout {
 };
 
 // --- looks that the scene gives its animators ---------------------------------
-// They run every frame for every customer and bubble: each reaches its own transform through
-// its object (inline) rather than Component::transform() (a call).
 
 // The bubble's animator states drawn as a pop-in, a shrink-out, or nothing.
 class OrderBubbleLook : public engine::Component {
@@ -93,7 +91,7 @@ class OrderBubbleLook : public engine::Component {
       scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
     }
     g->alpha = scale > 0.0f ? 1.0f : 0.0f;
-    SetLocalScaleIfChanged(gameObject().transform(), Vector3{scale, scale, 1.0f});
+    SetLocalScaleIfChanged(transform(), Vector3{scale, scale, 1.0f});
   }
 
  private:
@@ -113,7 +111,7 @@ class ShownIconsLayout : public engine::Component {
 
  protected:
   void LateUpdate() override {
-    engine::Transform& t = gameObject().transform();
+    engine::Transform& t = transform();
     const int count = std::min(t.childCount(), 32);
     std::uint32_t shown = 0;
     for (int i = 0; i < count; ++i) {
@@ -192,7 +190,7 @@ class CustomerLook : public engine::Component {
     }
     const bool walking = w && w->IsInState(_walking);
     const float bob = walking ? WalkBob() : 0.0f;
-    SetLocalPositionIfChanged(s->gameObject().transform(), Vector3{0.0f, bob, 0.0f});
+    SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
   }
 
  private:

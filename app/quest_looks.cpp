@@ -36,8 +36,7 @@ void ArrowGlide::OnEnable() {
 void ArrowGlide::LateUpdate() {
   const float dt = engine::Time::unscaledDeltaTime();
   _time += dt;
-  engine::Transform& self = gameObject().transform();  // every frame: no call for it
-  engine::Transform* parent = self.parent();
+  engine::Transform* parent = transform().parent();
   if (parent != nullptr) {
     const float x = parent->position().x;
     _offset -= x - _lastX;  // stay where it was, then follow
@@ -49,10 +48,10 @@ void ArrowGlide::LateUpdate() {
   } else {
     _offset = 0.0f;
   }
-  engine::Vector3 p = self.localPosition();
+  engine::Vector3 p = transform().localPosition();
   p.x = _offset;
   p.y = _bob * std::sin(_time * 4.0f);
-  self.SetLocalPosition(p);
+  transform().SetLocalPosition(p);
 }
 
 void MedalMenuLook::OnEnable() {
