@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/routine.h"
+#include "engine/stable_slots.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ class CoroutineRunner {
   void Unlink(Entry& e, std::uint32_t slot);
   void Compact();
 
-  std::deque<Entry> slots_;           // deque: an entry stays put while its routine runs
+  StableSlots<Entry> slots_;          // an entry stays put while its routine runs
   std::vector<std::uint32_t> order_;  // slots in start order
   std::vector<std::uint32_t> free_;
   void ResumeEndOfFrameWalk(std::int64_t frame);

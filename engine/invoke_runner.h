@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/stable_slots.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ class InvokeRunner {
   void Kill(std::uint32_t slot);
   void Compact();
 
-  std::deque<Entry> slots_;           // deque: an entry stays put while its call runs
+  StableSlots<Entry> slots_;          // an entry stays put while its call runs
   std::vector<std::uint32_t> order_;  // slots in the order they were added
   std::vector<std::uint32_t> free_;
   int depth_ = 0;

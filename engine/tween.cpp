@@ -38,7 +38,10 @@ Tween Make(Kind kind, const Object* subject, const GameObject* target,
 
 Tween MakeMove(Kind kind, Transform& t, Vector3 to, float seconds, std::uint8_t axes) {
   Tween tw = Make(kind, &t, &t.gameObject(), {to.x, to.y, to.z}, seconds);
-  if (auto* d = DataOf(tw)) d->axes = axes;
+  if (auto* d = DataOf(tw)) {
+    d->axes = axes;
+    TweenRunner::Plan(*d);
+  }
   return tw;
 }
 
@@ -73,6 +76,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   if (auto* d = DataOf(*this)) {
     d->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     d->loopType = type;
+    TweenRunner::Plan(*d);
   }
   return *this;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/canvas_group.h"
 #include "engine/game_object.h"
@@ -83,9 +84,32 @@ Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, con
   d.duration = duration < 0.0f ? 0.0f : duration;
   d.startGame = gameNow;
   d.startReal = realNow;
+  Plan(d);
   Link(index);
   ++active_;
   return Tween(index, generation);
+}
+
+void TweenRunner::Plan(Data& d) {
+  const bool move =
+      d.kind == Kind::Position || d.kind == Kind::LocalPosition || d.kind == Kind::Scale;
+  if (move && d.axes == 7 && d.loopType != LoopType::Incremental) {
+    d.path = Path::Move;
+  } else if (d.kind == Kind::PunchScale || d.kind == Kind::PunchPosition) {
+    d.path = Path::Punch;
+  } else {
+    d.path = Path::General;
+  }
+  // The product a step would work out: the float duration and the loop count as doubles.
+  const double dur = d.duration;
+  const int loops = d.loops == 0 ? 1 : d.loops;
+  if (d.loops < 0) {
+    d.finishAfter = std::numeric_limits<double>::infinity();
+  } else if (dur <= 0.0) {
+    d.finishAfter = -std::numeric_limits<double>::infinity();
+  } else {
+    d.finishAfter = dur * loops;
+  }
 }
 
 TweenRunner::Data* TweenRunner::Get(Tween t) {
@@ -241,13 +265,12 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
     Release(index);  // its subject is gone
     return;
   }
-  const double dur = d.duration;
-  const bool forever = d.loops < 0;
-  const int loops = d.loops == 0 ? 1 : d.loops;
-  if (!forever && (dur <= 0.0 || elapsed >= dur * loops)) {
+  // Past its last loop (or at once without a duration): the end state and OnComplete.
+  if (elapsed >= d.finishAfter) {
     Finish(index, true);
     return;
   }
+  const double dur = d.duration;
   int loopIndex = 0;
   double local = 1.0;
   if (dur > 0.0) {
@@ -259,35 +282,37 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
   }
   if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;
   const float eased = Eased(d.ease, static_cast<float>(local));
-  // Most steps move a transform on every axis: that write is made here, as Apply makes it.
-  const bool plainMove =
-      d.kind == Kind::Position || d.kind == Kind::LocalPosition || d.kind == Kind::Scale;
-  if (plainMove && d.axes == 7 && d.loopType != LoopType::Incremental) {
-    Transform* tr = As<Transform>(d.subject);
-    if (!tr) {
-      Release(index);  // its subject is gone
+  switch (d.path) {
+    case Path::Move: {
+      // Most steps move a transform on every axis: that write is made here, as Apply makes it.
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) {
+        Release(index);  // its subject is gone
+        return;
+      }
+      const Vector3 v{d.from[0] + (d.to[0] - d.from[0]) * eased,
+                      d.from[1] + (d.to[1] - d.from[1]) * eased,
+                      d.from[2] + (d.to[2] - d.from[2]) * eased};
+      WriteMove(*tr, d.kind, v);
       return;
     }
-    const Vector3 v{d.from[0] + (d.to[0] - d.from[0]) * eased,
-                    d.from[1] + (d.to[1] - d.from[1]) * eased,
-                    d.from[2] + (d.to[2] - d.from[2]) * eased};
-    WriteMove(*tr, d.kind, v);
-    return;
-  }
-  if (d.kind == Kind::PunchScale || d.kind == Kind::PunchPosition) {
-    Transform* tr = As<Transform>(d.subject);
-    if (!tr) {
-      Release(index);
+    case Path::Punch: {
+      Transform* tr = As<Transform>(d.subject);
+      if (!tr) {
+        Release(index);
+        return;
+      }
+      const float p = PunchCurve(eased, d.vibrato, d.elasticity);
+      const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
+      if (d.kind == Kind::PunchScale) {
+        tr->SetLocalScale(v);
+      } else {
+        tr->SetLocalPosition(v);
+      }
       return;
     }
-    const float p = PunchCurve(eased, d.vibrato, d.elasticity);
-    const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
-    if (d.kind == Kind::PunchScale) {
-      tr->SetLocalScale(v);
-    } else {
-      tr->SetLocalPosition(v);
-    }
-    return;
+    case Path::General:
+      break;
   }
   if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
     if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);

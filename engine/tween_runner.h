@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/action.h"
 #include "engine/ease.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/stable_slots.h"
 #include "engine/tween.h"
 
 namespace engine {
@@ -16,6 +16,8 @@ namespace engine {
 // a free list, so steady play makes no heap allocations.
 class TweenRunner {
  public:
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+
   enum class Kind : std::uint8_t {
     Position,
     LocalPosition,
@@ -31,36 +33,45 @@ class TweenRunner {
     Delay
   };
 
+  // How a step writes its value, worked out whenever the kind, axes or loops change.
+  enum class Path : std::uint8_t {
+    Move,     // a world or local move or a scale on every axis, not incremental
+    Punch,    // a punch of scale or place
+    General,  // every other kind: through Apply
+  };
+
+  // What a frame's step reads comes first, so a running tween costs one or two cache lines.
   struct Data {
     std::uint32_t generation = 1;
     bool alive = false;
     bool started = false;  // past its delay, start value read
     Kind kind = Kind::Value;
-    std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z (moves on one axis)
-    ObjectId target;        // GameObject that DOKill finds it by
-    ObjectId subject;       // what it writes to (Transform, Graphic, CanvasGroup)
-    float from[4]{};
-    float to[4]{};
-    float duration = 0.0f;
-    float delay = 0.0f;
-    Ease ease = Ease::OutQuad;
-    int loops = 1;
-    LoopType loopType = LoopType::Restart;
+    Path path = Path::General;
     bool unscaled = false;
-    bool relative = false;
-    bool fromSet = false;  // DOValue: start value given
-    int vibrato = 10;
-    float elasticity = 1.0f;
+    std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z (moves on one axis)
+    Ease ease = Ease::OutQuad;
+    LoopType loopType = LoopType::Restart;
+    ObjectId subject;  // what it writes to (Transform, Graphic, CanvasGroup)
     double startGame = 0.0;
     double startReal = 0.0;
-    Action onComplete;
-    Action1<float> setter;
+    float delay = 0.0f;
+    float duration = 0.0f;
+    // Elapsed time at which it ends: duration * loops, -inf with no duration, +inf forever.
+    double finishAfter = 0.0;
+    float from[4]{};
+    float to[4]{};
+    int loops = 1;
+    ObjectId target;  // GameObject that DOKill finds it by
+    bool relative = false;
+    bool fromSet = false;  // DOValue: start value given
+    bool linked = false;
+    int vibrato = 10;
+    float elasticity = 1.0f;
     std::uint32_t prevOfTarget = kNoSlot;  // the target's other live tweens
     std::uint32_t nextOfTarget = kNoSlot;
-    bool linked = false;
+    Action onComplete;
+    Action1<float> setter;
   };
-  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
-
   TweenRunner();
   ~TweenRunner();
   TweenRunner(const TweenRunner&) = delete;
@@ -74,6 +85,8 @@ class TweenRunner {
   void Kill(Tween t, bool complete);
   int KillTarget(ObjectId target, bool complete);
   void SetTarget(Tween t, ObjectId target);
+  // Works out the path and the end time again: call after changing kind, axes, duration or loops.
+  static void Plan(Data& d);
   int activeCount() const { return active_; }
   void Clear();
 
@@ -87,25 +100,8 @@ class TweenRunner {
   void Link(std::uint32_t index);
   void Unlink(std::uint32_t index);
 
-  // Slots in blocks of 64 that never move (a setter may add tweens while one is applied),
-  // found with a shift and a mask.
-  class Slots {
-   public:
-    Data& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
-    const Data& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-    std::size_t size() const { return size_; }
-    void emplace_back() {
-      if ((size_ & kMask) == 0) blocks_.push_back(std::make_unique<Data[]>(kMask + 1));
-      ++size_;
-    }
-
-   private:
-    static constexpr std::size_t kShift = 6;
-    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-    std::vector<std::unique_ptr<Data[]>> blocks_;
-    std::size_t size_ = 0;
-  };
-  Slots slots_;
+  // Slots never move: a setter may add tweens while one is applied.
+  StableSlots<Data> slots_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint64_t> live_;     // one bit a slot: a frame's walk skips the free ones
   std::vector<std::uint32_t> killing_;  // scratch: one target's tweens, in slot order

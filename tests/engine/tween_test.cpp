@@ -149,6 +149,75 @@ INSTANTIATE_TEST_SUITE_P(Kills, TweenKillTest,
                                            KillCase{"Completing", true, 2.0f, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Loops and axes chosen after the tween is made still decide how it steps and when it ends:
+// a 0.25 s linear move of x from 0 to 1, read mid-way and at a later time.
+TEST_F(TweenTest, LoopsAndAxesSetAfterCreationShapeTheMoveAndItsEnd) {
+  using engine::LoopType;
+  struct Case {
+    const char* name;
+    std::function<Tween(engine::Transform&)> make;
+    double first;
+    float firstX;
+    double second;
+    float secondX;
+    bool activeAfter;
+  };
+  const Case cases[] = {
+      {"RestartTwice",
+       [](engine::Transform& t) { return engine::DOLocalMoveX(t, 1.0f, 0.25f).SetLoops(2); }, 0.375,
+       0.5f, 0.5, 1.0f, false},
+      {"IncrementalOnOneAxis",
+       [](engine::Transform& t) {
+         return engine::DOLocalMoveX(t, 1.0f, 0.25f).SetLoops(3, LoopType::Incremental);
+       },
+       0.375, 1.5f, 0.75, 3.0f, false},
+      {"IncrementalOnEveryAxis",
+       [](engine::Transform& t) {
+         return engine::DOLocalMove(t, {1, 0, 0}, 0.25f).SetLoops(3, LoopType::Incremental);
+       },
+       0.375, 1.5f, 0.75, 3.0f, false},
+      {"YoyoOnEveryAxis",
+       [](engine::Transform& t) {
+         return engine::DOLocalMove(t, {1, 0, 0}, 0.25f).SetLoops(2, LoopType::Yoyo);
+       },
+       0.3125, 0.75f, 0.5, 0.0f, false},
+      {"YoyoOfAWorldMove",
+       [](engine::Transform& t) {
+         return engine::DOMove(t, {1, 0, 0}, 0.25f).SetLoops(3, LoopType::Yoyo);
+       },
+       0.3125, 0.75f, 0.75, 1.0f, false},
+      {"Forever",
+       [](engine::Transform& t) { return engine::DOLocalMoveX(t, 1.0f, 0.25f).SetLoops(-1); },
+       0.3125, 0.25f, 10.0625, 0.25f, true},
+      {"LoopsSetTwice",
+       [](engine::Transform& t) {
+         return engine::DOLocalMove(t, {1, 0, 0}, 0.25f)
+             .SetLoops(3, LoopType::Incremental)
+             .SetLoops(1);
+       },
+       0.125, 0.5f, 0.25, 1.0f, false},
+      {"OneAxisLeavesTheOthers",
+       [](engine::Transform& t) {
+         t.SetLocalPosition({0.5f, 0, 0});
+         return engine::DOLocalMoveY(t, 1.0f, 0.25f);
+       },
+       0.125, 0.5f, 0.25, 0.5f, false},
+      {"NoDuration", [](engine::Transform& t) { return engine::DOLocalMoveX(t, 1.0f, 0.0f); },
+       0.015625, 1.0f, 0.03125, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* moved = world.Create(c.name);
+    Tween t = c.make(moved->transform()).SetEase(Ease::Linear);
+    world.Step(c.first);
+    EXPECT_NEAR(moved->transform().localPosition().x, c.firstX, 1e-5f);
+    world.Step(c.second - c.first);
+    EXPECT_NEAR(moved->transform().localPosition().x, c.secondX, 1e-5f);
+    EXPECT_EQ(t.IsActive(), c.activeAfter);
+    t.Kill();
+  }
+}
+
 TEST_F(TweenTest, GameTimeTweensHoldAtTimeScaleZeroUnlessUnscaled) {
   float unscaled = 0.0f;
   engine::DOValue(0, 1, 1, [this](float v) { value = v; }).SetEase(Ease::Linear);
