@@ -21,6 +21,7 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop) {
     justEntered_ = true;
   }
   CopyCurrentState();
+  Remode();
 }
 
 void Animator::CopyCurrentState() {
@@ -63,6 +64,7 @@ void Animator::AddEvent(std::string state, float timeSeconds, std::string handle
   events_.push_back({s, timeSeconds < 0.0f ? 0.0f : timeSeconds, &handlers_.back()});
   ++states_[static_cast<std::size_t>(s)].events;
   CopyCurrentState();
+  Remode();
 }
 
 int Animator::FindState(std::string_view name) const {
@@ -123,12 +125,14 @@ void Animator::SetTrigger(std::string_view name) {
   Param& p = GetOrAddParam(name, Param::Type::Trigger);
   if (!p.b) ++triggersSet_;
   p.b = true;
+  Remode();
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   Param* p = FindParam(name, Param::Type::Trigger);
   if (p && p->b) --triggersSet_;
   if (p) p->b = false;
+  Remode();
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -178,6 +182,7 @@ void Animator::Enter(int state) {
   stateTime_ = 0.0f;
   justEntered_ = true;
   ++epoch_;
+  Remode();
 }
 
 const std::string& Animator::currentStateName() const {
@@ -198,6 +203,7 @@ void Animator::OnEnable() {
   if (registered_) return;
   gameObject().scene().engine().impl().animators.push_back(this);
   registered_ = true;
+  Remode();
 }
 
 void Animator::OnDisable() {
@@ -210,6 +216,7 @@ void Animator::OnDisable() {
     registered_ = false;
   }
   ResetToDefault();
+  Remode();
 }
 
 void Animator::ResetToDefault() {
@@ -224,6 +231,7 @@ void Animator::ResetToDefault() {
   } else {
     ++epoch_;
   }
+  Remode();
 }
 
 // Fires the current state's events with times in (from, to] (or [from, to] with includeFrom).
@@ -260,9 +268,11 @@ void Animator::AdvanceWhole(float dt) {
   }
   if (justEntered_) {
     justEntered_ = false;
+    Remode();
     FireEvents(0.0f, 0.0f, true);
     return;  // time in the state counts from the next frame
   }
+  Remode();
   const float prev = stateTime_;
   stateTime_ += dt * speed;
   const float now = stateTime_;

@@ -31,6 +31,26 @@ class Animator final : public Component {
   bool currentLoops_ = false;
   bool justEntered_ = false;
   bool registered_ = false;
+  // What a frame's advance does, worked out again whenever the state, its events, the
+  // triggers or the registration change.
+  enum class Mode : std::uint8_t {
+    Off,    // no state or not registered: nothing
+    Whole,  // triggers waiting or a state just entered
+    Count,  // a looping state without events: only its time counts
+    Step,   // the rest
+  };
+  Mode mode_ = Mode::Off;
+  void Remode() {
+    if (current_ < 0 || !registered_) {
+      mode_ = Mode::Off;
+    } else if (triggersSet_ > 0 || justEntered_) {
+      mode_ = Mode::Whole;
+    } else if (currentLoops_ && currentLength_ > 0.0f && currentEvents_ == 0) {
+      mode_ = Mode::Count;
+    } else {
+      mode_ = Mode::Step;
+    }
+  }
 
  public:
   float speed = 1.0f;
@@ -71,11 +91,16 @@ class Animator final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Called by the engine at the animator phase. A state that holds still, has ended, or loops
-  // on without events only counts its time, inline; the rest takes the whole step.
+  // Called by the engine at the animator phase. A state that loops on without events only
+  // counts its time, inline; one that holds still or has ended does a little more; the rest
+  // (triggers waiting, a state just entered) takes the whole step.
   void Advance(float dt) {
-    if (current_ < 0 || !registered_) return;
-    if (triggersSet_ > 0 || justEntered_) {
+    if (mode_ == Mode::Count) {
+      stateTime_ += dt * speed;
+      return;
+    }
+    if (mode_ == Mode::Off) return;
+    if (mode_ == Mode::Whole) {
       AdvanceWhole(dt);
       return;
     }

@@ -110,7 +110,7 @@ int CoroutineRunner::runningCount() const {
   return n;
 }
 
-void CoroutineRunner::ResumeDue(std::int64_t frame, double gameTime, double realTime) {
+void CoroutineRunner::ResumeDueWalk(std::int64_t frame, double gameTime, double realTime) {
   ++depth_;
   const std::size_t n = order_.size();
   for (std::size_t i = 0; i < n; ++i) {

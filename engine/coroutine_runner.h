@@ -32,8 +32,11 @@ class CoroutineRunner {
   int CountFor(const Component& owner) const;
   int runningCount() const;
 
-  // Resumes due waits of the routine phase (next frame, timed, until/while, child).
-  void ResumeDue(std::int64_t frame, double gameTime, double realTime);
+  // Resumes due waits of the routine phase (next frame, timed, until/while, child). Inline:
+  // in most frames no routine is waiting at all.
+  void ResumeDue(std::int64_t frame, double gameTime, double realTime) {
+    if (!order_.empty()) ResumeDueWalk(frame, gameTime, realTime);
+  }
   // Resumes end-of-frame waits. Inline: in most frames none waits and nothing is to be freed.
   void ResumeEndOfFrame(std::int64_t frame) {
     if (endOfFrameOwed_ || dirty_) ResumeEndOfFrameWalk(frame);
@@ -63,6 +66,7 @@ class CoroutineRunner {
   std::vector<std::uint32_t> order_;  // slots in start order
   std::vector<std::uint32_t> free_;
   void ResumeEndOfFrameWalk(std::int64_t frame);
+  void ResumeDueWalk(std::int64_t frame, double gameTime, double realTime);
 
   int depth_ = 0;
   bool dirty_ = false;

@@ -104,6 +104,55 @@ TEST_F(AnimatorTest, ParametersOfOneNameButAnotherKindStayApart) {
   EXPECT_EQ(anim->GetInteger("mood2"), 5);
 }
 
+// A looping state without events only counts its time; a trigger, an event added to it or a
+// deactivation must still reach it.
+TEST_F(AnimatorTest, AStateThatOnlyCountsItsTimeStillHearsTriggersAndNewEvents) {
+  anim->Play("Done");   // loops, no events
+  world.StepFrames(1);  // the entry frame
+  world.StepFrames(32);
+  EXPECT_FLOAT_EQ(anim->stateTime(), 0.5f);
+  anim->speed = 2.0f;
+  world.StepFrames(8);
+  EXPECT_FLOAT_EQ(anim->stateTime(), 0.75f);
+  anim->speed = 1.0f;
+  anim->AddEvent("Done", 0.875f, "DoneLate");
+  sink->heard.clear();
+  world.StepFrames(8);
+  EXPECT_EQ(sink->heard, (std::vector<std::string>{"DoneLate"}));
+  anim->SetTrigger("Reset");
+  world.StepFrames(1);
+  EXPECT_TRUE(anim->IsInState("Idle"));
+  anim->Play("Done");
+  go->SetActive(false);
+  world.StepFrames(4);
+  EXPECT_TRUE(anim->IsInState("Idle"));
+  EXPECT_EQ(anim->stateTime(), 0.0f);
+}
+
+// A handler that starts a new animator (made outside any build, so it is enabled before it
+// has a state): it is entered on the next frame and counts its time from then on.
+struct SpawningSink : engine::Component {
+  Animator* spawned = nullptr;
+  void OnAnimationEvent(std::string_view handler) override {
+    if (handler != "Halfway" || spawned) return;
+    spawned = gameObject().scene().CreateObject("spawned")->AddComponent<Animator>();
+    spawned->AddState("Pop", 1.0f, true);
+  }
+};
+
+TEST_F(AnimatorTest, AnAnimatorStartedByAnEventRunsFromTheNextFrame) {
+  auto* spawner = go->AddComponent<SpawningSink>();
+  anim->Play("Show");
+  world.StepFrames(1);   // Show entered
+  world.StepFrames(16);  // Halfway fires and starts the other animator
+  ASSERT_NE(spawner->spawned, nullptr);
+  EXPECT_TRUE(spawner->spawned->IsInState("Pop"));
+  world.StepFrames(1);  // Pop entered: its time starts with the next frame
+  EXPECT_EQ(spawner->spawned->stateTime(), 0.0f);
+  world.StepFrames(16);
+  EXPECT_FLOAT_EQ(spawner->spawned->stateTime(), 0.25f);
+}
+
 // A handler that adds events to its own animator while one fires: the name it was given
 // stays readable (ASan watches it).
 struct GrowingSink : engine::Component {

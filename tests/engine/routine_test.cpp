@@ -196,6 +196,36 @@ TEST_F(RoutineTest, AwaitingARoutineWaitsForItsEnd) {
   EXPECT_EQ(host->steps, 11);
 }
 
+// A routine started from another's resume takes its first step at once, inside that resume,
+// and its next one in the following frame, not later in the same walk.
+struct Logger : Component {
+  std::vector<std::string> log;
+  Routine Inner() {
+    log.emplace_back("inner first");
+    co_await engine::NextFrame{};
+    log.emplace_back("inner second");
+  }
+  Routine Outer() {
+    co_await engine::NextFrame{};
+    log.emplace_back("outer resumed");
+    StartCoroutine(Inner());
+    log.emplace_back("outer after start");
+  }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInsideAResumeWaitsForTheNextFrame) {
+  auto* logger = world.Create("logger")->AddComponent<Logger>();
+  logger->StartCoroutine(logger->Outer());
+  world.StepFrames(1);
+  EXPECT_EQ(logger->log,
+            (std::vector<std::string>{"outer resumed", "inner first", "outer after start"}));
+  world.StepFrames(1);
+  EXPECT_EQ(logger->log.back(), "inner second");
+  EXPECT_EQ(logger->log.size(), 4u);
+  world.StepFrames(1);
+  EXPECT_EQ(logger->log.size(), 4u);
+}
+
 // A wait for the end of the frame that begins in the middle of a frame (no routine waited for
 // it when the frame began) still ends in that frame, after LateUpdate.
 struct EndWaiter : Component {
