@@ -127,11 +127,11 @@ class HubEvent {
   }
 
   // Calls every entry of the list as it stood when the raise began, in order.
-  void Raise(Args... args) const { RaiseWhere(false, 0, args...); }
+  void Raise(Args... args) const { RaiseWhere<false>(0, args...); }
 
   // The same, skipping the entries added with AddFor whose key is not `key`: an event told
   // to one listener of many reaches that one alone, without a call to each of the others.
-  void RaiseFor(int key, Args... args) const { RaiseWhere(true, key, args...); }
+  void RaiseFor(int key, Args... args) const { RaiseWhere<true>(key, args...); }
 
   std::size_t count() const {
     std::lock_guard<hub_detail::SpinLock> lock(_lock);
@@ -151,8 +151,17 @@ class HubEvent {
     typename Callback::Thunk thunk;
     static Slot Of(const Callback& c) { return Slot{c.target, c.thunk}; }
   };
-  static bool Wanted(const Entry& e, bool keyed, int key) {
-    return !keyed || e.key == nullptr || *e.key == key;
+  // Told apart when built: a raise to all asks nothing of the entries, and one to a key
+  // reads each entry's key alone.
+  template <bool Keyed>
+  static bool Wanted(const Entry& e, int key) {
+    if constexpr (Keyed) {
+      return e.key == nullptr || *e.key == key;
+    } else {
+      static_cast<void>(e);
+      static_cast<void>(key);
+      return true;
+    }
   }
 
   static constexpr std::size_t kBatch = 16;
@@ -161,13 +170,14 @@ class HubEvent {
   // that fits in one batch is copied whole under a single lock and needs no mark at all:
   // that is nearly every raise, so it is kept apart from the long lists' way, whose
   // bookkeeping would otherwise weigh on every call.
-  void RaiseWhere(bool keyed, int key, Args... args) const {
+  template <bool Keyed>
+  void RaiseWhere(int key, Args... args) const {
     // Left unset: a raise writes only the slots it calls (clearing all of them cost more
     // than the raise of a short list itself).
     Slot batch[kBatch];
     std::size_t copied = 0;
     std::uint64_t began = 0;
-    switch (TakeWhole(keyed, key, batch, copied, began)) {
+    switch (TakeWhole<Keyed>(key, batch, copied, began)) {
       case Taken::Nothing:
         return;
       case Taken::Whole:
@@ -179,7 +189,7 @@ class HubEvent {
       case Taken::Long:
         break;
     }
-    RaiseLong(keyed, key, began, copied, args...);
+    RaiseLong<Keyed>(key, began, copied, args...);
   }
 
   [[gnu::noinline]] static void CallAll(const Slot* batch, std::size_t count, Args... args) {
@@ -190,8 +200,8 @@ class HubEvent {
 
   // Copies a short list's wanted entries. A long one is left to RaiseLong: the raise is
   // counted, and `began` and `copied` say when it began and how many entries it had then.
-  Taken TakeWhole(bool keyed, int key, Slot* batch, std::size_t& copied,
-                  std::uint64_t& began) const {
+  template <bool Keyed>
+  Taken TakeWhole(int key, Slot* batch, std::size_t& copied, std::uint64_t& began) const {
     std::lock_guard<hub_detail::SpinLock> lock(_lock);
     if (_entries.empty()) return Taken::Nothing;
     if (_entries.size() > kBatch) {
@@ -203,13 +213,13 @@ class HubEvent {
     if (_raising == 0) {
       // No long raise under way: nothing is marked, and every entry was added before now.
       for (const Entry& e : _entries) {
-        if (Wanted(e, keyed, key)) batch[copied++] = Slot::Of(e.callback);
+        if (Wanted<Keyed>(e, key)) batch[copied++] = Slot::Of(e.callback);
       }
     } else {
       began = _epoch;
       for (const Entry& e : _entries) {
         if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
-            Wanted(e, keyed, key)) {
+            Wanted<Keyed>(e, key)) {
           batch[copied++] = Slot::Of(e.callback);
         }
       }
@@ -217,7 +227,8 @@ class HubEvent {
     return Taken::Whole;
   }
 
-  [[gnu::noinline]] void RaiseLong(bool keyed, int key, std::uint64_t began, std::size_t count,
+  template <bool Keyed>
+  [[gnu::noinline]] void RaiseLong(int key, std::uint64_t began, std::size_t count,
                                    Args... args) const {
     Slot batch[kBatch];
     const RaiseEnd end{this};
@@ -229,7 +240,7 @@ class HubEvent {
         for (std::size_t i = from; i < to; ++i) {
           const Entry& e = _entries[i];
           if (e.addedAt <= began && (e.removedAt == 0 || e.removedAt > began) &&
-              Wanted(e, keyed, key)) {
+              Wanted<Keyed>(e, key)) {
             batch[taken++] = Slot::Of(e.callback);
           }
         }

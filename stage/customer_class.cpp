@@ -170,10 +170,10 @@ void CustomerClass::OnAnimationEvent(std::string_view handlerName) {
 
 void CustomerClass::Update() {
   if (GameController::CurScene != GAME_SCENE::INGAME || GameController::_isTutorialMode) return;
-  const float dt = engine::Time::deltaTime();
 
+  // The frame's time is read only by a customer that waits or forgets: most frames, neither.
   if (_cooldown > 0.0f && !_coinCollected && !_requestEnded) {
-    _cooldown -= dt;
+    _cooldown -= engine::Time::deltaTime();
     if (_cooldown <= 0.0f) StartCoroutine(AngryFace());
     EventManager::UpdateCustomerWaitingUIMethod(_slotId, _cooldown, _cooldownMax);
     int mood = 0;
@@ -194,6 +194,7 @@ void CustomerClass::Update() {
   }
 
   if (_canForget) {
+    const float dt = engine::Time::deltaTime();
     if (_forget) {
       _forgetTime -= dt;
       if (_forgetTime <= 0.0f) {
