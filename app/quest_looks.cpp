@@ -1,6 +1,8 @@
 #include "app/quest_looks.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/ease.h"
@@ -18,6 +20,8 @@ void Show(engine::GameObject* go, bool shown) {
   if (go != nullptr && go->activeSelf() != shown) go->SetActive(shown);
 }
 
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
 bool IsCurrentMonth(const MonthlyEventItem& row) {
   const MonthlyEventController* events = MonthlyEventController::Instance;
   const MonthlyEventData* month = events != nullptr ? events->currentMonthlyEventData : nullptr;
@@ -31,6 +35,7 @@ void ArrowGlide::OnEnable() {
   engine::Transform* parent = transform().parent();
   _lastX = parent != nullptr ? parent->position().x : 0.0f;
   _offset = 0.0f;
+  _settled = false;
 }
 
 void ArrowGlide::LateUpdate() {
@@ -39,14 +44,28 @@ void ArrowGlide::LateUpdate() {
   engine::Transform* parent = transform().parent();
   if (parent != nullptr) {
     const float x = parent->position().x;
-    _offset -= x - _lastX;  // stay where it was, then follow
+    const float step = x - _lastX;
     _lastX = x;
+    // Stay where it was, then follow. A step of +0 (the marker at rest) leaves it as it is.
+    if (Bits(step) != 0) {
+      _offset -= step;
+      _settled = false;
+    }
   }
   if (_glideSeconds > 0.0f) {
     const float k = std::min(1.0f, dt * 5.0f / _glideSeconds);
-    _offset -= _offset * k;
+    // The glide ends in the smallest floats, where a step no longer changes the offset and
+    // each step is slow arithmetic: once a step has left the offset as it was, the same step
+    // is not taken again until the offset or k changes.
+    if (!(_settled && Bits(k) == _settledK)) {
+      const std::uint32_t before = Bits(_offset);
+      _offset -= _offset * k;
+      _settled = Bits(_offset) == before;
+      _settledK = Bits(k);
+    }
   } else {
     _offset = 0.0f;
+    _settled = false;
   }
   engine::Vector3 p = transform().localPosition();
   p.x = _offset;

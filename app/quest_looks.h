@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/paged_scroll_view.h"
@@ -28,6 +30,10 @@ class ArrowGlide : public engine::Component {
   float _lastX = 0.0f;
   float _offset = 0.0f;
   float _time = 0.0f;
+  // The last decay step left the offset as it was, with this k (as bits); only this look
+  // changes the offset, and each change clears it.
+  bool _settled = false;
+  std::uint32_t _settledK = 0;
 };
 
 // The medal menu: opens on the page of the current month, tells the page, shows the page
