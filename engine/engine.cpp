@@ -176,6 +176,15 @@ void Engine::Impl::ProcessDestroys() {
       Scene::Count(&go.transform_, -frames, -graphic);
       std::unique_ptr<Component> owned = std::move(*it);
       comps.erase(it);
+      if (go.firstGraphic_ == c) {
+        go.firstGraphic_ = nullptr;
+        for (const auto& k : comps) {
+          if (k->HasTrait(ComponentTrait::Graphic)) {
+            go.firstGraphic_ = k.get();
+            break;
+          }
+        }
+      }
     }
   }
   destroyComponents.clear();

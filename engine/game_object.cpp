@@ -71,6 +71,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t fram
   const int graphic = c.HasTrait(ComponentTrait::Graphic) ? 1 : 0;
   const int frames = c.HasFrameCallback() ? 1 : 0;
   graphicsHere_ += graphic;
+  if (graphic && !firstGraphic_) firstGraphic_ = &c;
   framesHere_ += frames;
   scene_->Count(&transform_, frames, graphic);
   scene_->Changed(*this);

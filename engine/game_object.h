@@ -144,8 +144,9 @@ class GameObject final : public Object {
   // change to a subtree without any leaves the update walks or the hit list as they are.
   int framesBelow_ = 0;
   int graphicsBelow_ = 0;
-  int graphicsHere_ = 0;  // graphics among its own components
-  int framesHere_ = 0;    // components with a per-frame callback among its own
+  int graphicsHere_ = 0;               // graphics among its own components
+  Component* firstGraphic_ = nullptr;  // the first of them: a hit test asks only it when alone
+  int framesHere_ = 0;                 // components with a per-frame callback among its own
   // Its place in the scene's hit list (-1: not in it), and whether a change at its subtree
   // waits to be brought into the list.
   int hitIndex_ = -1;

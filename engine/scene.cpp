@@ -119,10 +119,13 @@ void Scene::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   for (Transform* child : go.transform_.children_.items()) CollectSubtree(*child->gameObject_, out);
 }
 
-void Scene::CollectSelfActive(GameObject& go, std::vector<GameObject*>& out) {
+void Scene::CollectSelfActive(GameObject& go, bool parentActive, std::vector<GameObject*>& out) {
+  go.activeInHierarchy_ = go.activeSelf_ && parentActive && !go.dying_;
   out.push_back(&go);
   for (Transform* child : go.transform_.children_.items()) {
-    if (child->gameObject_->activeSelf_) CollectSelfActive(*child->gameObject_, out);
+    if (child->gameObject_->activeSelf_) {
+      CollectSelfActive(*child->gameObject_, go.activeInHierarchy_, out);
+    }
   }
 }
 
@@ -195,13 +198,13 @@ void Scene::Refresh(GameObject& root, bool force) {
   std::vector<GameObject*>& list = BorrowScratch();
   if (force) {
     CollectSubtree(root, list);
+    for (GameObject* go : list) {  // pre-order: each parent is updated before its children
+      const Transform* p = go->transform_.parent_;
+      const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;
+      go->activeInHierarchy_ = go->activeSelf_ && pa && !go->dying_;
+    }
   } else {
-    CollectSelfActive(root, list);
-  }
-  for (GameObject* go : list) {  // pre-order: each parent is updated before its children
-    const Transform* p = go->transform_.parent_;
-    const bool pa = (go == &root) ? parentActive : p->gameObject_->activeInHierarchy_;
-    go->activeInHierarchy_ = go->activeSelf_ && pa && !go->dying_;
+    CollectSelfActive(root, parentActive, list);
   }
   Changed(root);
   const bool activating = root.activeInHierarchy_;
@@ -501,6 +504,20 @@ bool RaycastsBlocked(const GameObject& go) {
 
 }  // namespace
 
+bool Scene::IsTarget(const GameObject& go) {
+  // Nearly every object draws one graphic: that one alone is asked.
+  if (go.graphicsHere_ == 1) {
+    const auto* g = static_cast<const Graphic*>(go.firstGraphic_);
+    return g->enabled() && g->raycastTarget;
+  }
+  for (const auto& c : go.components_) {
+    if (!c->HasTrait(ComponentTrait::Graphic)) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    if (g->enabled() && g->raycastTarget) return true;
+  }
+  return false;
+}
+
 GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
   Engine::Impl& im = engine_->impl();
   if (im.hitsStale || !im.hitRoots.empty()) const_cast<Scene*>(this)->SyncHits();
@@ -509,16 +526,7 @@ GameObject* Scene::RaycastWorld(Vector2 worldPoint) const {
   for (std::size_t i = im.hits.size(); i-- > 0;) {
     GameObject& go = *im.hits[i];
     if (!go.activeInHierarchy_ || !go.hasRect_) continue;
-    bool target = false;
-    for (const auto& c : go.components_) {
-      if (!c->HasTrait(ComponentTrait::Graphic)) continue;
-      auto* g = static_cast<Graphic*>(c.get());
-      if (g->enabled() && g->raycastTarget) {
-        target = true;
-        break;
-      }
-    }
-    if (target && go.RectContains(worldPoint) && !RaycastsBlocked(go)) return &go;
+    if (IsTarget(go) && go.RectContains(worldPoint) && !RaycastsBlocked(go)) return &go;
   }
   return nullptr;
 }
@@ -548,7 +556,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene& scene = gameObject_->scene();
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();
-  const Vector3 worldScale = lossyScale();
+  // Not kept: the move below drops it at once.
+  const Vector3 worldScale = lossyKept_ ? lossy_ : ScaleUpTheTree();
   scene.Unlink(*this);
   parent_ = parent;
   scene.SiblingsOf(*this).PushBack(this);

@@ -84,14 +84,17 @@ class Scene {
   // depthB: how many parents b has (asked once for many a).
   static bool PreOrderBefore(const GameObject& a, const GameObject& b, int depthB);
   static int Depth(const GameObject& go);
+  // Whether an enabled graphic of the object catches the pointer.
+  static bool IsTarget(const GameObject& go);
   SiblingList& SiblingsOf(Transform& t);
   void Unlink(Transform& t);
   void DestroyNow(GameObject& go);
   // OnDestroy of every woken component of these objects, once each.
   static void RunOnDestroy(const std::vector<GameObject*>& objects);
   static void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
-  // The same, leaving out every child switched off by itself, and what is below it.
-  static void CollectSelfActive(GameObject& go, std::vector<GameObject*>& out);
+  // The same, leaving out every child switched off by itself, and what is below it; each
+  // one collected is given its activeInHierarchy on the way (no callback runs meanwhile).
+  static void CollectSelfActive(GameObject& go, bool parentActive, std::vector<GameObject*>& out);
   void DeleteTree(GameObject* go);
   std::vector<GameObject*>& BorrowScratch();
   void ReturnScratch();

@@ -118,6 +118,7 @@ void SiblingList::Close() const {
 void Transform::MarkStale() {
   worldStale_ = true;
   inverseStale_ = true;
+  lossyKept_ = false;
   for (Transform* child : children_.items()) {
     if (!child->worldStale_) child->MarkStale();
   }
@@ -135,9 +136,18 @@ void Transform::InvertWorld() const {
   inverseStale_ = false;
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::ScaleUpTheTree() const {
   Vector3 s = localScale_;
   for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+  return s;
+}
+
+Vector3 Transform::KeepLossyScale() const {
+  const Vector3 s = ScaleUpTheTree();
+  // Marks of changes above stop at a stale map: only a fresh one hears of them all.
+  World();
+  lossy_ = s;
+  lossyKept_ = true;
   return s;
 }
 

@@ -67,7 +67,9 @@ class Transform final : public Object {
     localScale_ = s;
     Moved();
   }
-  Vector3 lossyScale() const;  // world scale (rotation ignored)
+  // World scale (rotation ignored). Kept with the world map: hit tests ask it of the same
+  // still objects over and over.
+  Vector3 lossyScale() const { return lossyKept_ ? lossy_ : KeepLossyScale(); }
 
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
@@ -136,6 +138,8 @@ class Transform final : public Object {
   }
   void ComposeWorld() const;
   void InvertWorld() const;
+  Vector3 ScaleUpTheTree() const;  // the world scale, worked out afresh
+  Vector3 KeepLossyScale() const;
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -146,9 +150,13 @@ class Transform final : public Object {
   Quaternion localRotation_{};
   mutable Affine world_;
   mutable Affine inverse_;
+  mutable Vector3 lossy_{};
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
   mutable bool invertible_ = false;
+  // lossy_ holds: only a fresh world map keeps it, as every change that makes it wrong (a
+  // scale or a parent above) marks this map stale, and marking it stale drops it.
+  mutable bool lossyKept_ = false;
 };
 
 }  // namespace engine

@@ -211,6 +211,60 @@ TEST_F(LifecycleTest, FindAndReparentKeepWorldPosition) {
   EXPECT_EQ(world.scene().Find("root"), nullptr);  // inactive objects are not found
 }
 
+// The world scale is kept between asks; after any change above or at an object, each one
+// must read what a walk up its parents reads.
+TEST_F(LifecycleTest, WorldScaleFollowsEveryChangeAboveIt) {
+  GameObject* a = world.Create("a");
+  GameObject* b = world.Create("b", a);
+  GameObject* c = world.Create("c", b);
+  GameObject* d = world.Create("d", c);
+  GameObject* other = world.Create("other");
+  const std::vector<GameObject*> all = {a, b, c, d, other};
+  const auto expectFresh = [&](const char* when) {
+    for (GameObject* go : all) {
+      engine::Vector3 s = go->transform().localScale();
+      for (engine::Transform* p = go->transform().parent(); p; p = p->parent()) {
+        s = engine::Vector3::Scale(s, p->localScale());
+      }
+      EXPECT_EQ(go->transform().lossyScale(), s) << when << ": " << go->name();
+    }
+  };
+  const struct {
+    const char* when;
+    void (*change)(GameObject*, GameObject*, GameObject*, GameObject*, GameObject*);
+  } kChanges[] = {
+      {"root scaled",
+       [](GameObject* a, GameObject*, GameObject*, GameObject*, GameObject*) {
+         a->transform().SetLocalScale({2, 3, 1});
+       }},
+      // b's map goes stale first: the mark of the scale above stops there.
+      {"moved in the middle, then scaled above",
+       [](GameObject* a, GameObject* b, GameObject*, GameObject*, GameObject*) {
+         b->transform().SetLocalPosition({1, 1, 0});
+         a->transform().SetLocalScale({0.5f, 4, 1});
+       }},
+      {"leaf scaled",
+       [](GameObject*, GameObject*, GameObject*, GameObject* d, GameObject*) {
+         d->transform().SetLocalScale({3, 3, 3});
+       }},
+      {"middle moved under a scaled root",
+       [](GameObject*, GameObject*, GameObject* c, GameObject*, GameObject* other) {
+         other->transform().SetLocalScale({5, 0.25f, 1});
+         c->transform().SetParent(&other->transform(), false);
+       }},
+      {"moved back keeping its world scale",
+       [](GameObject*, GameObject* b, GameObject* c, GameObject*, GameObject*) {
+         c->transform().SetParent(&b->transform(), true);
+       }},
+  };
+  expectFresh("at first");
+  for (const auto& k : kChanges) {
+    expectFresh("before the change");  // every scale is kept now
+    k.change(a, b, c, d, other);
+    expectFresh(k.when);
+  }
+}
+
 // One frame runs its phases in the documented order.
 TEST_F(LifecycleTest, FrameRunsItsPhasesInOrder) {
   struct Probe : Component {

@@ -160,6 +160,31 @@ const Case kCases[] = {
        t["card"]->GetComponent<engine::Image>()->raycastTarget = false;
        t["card"]->AddComponent<engine::Image>();
      }},
+    {"FirstGraphicDestroyed",
+     [](test::World& w, Tree& t) {
+       auto* first = t["card"]->GetComponent<engine::Image>();
+       t["card"]->AddComponent<engine::Image>()->raycastTarget = false;
+       engine::Destroy(first);
+       w.StepFrames(1);
+       ExpectSame(w, "only the second graphic left");
+       t["card"]->GetComponent<engine::Image>()->raycastTarget = true;
+     }},
+    {"SecondGraphicDestroyed",
+     [](test::World&, Tree& t) {
+       t["card"]->GetComponent<engine::Image>()->raycastTarget = false;
+       engine::Destroy(t["card"]->AddComponent<engine::Image>());
+     }},
+    // Sizes scale with every parent: a hit test after a scale above must see the new size.
+    {"ScaledAboveAfterARaycast",
+     [](test::World& w, Tree& t) {
+       t["back"]->transform().SetLocalScale({0.5f, 0.5f, 1});
+       ExpectSame(w, "back halved");
+       t["plain"]->transform().SetLocalPosition({-1.5f, 0.5f, 0});
+       t["panel"]->transform().SetLocalScale({3, 1.5f, 1});
+       ExpectSame(w, "moved inside, then scaled above");
+       t["label"]->transform().SetLocalScale({4, 4, 1});
+       t["card"]->transform().SetParent(&t["label"]->transform(), false);
+     }},
     {"GraphicAddedToPlainObject",
      [](test::World&, Tree& t) { t["plain"]->AddComponent<engine::Image>(); }},
     {"DestroyedObjectAndGraphic",
