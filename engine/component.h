@@ -111,6 +111,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyPending_ = false;
   bool destroyed_ = false;  // OnDestroy ran
+  // started_ && enableCalled_, set with them: the frame walks ask one flag per component.
+  bool walks_ = false;
 };
 
 namespace detail {

@@ -131,7 +131,7 @@ void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
     // The next one is fetched while this one runs: the walk is mostly waiting on memory.
     __builtin_prefetch(items[i + 1]);
     Component* c = items[i];
-    if (c->started_ && c->enableCalled_) call(*c);
+    if (c->walks_) call(*c);
   }
 }
 
@@ -144,6 +144,7 @@ void Engine::Impl::RunStarts() {
     if (c->started_) continue;
     if (!c->enableCalled_) continue;  // queued again when it is next enabled
     c->started_ = true;
+    c->walks_ = true;
     c->Start();
   }
   startWork.clear();
@@ -157,6 +158,7 @@ void Engine::Impl::ProcessDestroys() {
     GameObject& go = c->gameObject();
     if (c->enableCalled_) {
       c->enableCalled_ = false;
+      c->walks_ = false;
       c->OnDisable();
     }
     if (c->awoken_ && !c->destroyed_) {

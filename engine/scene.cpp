@@ -175,6 +175,7 @@ void Scene::SyncComponent(Component& c) {
   const bool want = go.activeInHierarchy_ && c.enabled_ && c.awoken_;
   if (want && !c.enableCalled_) {
     c.enableCalled_ = true;
+    c.walks_ = c.started_;
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.enableCalled_) {
       c.startQueued_ = true;
@@ -182,6 +183,7 @@ void Scene::SyncComponent(Component& c) {
     }
   } else if (!want && c.enableCalled_) {
     c.enableCalled_ = false;
+    c.walks_ = false;
     c.OnDisable();
   }
   if (!go.activeInHierarchy_) im.routines.StopAll(c);

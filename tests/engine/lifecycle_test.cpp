@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,72 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
   world.StepFrames(1);
   EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
                       "a:OnEnable", "a:Update", "a:LateUpdate"}));
+}
+
+// A walk asks each component as it comes to it: whatever an earlier callback of the same
+// frame switched off is passed over, and what was switched on again is called.
+TEST_F(LifecycleTest, WalksCallOnlyWhatIsStartedAndEnabledWhenTheyComeToIt) {
+  struct Switcher : Component {
+    std::function<void()> onUpdate;
+    void Update() override {
+      if (onUpdate) onUpdate();
+      onUpdate = nullptr;
+    }
+  };
+  struct SelfOff : Recorder {
+    using Recorder::Recorder;
+    void Start() override {
+      Recorder::Start();
+      SetEnabled(false);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(LifecycleTest&, Switcher&, GameObject&, Recorder&)> act;
+    Log want;
+  };
+  const Case cases[] = {
+      {"disabled by an earlier update",
+       [](LifecycleTest&, Switcher& s, GameObject&, Recorder& r) {
+         s.onUpdate = [&r] { r.SetEnabled(false); };
+       },
+       {"b:OnDisable"}},
+      {"its object hidden by an earlier update",
+       [](LifecycleTest&, Switcher& s, GameObject& b, Recorder&) {
+         s.onUpdate = [&b] { b.SetActive(false); };
+       },
+       {"b:OnDisable"}},
+      {"switched off and on again before the walk",
+       [](LifecycleTest&, Switcher& s, GameObject& b, Recorder& r) {
+         s.onUpdate = [&b, &r] {
+           r.SetEnabled(false);
+           b.SetActive(false);
+           b.SetActive(true);
+           r.SetEnabled(true);
+         };
+       },
+       {"b:OnDisable", "b:OnEnable", "b:Update", "b:LateUpdate"}},
+      {"a new one that switches itself off in its start",
+       [](LifecycleTest& t, Switcher&, GameObject& b, Recorder&) {
+         b.AddComponent<SelfOff>(&t.log, "self");
+         t.log.clear();
+       },
+       {"self:Start", "self:OnDisable", "b:Update", "b:LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::World w;  // one of its own for each case
+    GameObject* a = w.Create("a");
+    GameObject* b = w.Create("b");
+    auto* s = a->AddComponent<Switcher>();
+    Recorder* r = Add(b, "b");
+    w.StepFrames(1);
+    log.clear();
+    c.act(*this, *s, *b, *r);
+    w.StepFrames(1);
+    EXPECT_EQ(log, c.want);
+    w.Shutdown();
+  }
 }
 
 // Objects made during Update start in the next frame; one destroyed during Update still gets
