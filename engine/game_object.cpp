@@ -23,7 +23,8 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  scene_->Changed(*this);
+  // The walks and the hit list hold only what is active in the hierarchy: Refresh notes the
+  // change when that moves, and nothing else needs noting.
   scene_->Refresh(*this);
 }
 

@@ -132,6 +132,22 @@ const Case kCases[] = {
        w.StepFrames(1);
        t["panel"]->SetActive(true);
      }},
+    // Switched under a hidden parent: nothing changes until the parent shows again.
+    {"SwitchedUnderAHiddenParent",
+     [](test::World& w, Tree& t) {
+       t["panel"]->SetActive(false);
+       t["popup"]->SetActive(false);
+       ExpectSame(w, "panel and popup hidden");
+       t["plain"]->SetActive(false);
+       t["plain"]->SetActive(true);
+       t["card"]->SetActive(false);
+       t["ok"]->SetActive(false);
+       ExpectSame(w, "children switched while hidden");
+       t["panel"]->SetActive(true);
+       ExpectSame(w, "panel shown, card still off");
+       t["ok"]->SetActive(true);
+       t["popup"]->SetActive(true);
+     }},
     {"GroupThatBlocksNothing",
      [](test::World&, Tree& t) {
        t["plain"]->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
