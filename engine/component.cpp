@@ -13,6 +13,10 @@ namespace {
 Engine::Impl& ImplOf(const Component& c) { return c.gameObject().scene().engine().impl(); }
 }  // namespace
 
+void Component::FixedUpdate() {}
+void Component::Update() {}
+void Component::LateUpdate() {}
+
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
