@@ -79,6 +79,10 @@ void AutoplayPlayer::Update() {
   }
   // Never against someone else's pointer.
   if (engine::Input::pointerDown()) return;
+  Think();
+}
+
+void AutoplayPlayer::Think() {
   Gesture next;
   bool planned = false;
   bool waiting = false;

@@ -253,6 +253,9 @@ class AutoplayPlayer : public engine::Component {
   void Tap(engine::GameObject* target, Gesture& out) const;
   void Drag(engine::Vector2 fromWorld, engine::Vector2 toWorld, Gesture& out) const;
   void Play(float dt);
+  // Picks the next gesture, once the player is idle and done waiting: out of line, as most
+  // frames only wait or play one.
+  [[gnu::noinline]] void Think();
 
   std::mt19937_64 _rng{1};
   Gesture _gesture{};

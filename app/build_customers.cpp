@@ -74,12 +74,7 @@ class OrderBubbleLook : public engine::Component {
     engine::Animator* a = anim.Get();
     engine::CanvasGroup* g = group.Get();
     if (!a || !g) return;
-    if (!(a->objectId() == _states)) {  // asked every frame: the names are looked up once
-      _states = a->objectId();
-      _show = a->StateIndex("Show");
-      _shown = a->StateIndex("Shown");
-      _hide = a->StateIndex("Hide");
-    }
+    if (!(a->objectId() == _states)) Learn(*a);  // asked every frame: names looked up once
     float scale = 0.0f;
     if (a->IsInState(_show)) {
       const float t = std::min(a->stateTime() / customer_timing::kBubbleShowSeconds, 1.0f);
@@ -95,6 +90,15 @@ class OrderBubbleLook : public engine::Component {
   }
 
  private:
+  // Out of line: it runs once per animator, and kept inline it made every frame pay for the
+  // registers its calls need.
+  [[gnu::noinline]] void Learn(const engine::Animator& a) {
+    _states = a.objectId();
+    _show = a.StateIndex("Show");
+    _shown = a.StateIndex("Shown");
+    _hide = a.StateIndex("Hide");
+  }
+
   engine::ObjectId _states;
   int _show = -1;
   int _shown = -1;
@@ -166,14 +170,8 @@ class CustomerLook : public engine::Component {
     engine::Animator* b = body.Get();
     engine::Skeleton* s = skeleton.Get();
     if (!b || !s) return;
-    if (!(b->objectId() == _bodyStates)) {  // asked every frame: the names are looked up once
-      _bodyStates = b->objectId();
-      _angry = b->StateIndex("Angry");
-      _angryOnce = b->StateIndex("AngryOnce");
-      _happy = b->StateIndex("Happy");
-      _mood = -1;
-    }
-    if (_mood < 0) _mood = b->IntegerIndex("mood");  // there once the mood is first set
+    // Asked every frame: the names are looked up once (the mood once it is first set).
+    if (!(b->objectId() == _bodyStates) || _mood < 0) LearnBody(*b);
     engine::Color tint = engine::Color::white();
     if (b->IsInState(_angry) || b->IsInState(_angryOnce)) {
       tint = engine::Color{1.0f, 0.55f, 0.55f, 1.0f};
@@ -184,16 +182,30 @@ class CustomerLook : public engine::Component {
     }
     s->color = tint;
     engine::Animator* w = walk.Get();
-    if (w && !(w->objectId() == _walkStates)) {
-      _walkStates = w->objectId();
-      _walking = w->StateIndex("Walk");
-    }
+    if (w && !(w->objectId() == _walkStates)) LearnWalk(*w);
     const bool walking = w && w->IsInState(_walking);
     const float bob = walking ? WalkBob() : 0.0f;
     SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
   }
 
  private:
+  // Out of line: they run once per animator, and kept inline they made every frame pay for
+  // the registers their calls need.
+  [[gnu::noinline]] void LearnBody(const engine::Animator& b) {
+    if (!(b.objectId() == _bodyStates)) {
+      _bodyStates = b.objectId();
+      _angry = b.StateIndex("Angry");
+      _angryOnce = b.StateIndex("AngryOnce");
+      _happy = b.StateIndex("Happy");
+      _mood = -1;
+    }
+    if (_mood < 0) _mood = b.IntegerIndex("mood");
+  }
+  [[gnu::noinline]] void LearnWalk(const engine::Animator& w) {
+    _walkStates = w.objectId();
+    _walking = w.StateIndex("Walk");
+  }
+
   engine::ObjectId _bodyStates;
   engine::ObjectId _walkStates;
   int _angry = -1;

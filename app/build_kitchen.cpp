@@ -63,16 +63,20 @@ class PotLook : public engine::Component {
     engine::Animator* a = anim.Get();
     engine::GameObject* f = flame.Get();
     if (!a || !f) return;
-    if (!(a->objectId() == _states)) {  // asked every frame: the names are looked up once
-      _states = a->objectId();
-      _start = a->StateIndex("Start");
-      _progress = a->StateIndex("Progress");
-    }
+    if (!(a->objectId() == _states)) Learn(*a);  // asked every frame: names looked up once
     const bool cooking = a->IsInState(_start) || a->IsInState(_progress);
     if (f->activeSelf() != cooking) f->SetActive(cooking);
   }
 
  private:
+  // Out of line: it runs once per animator, and kept inline it made every frame pay for the
+  // registers its calls need.
+  [[gnu::noinline]] void Learn(const engine::Animator& a) {
+    _states = a.objectId();
+    _start = a.StateIndex("Start");
+    _progress = a.StateIndex("Progress");
+  }
+
   engine::ObjectId _states;
   int _start = -1;
   int _progress = -1;

@@ -110,8 +110,9 @@ class UIDialogManager : public engine::Component {
   void Update() override;
 
  private:
-  // Typing, the prompt's delay and a press, one frame's worth.
-  void Advance();
+  // Typing, the prompt's delay and a press, one frame's worth. Kept out of line: most frames
+  // have none of it, and Update then costs only its test.
+  [[gnu::noinline]] void Advance();
   const platform::DialogueNode* CurrentNode() const;
   // The node's speaker: its name (or "") and id (or nobody).
   void ReadVariables(const platform::DialogueNode& node, std::string_view& name, int& id);
