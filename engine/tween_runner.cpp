@@ -378,20 +378,19 @@ void TweenRunner::Release(std::uint32_t index) {
 
 void TweenRunner::Advance(double gameNow, double realNow) {
   ++depth_;
-  // Slot order over the slots there were when the walk began; the bits are read again after
-  // each step, as a step may start or end tweens anywhere.
+  // Slot order over the slots there were when the walk began, a word of live bits at a time;
+  // the word is read again after each step, as a step may start or end tweens anywhere.
   const std::size_t n = slots_.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const std::uint64_t bits = live_[i / 64] >> (i % 64);
-    if (bits == 0) {
-      i = (i / 64 + 1) * 64;
-      continue;
+  const std::size_t words = (n + 63) / 64;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = live_[w];
+    while (bits != 0) {
+      const int b = std::countr_zero(bits);
+      const std::size_t i = w * 64 + static_cast<std::size_t>(b);
+      if (i >= n) break;
+      Step(static_cast<std::uint32_t>(i), gameNow, realNow);
+      bits = live_[w] & ~((std::uint64_t{2} << b) - 1);  // the bits past this one
     }
-    i += static_cast<std::size_t>(std::countr_zero(bits));
-    if (i >= n) break;
-    Step(static_cast<std::uint32_t>(i), gameNow, realNow);
-    ++i;
   }
   --depth_;
 }

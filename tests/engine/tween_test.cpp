@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/ease.h"
@@ -316,6 +317,62 @@ TEST_F(TweenTest, EveryCurveShapesTheTweenExactly) {
     EXPECT_EQ(go->transform().position().x, engine::Evaluate(ease, 0.25f)) << "curve " << e;
     engine::DOKill(*go);
   }
+}
+
+// All along the way too, frame by frame: a curve worked out on the tween's own path must give
+// the very floats the curve itself gives.
+TEST_F(TweenTest, EveryCurveShapesTheTweenToTheBitOnEveryFrame) {
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    const auto ease = static_cast<Ease>(e);
+    go->transform().SetPosition(engine::Vector3::zero());
+    engine::DOValue(
+        0.0f, 1.0f, 1.0f, [this](float v) { value = v; }, go)
+        .SetEase(ease);
+    engine::DOMove(go->transform(), {1, 0, 0}, 1.0f).SetEase(ease);
+    for (int frame = 1; frame < 64; ++frame) {
+      world.StepFrames(1);
+      const float want = engine::Evaluate(ease, static_cast<float>(frame / 64.0));
+      ASSERT_EQ(value, want) << "curve " << e << " frame " << frame;
+      ASSERT_EQ(go->transform().position().x, want) << "curve " << e << " frame " << frame;
+    }
+    engine::DOKill(*go);
+  }
+}
+
+// A frame steps tweens in slot order over the slots there were when it began, reading again
+// after each step: one killed by an earlier one's step is skipped, one made in the slot it
+// freed (further on) steps in this frame, one made in a new slot waits for the next; a
+// completion's callback may start a tween in the slot it has just left, which waits too.
+TEST_F(TweenTest, TweensKilledOrMadeWhileAFrameStepsFollowSlotOrder) {
+  std::vector<std::string> log;
+  auto logged = [&log](const char* name) {
+    return [&log, name](float) { log.emplace_back(name); };
+  };
+  Tween b;
+  Tween h;
+  bool first = true;
+  engine::DOValue(0, 1, 10, [&](float) {
+    log.emplace_back("a");
+    if (!first) return;
+    b.Kill();
+    engine::DOValue(0, 1, 10, logged("d"));  // the slot b left
+  });
+  b = engine::DOValue(0, 1, 10, logged("b"));
+  engine::DOValue(0, 1, 10, [&](float) {
+    log.emplace_back("c");
+    if (!first) return;
+    first = false;
+    engine::DOValue(0, 1, 10, logged("k"));  // a slot past the frame's
+    h.Kill();                                // its slot stays empty this frame
+  });
+  h = engine::DOLocalMoveX(go->transform(), 10.0f, 1.0f).SetEase(Ease::Linear);
+  engine::DOVirtualDelay(0.01f, [&] { engine::DOValue(0, 1, 10, logged("f")); });
+  world.StepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "c"}));
+  log.clear();
+  world.StepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "c", "f", "k"}));
+  EXPECT_EQ(go->transform().localPosition().x, 0.0f);  // h never stepped
 }
 
 // A copy going back to its pool carries nothing of its last life.
