@@ -35,6 +35,7 @@ class TweenTest : public test::WorldTest {
     parent->transform().SetLocalPosition({10, 0, 0});
     go->transform().SetParent(&parent->transform(), false);
   }
+  void StartValueAndMove(Ease ease);
 };
 
 struct TweenCase {
@@ -303,15 +304,21 @@ TEST(EaseTest, EveryCurveMatchesItsFormulaAtAQuarterAndTheMiddle) {
   }
 }
 
+// A value tween from 0 to 1 and a move from the origin to x = 1, both over a second on one
+// curve: their progress is the curve's value.
+void TweenTest::StartValueAndMove(Ease ease) {
+  go->transform().SetPosition(engine::Vector3::zero());
+  engine::DOValue(
+      0.0f, 1.0f, 1.0f, [this](float v) { value = v; }, go)
+      .SetEase(ease);
+  engine::DOMove(go->transform(), {1, 0, 0}, 1.0f).SetEase(ease);
+}
+
 // A tween's progress is its curve's value, to the bit, on the value and the move paths alike.
 TEST_F(TweenTest, EveryCurveShapesTheTweenExactly) {
   for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
     const auto ease = static_cast<Ease>(e);
-    go->transform().SetPosition(engine::Vector3::zero());
-    engine::DOValue(
-        0.0f, 1.0f, 1.0f, [this](float v) { value = v; }, go)
-        .SetEase(ease);
-    engine::DOMove(go->transform(), {1, 0, 0}, 1.0f).SetEase(ease);
+    StartValueAndMove(ease);
     world.Step(0.25);
     EXPECT_EQ(value, engine::Evaluate(ease, 0.25f)) << "curve " << e;
     EXPECT_EQ(go->transform().position().x, engine::Evaluate(ease, 0.25f)) << "curve " << e;
@@ -324,11 +331,7 @@ TEST_F(TweenTest, EveryCurveShapesTheTweenExactly) {
 TEST_F(TweenTest, EveryCurveShapesTheTweenToTheBitOnEveryFrame) {
   for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
     const auto ease = static_cast<Ease>(e);
-    go->transform().SetPosition(engine::Vector3::zero());
-    engine::DOValue(
-        0.0f, 1.0f, 1.0f, [this](float v) { value = v; }, go)
-        .SetEase(ease);
-    engine::DOMove(go->transform(), {1, 0, 0}, 1.0f).SetEase(ease);
+    StartValueAndMove(ease);
     for (int frame = 1; frame < 64; ++frame) {
       world.StepFrames(1);
       const float want = engine::Evaluate(ease, static_cast<float>(frame / 64.0));
