@@ -1,6 +1,7 @@
 // Heap allocations in frames that make no object: a hidden panel, larger than anything shown
-// before, is shown and pressed (the hit list takes it in), and a walker made in the frame
-// before is set playing. Both should find their room already there.
+// before, is shown and pressed (the hit list takes it in), a walker made in the frame before
+// is set playing, and a fresh engine's first delayed call, routine and tween are started. Each
+// should find its room already there.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,7 +12,9 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/routine.h"
 #include "engine/skeleton.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 
 namespace {
@@ -21,6 +24,20 @@ constexpr int kPanels = 8;
 struct Walker : engine::Component {
   void Start() override {
     gameObject().GetComponent<engine::Skeleton>()->SetAnimation(0, "animation_walk", true);
+  }
+};
+
+// Starts the first of each timed thing its engine has seen, in its Start.
+struct FirstOfEach : engine::Component {
+  int ran = 0;
+  static engine::Routine Once(FirstOfEach& self) {
+    co_await engine::NextFrame{};
+    ++self.ran;
+  }
+  void Start() override {
+    Invoke("first", 0.5f, [this] { ++ran; });
+    StartCoroutine(Once(*this));
+    engine::DOMoveX(transform(), 1.0f, 0.5f);
   }
 };
 
@@ -51,6 +68,13 @@ struct Panels {
 void BM_QuietFrameRooms(benchmark::State& state) {
   long long allocations = 0;
   long long frames = 0;
+  {
+    // Routine frames come from one pool for the whole process, made with its first routine
+    // (in the game, at start-up): made here, before anything is counted.
+    engine::Engine warm;
+    warm.scene().CreateObject("warm")->AddComponent<FirstOfEach>();
+    warm.StepFrames(2);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<Panels>();
@@ -76,6 +100,16 @@ void BM_QuietFrameRooms(benchmark::State& state) {
     ++frames;
     state.PauseTiming();
     world.reset();
+    // A fresh engine whose first frame starts its first delayed call, routine and tween.
+    auto fresh = std::make_unique<engine::Engine>();
+    fresh->scene().CreateObject("first")->AddComponent<FirstOfEach>();
+    state.ResumeTiming();
+    const long long beforeFirst = bench::AllocationCount();
+    fresh->StepFrames(1);
+    allocations += bench::AllocationCount() - beforeFirst;
+    ++frames;
+    state.PauseTiming();
+    fresh.reset();
     state.ResumeTiming();
   }
   state.counters["quiet_allocs_per_frame"] =

@@ -137,8 +137,9 @@ void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
 
 void Engine::Impl::RunStarts() {
   std::swap(startQueue, startWork);
-  for (ObjectId id : startWork) {
-    auto* c = static_cast<Component*>(Object::Find(id));
+  // By index: a Start that makes objects gives both queues more room (Scene::MakeRoom).
+  for (std::size_t i = 0; i < startWork.size(); ++i) {
+    auto* c = static_cast<Component*>(Object::Find(startWork[i]));
     if (!c || !c->startQueued_) continue;
     c->startQueued_ = false;
     if (c->started_) continue;

@@ -151,6 +151,10 @@ void Scene::MakeRoom() {
   Engine::Impl& im = engine_->impl();
   im.objectRoom = std::max(objectCount_ * 2, kMinObjectRoom);
   im.hits.reserve(im.objectRoom);
+  // The two start queues take turns: each has room for the starts of a large panel shown at
+  // once (RunStarts walks its queue by index).
+  im.startQueue.reserve(im.objectRoom);
+  im.startWork.reserve(im.objectRoom);
   // Borrowed lists may be under a walk now: they are given their room when returned.
   for (std::size_t i = im.scratchDepth; i < im.scratch.size(); ++i) {
     im.scratch[i]->reserve(im.objectRoom);

@@ -55,6 +55,7 @@ inline float Eased(Ease ease, float t) {
 
 TweenRunner::TweenRunner() {
   free_.reserve(256);
+  live_.reserve(256 / 64);  // the first tweens' live bits, as their first slots
   killing_.reserve(16);
 }
 
