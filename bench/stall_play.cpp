@@ -286,6 +286,7 @@ void BM_HourThroughput(benchmark::State& state) {
     state.PauseTiming();
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> waits;
     double frameMean = 0.0;
     for (int hour = 0; hour < 5; ++hour) {
       bench::TempFolder folder("hour-throughput");
@@ -294,6 +295,7 @@ void BM_HourThroughput(benchmark::State& state) {
       engine::Engine& engine = *stall->engine;
       const double start = engine::Time::timeAsDouble();
       std::size_t frames = 0;
+      const double waited0 = platform::CallbackWorker::WaitsForWork().seconds;
       const Clock::time_point wall0 = Clock::now();
       const double cpu0 = ThreadCpuSeconds();
       while (engine::Time::timeAsDouble() - start < kSeconds) {
@@ -302,6 +304,7 @@ void BM_HourThroughput(benchmark::State& state) {
       }
       const double w = std::chrono::duration<double>(Clock::now() - wall0).count();
       const double c = ThreadCpuSeconds() - cpu0;
+      waits.push_back((platform::CallbackWorker::WaitsForWork().seconds - waited0) * 1e3);
       const double played = engine::Time::timeAsDouble() - start;
       wall.push_back(played / std::max(w, 1e-9));
       cpu.push_back(played / std::max(c, 1e-9));
@@ -310,10 +313,15 @@ void BM_HourThroughput(benchmark::State& state) {
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
+    std::sort(waits.begin(), waits.end());
     state.counters["game_s_per_wall_s_median"] = wall[2];
     state.counters["game_s_per_wall_s_min"] = wall[0];
     state.counters["game_s_per_cpu_s_median"] = cpu[2];
     state.counters["frame_us_mean"] = frameMean;
+    // Of each hour's wall time, how long frames told of a cloud result waited for its file
+    // work (the disk's sync): a busy disk slows the hour here, not in the game's own work.
+    state.counters["cloud_sync_wait_ms_median"] = waits[2];
+    state.counters["cloud_sync_wait_ms_max"] = waits[4];
     state.ResumeTiming();
   }
 }
