@@ -167,6 +167,13 @@ void UIInGame::OnGameStart() {
 void UIInGame::OnUpdateUITime(float value) {
   const StageManager* stage = StageManager::Instance;
   const bool timed = stage != nullptr && StageRules::IsTimed(stage->CurRandomGameModeVariety);
+  // Most frames the shown second still holds: rounding (half away from zero) gives it back
+  // for any value in [second - 0.5, second + 0.5), so that span is tested before rounding.
+  if (timed && _shownSeconds >= 1 && _shownSeconds < 100000) {
+    const double v = static_cast<double>(value);
+    const double shown = static_cast<double>(_shownSeconds);
+    if (v >= shown - 0.5 && v < shown + 0.5) return;
+  }
   // Rewritten only when the shown second changes: the label is refreshed every frame.
   const long long seconds =
       !timed ? -1

@@ -103,6 +103,32 @@ TEST_F(UIInGameTest, TimerShowsWholeMinutesAndSeconds) {
   }
 }
 
+// The label is rewritten only when the shown second changes: readings one after the other
+// (no new stage between them) cross each second's rounding edges both ways.
+TEST_F(UIInGameTest, TimerFollowsReadingsAcrossTheRoundingEdges) {
+  const struct {
+    float value;
+    const char* shown;
+  } readings[] = {
+      {60.0f, "01:00"},     {59.5f, "01:00"},  // a half rounds away from zero
+      {59.49f, "00:59"},    {60.49f, "01:00"}, {60.5f, "01:01"},   {60.4999f, "01:00"},
+      {1.5f, "00:02"},      {1.49f, "00:01"},  {0.5f, "00:01"},    {0.49f, "00:00"},
+      {-0.5f, "00:00"},     {std::nanf(""), "00:00"},              {0.7f, "00:01"},
+      {99999.4f, "1666:39"}, {99999.5f, "1666:40"}, {1e6f, "1666:40"}, {99998.6f, "1666:39"},
+  };
+  world.StepFrames(1);
+  SetMode(GAME_MODE_VARIETY::COIN_limited_TIME, 60.0f);
+  EventManager::GameStartMethod();
+  for (const auto& r : readings) {
+    EventManager::UpdateUITimeMethod(r.value);
+    EXPECT_EQ(hud->_tTime->text, r.shown) << r.value;
+  }
+  // The same reading once the stage has no time limit: the limit is not kept from before.
+  stage->CurRandomGameModeVariety = GAME_MODE_VARIETY::COIN_inf_TIME;
+  EventManager::UpdateUITimeMethod(99998.6f);
+  EXPECT_EQ(hud->_tTime->text, "-");
+}
+
 TEST_F(UIInGameTest, GoalBarAndCursorFollowTheValueUpToTheGoal) {
   const struct {
     const char* name;
