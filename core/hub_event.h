@@ -23,13 +23,20 @@ namespace hub_detail {
 class SpinLock {
  public:
   void lock() noexcept {
-    while (_held.test_and_set(std::memory_order_acquire)) {
-      while (_held.test(std::memory_order_relaxed)) std::this_thread::yield();
-    }
+    if (!_held.test_and_set(std::memory_order_acquire)) [[likely]] return;
+    Contended();
   }
   void unlock() noexcept { _held.clear(std::memory_order_release); }
 
  private:
+  // Out of line: a raise takes a free lock, and the wait kept inline made every raise save
+  // the registers its calls need.
+  [[gnu::noinline, gnu::cold]] void Contended() noexcept {
+    while (_held.test_and_set(std::memory_order_acquire)) {
+      while (_held.test(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+  }
+
   std::atomic_flag _held;  // starts clear
 };
 
