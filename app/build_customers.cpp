@@ -70,33 +70,43 @@ class OrderBubbleLook : public engine::Component {
   engine::Ref<engine::CanvasGroup> group;
 
  protected:
+  // Asked every frame, and most frames the bubble holds still, shown or hidden. The rest
+  // (the names looked up once per animator, a pop-in or shrink-out under way) is out of line
+  // and called last, so a still frame keeps no registers for its calls.
   void LateUpdate() override {
     engine::Animator* a = anim.Get();
     engine::CanvasGroup* g = group.Get();
     if (!a || !g) return;
-    if (!(a->objectId() == _states)) Learn(*a);  // asked every frame: names looked up once
-    float scale = 0.0f;
-    if (a->IsInState(_show)) {
-      const float t = std::min(a->stateTime() / customer_timing::kBubbleShowSeconds, 1.0f);
-      scale = engine::Evaluate(engine::Ease::OutBack, t);
-    } else if (a->IsInState(_shown)) {
-      scale = 1.0f;
-    } else if (a->IsInState(_hide)) {
-      const float t = std::min(a->stateTime() / customer_timing::kBubbleHideSeconds, 1.0f);
-      scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
-    }
-    g->alpha = scale > 0.0f ? 1.0f : 0.0f;
-    SetLocalScaleIfChanged(transform(), Vector3{scale, scale, 1.0f});
+    if (!(a->objectId() == _states)) return LearnAndDraw(*a, *g);
+    Draw(*a, *g);
   }
 
  private:
-  // Out of line: it runs once per animator, and kept inline it made every frame pay for the
-  // registers its calls need.
-  [[gnu::noinline]] void Learn(const engine::Animator& a) {
+  void Draw(const engine::Animator& a, engine::CanvasGroup& g) {
+    if (a.IsInState(_show) || a.IsInState(_hide)) return DrawMoving(a, g);
+    Place(g, a.IsInState(_shown) ? 1.0f : 0.0f);
+  }
+  [[gnu::noinline]] void DrawMoving(const engine::Animator& a, engine::CanvasGroup& g) {
+    float scale = 0.0f;
+    if (a.IsInState(_show)) {
+      const float t = std::min(a.stateTime() / customer_timing::kBubbleShowSeconds, 1.0f);
+      scale = engine::Evaluate(engine::Ease::OutBack, t);
+    } else {
+      const float t = std::min(a.stateTime() / customer_timing::kBubbleHideSeconds, 1.0f);
+      scale = 1.0f - engine::Evaluate(engine::Ease::InQuad, t);
+    }
+    Place(g, scale);
+  }
+  void Place(engine::CanvasGroup& g, float scale) {
+    g.alpha = scale > 0.0f ? 1.0f : 0.0f;
+    SetLocalScaleIfChanged(transform(), Vector3{scale, scale, 1.0f});
+  }
+  [[gnu::noinline]] void LearnAndDraw(const engine::Animator& a, engine::CanvasGroup& g) {
     _states = a.objectId();
     _show = a.StateIndex("Show");
     _shown = a.StateIndex("Shown");
     _hide = a.StateIndex("Hide");
+    Draw(a, g);
   }
 
   engine::ObjectId _states;
@@ -146,52 +156,59 @@ class ShownIconsLayout : public engine::Component {
 
 // The customer's mood as a tint, and a little bob while walking.
 class CustomerLook : public engine::Component {
-  // Walkers bob in step, all on the game clock: one sine a frame, however many walk.
-  static float WalkBob() {
-    static bool known = false;
-    static float at = 0.0f;
-    static float bob = 0.0f;
-    const float now = engine::Time::time();
-    if (!known || std::bit_cast<std::uint32_t>(now) != std::bit_cast<std::uint32_t>(at)) {
-      known = true;
-      at = now;
-      bob = 0.06f * std::fabs(std::sin(now * 9.0f));
-    }
-    return bob;
-  }
-
  public:
   engine::Ref<engine::Animator> body;
   engine::Ref<engine::Animator> walk;
   engine::Ref<engine::Skeleton> skeleton;
 
  protected:
+  // Asked every frame. The rare work (the names looked up once per animator, the mood once
+  // it is first set, the frame's bob sine) is out of line and called last, so the frames
+  // without it keep no registers for its calls.
   void LateUpdate() override {
     engine::Animator* b = body.Get();
     engine::Skeleton* s = skeleton.Get();
     if (!b || !s) return;
-    // Asked every frame: the names are looked up once (the mood once it is first set).
-    if (!(b->objectId() == _bodyStates) || _mood < 0) LearnBody(*b);
-    engine::Color tint = engine::Color::white();
-    if (b->IsInState(_angry) || b->IsInState(_angryOnce)) {
-      tint = engine::Color{1.0f, 0.55f, 0.55f, 1.0f};
-    } else if (b->IsInState(_happy)) {
-      tint = engine::Color{1.0f, 1.0f, 0.75f, 1.0f};
-    } else if (b->GetInteger(_mood) == 2) {
-      tint = engine::Color{1.0f, 0.8f, 0.75f, 1.0f};
-    }
-    s->color = tint;
-    engine::Animator* w = walk.Get();
-    if (w && !(w->objectId() == _walkStates)) LearnWalk(*w);
-    const bool walking = w && w->IsInState(_walking);
-    const float bob = walking ? WalkBob() : 0.0f;
-    SetLocalPositionIfChanged(s->transform(), Vector3{0.0f, bob, 0.0f});
+    if (!(b->objectId() == _bodyStates) || _mood < 0) return LearnBodyAndDraw(*b, *s);
+    Draw(*b, *s);
   }
 
  private:
-  // Out of line: they run once per animator, and kept inline they made every frame pay for
-  // the registers their calls need.
-  [[gnu::noinline]] void LearnBody(const engine::Animator& b) {
+  // Walkers bob in step, all on the game clock: one sine a frame, however many walk. The
+  // clock's bits are kept, a NaN the clock never reads until the first sine.
+  static inline std::uint32_t s_bobAt = 0x7f800001u;
+  static inline float s_bob = 0.0f;
+
+  void Draw(const engine::Animator& b, engine::Skeleton& s) {
+    engine::Color tint = engine::Color::white();
+    if (b.IsInState(_angry) || b.IsInState(_angryOnce)) {
+      tint = engine::Color{1.0f, 0.55f, 0.55f, 1.0f};
+    } else if (b.IsInState(_happy)) {
+      tint = engine::Color{1.0f, 1.0f, 0.75f, 1.0f};
+    } else if (b.GetInteger(_mood) == 2) {
+      tint = engine::Color{1.0f, 0.8f, 0.75f, 1.0f};
+    }
+    s.color = tint;
+    engine::Animator* w = walk.Get();
+    if (w && !(w->objectId() == _walkStates)) return LearnWalkAndPlace(*w, s);
+    Place(w, s);
+  }
+  void Place(const engine::Animator* w, engine::Skeleton& s) {
+    const bool walking = w && w->IsInState(_walking);
+    float bob = 0.0f;
+    if (walking) {
+      const float now = engine::Time::time();
+      if (std::bit_cast<std::uint32_t>(now) != s_bobAt) return PlaceWithNewBob(s, now);
+      bob = s_bob;
+    }
+    SetLocalPositionIfChanged(s.transform(), Vector3{0.0f, bob, 0.0f});
+  }
+  [[gnu::noinline]] static void PlaceWithNewBob(engine::Skeleton& s, float now) {
+    s_bobAt = std::bit_cast<std::uint32_t>(now);
+    s_bob = 0.06f * std::fabs(std::sin(now * 9.0f));
+    SetLocalPositionIfChanged(s.transform(), Vector3{0.0f, s_bob, 0.0f});
+  }
+  [[gnu::noinline]] void LearnBodyAndDraw(const engine::Animator& b, engine::Skeleton& s) {
     if (!(b.objectId() == _bodyStates)) {
       _bodyStates = b.objectId();
       _angry = b.StateIndex("Angry");
@@ -200,10 +217,12 @@ class CustomerLook : public engine::Component {
       _mood = -1;
     }
     if (_mood < 0) _mood = b.IntegerIndex("mood");
+    Draw(b, s);
   }
-  [[gnu::noinline]] void LearnWalk(const engine::Animator& w) {
+  [[gnu::noinline]] void LearnWalkAndPlace(const engine::Animator& w, engine::Skeleton& s) {
     _walkStates = w.objectId();
     _walking = w.StateIndex("Walk");
+    Place(&w, s);
   }
 
   engine::ObjectId _bodyStates;

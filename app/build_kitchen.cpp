@@ -63,18 +63,22 @@ class PotLook : public engine::Component {
     engine::Animator* a = anim.Get();
     engine::GameObject* f = flame.Get();
     if (!a || !f) return;
-    if (!(a->objectId() == _states)) Learn(*a);  // asked every frame: names looked up once
-    const bool cooking = a->IsInState(_start) || a->IsInState(_progress);
-    if (f->activeSelf() != cooking) f->SetActive(cooking);
+    // Asked every frame: the names are looked up once per animator, out of line and called
+    // last, so the other frames keep no registers for its calls.
+    if (!(a->objectId() == _states)) return LearnAndShow(*a, *f);
+    Show(*a, *f);
   }
 
  private:
-  // Out of line: it runs once per animator, and kept inline it made every frame pay for the
-  // registers its calls need.
-  [[gnu::noinline]] void Learn(const engine::Animator& a) {
+  void Show(const engine::Animator& a, engine::GameObject& f) {
+    const bool cooking = a.IsInState(_start) || a.IsInState(_progress);
+    if (f.activeSelf() != cooking) f.SetActive(cooking);
+  }
+  [[gnu::noinline]] void LearnAndShow(const engine::Animator& a, engine::GameObject& f) {
     _states = a.objectId();
     _start = a.StateIndex("Start");
     _progress = a.StateIndex("Progress");
+    Show(a, f);
   }
 
   engine::ObjectId _states;

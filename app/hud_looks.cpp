@@ -17,20 +17,34 @@ constexpr float kCardOut = 0.3f;
 
 }  // namespace
 
+// Asked every frame, and nearly every frame the card is away. The rest (the state's index
+// found once per animator, the card in its intro) is out of line and called last, so the
+// frames without it keep no registers for its calls.
 void IntroCardLook::LateUpdate() {
   const engine::Animator* anim = _anim.Get();
   engine::CanvasGroup* group = _group.Get();
   engine::GameObject* card = _card.Get();
   if (anim == nullptr || group == nullptr || card == nullptr) return;
-  if (!(anim->objectId() == _states)) {  // asked every frame: the name is looked up once
-    _states = anim->objectId();
-    _intro = anim->StateIndex("Intro");
-  }
-  if (!anim->IsInState(_intro)) {
-    group->alpha = 0.0f;
-    return;
-  }
-  const float t = anim->stateTime();
+  if (!(anim->objectId() == _states)) return LearnAndDraw(*anim, *group, *card);
+  Draw(*anim, *group, *card);
+}
+
+void IntroCardLook::Draw(const engine::Animator& anim, engine::CanvasGroup& group,
+                         engine::GameObject& card) {
+  if (anim.IsInState(_intro)) return DrawIntro(anim, group, card);
+  group.alpha = 0.0f;
+}
+
+void IntroCardLook::LearnAndDraw(const engine::Animator& anim, engine::CanvasGroup& group,
+                                 engine::GameObject& card) {
+  _states = anim.objectId();
+  _intro = anim.StateIndex("Intro");
+  Draw(anim, group, card);
+}
+
+void IntroCardLook::DrawIntro(const engine::Animator& anim, engine::CanvasGroup& group,
+                              engine::GameObject& card) {
+  const float t = anim.stateTime();
   const float length = _seconds;
   float scale = 1.0f;
   float alpha = 1.0f;
@@ -41,8 +55,8 @@ void IntroCardLook::LateUpdate() {
     scale = 0.6f + 0.4f * k;
     alpha = k;
   }
-  group->alpha = alpha;
-  SetLocalScaleIfChanged(card->transform(), engine::Vector3{scale, scale, 1.0f});
+  group.alpha = alpha;
+  SetLocalScaleIfChanged(card.transform(), engine::Vector3{scale, scale, 1.0f});
 }
 
 void TimedStageOnly::LateUpdate() {

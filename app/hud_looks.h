@@ -25,6 +25,12 @@ class IntroCardLook : public engine::Component {
   void LateUpdate() override;
 
  private:
+  void Draw(const engine::Animator& anim, engine::CanvasGroup& group, engine::GameObject& card);
+  [[gnu::noinline]] void LearnAndDraw(const engine::Animator& anim, engine::CanvasGroup& group,
+                                      engine::GameObject& card);
+  [[gnu::noinline]] void DrawIntro(const engine::Animator& anim, engine::CanvasGroup& group,
+                                   engine::GameObject& card);
+
   engine::ObjectId _states;  // the animator whose "Intro" index is kept
   int _intro = -1;
 };
