@@ -29,20 +29,42 @@ class SavingsEventLines : public EventLines {
     const std::vector<float>& stored = data->_achievementSaveDataList;
     const bool same = _seen && _storedBoth && stored.size() >= 2 &&
                       SameBits(stored[0], _stored[0]) && SameBits(stored[1], _stored[1]);
-    if (!same) Progress(*data, *content);
-    const UIAchievement* savings = UIAchievement::Instance;
-    for (std::size_t e = 0; e < 2; ++e) {
-      const engine::GameObject* panel = savings != nullptr ? savings->_ending[e].Get() : nullptr;
-      const bool shown = panel != nullptr && panel->activeInHierarchy();
-      if (shown && !_endingShown[e]) Ending(static_cast<int>(e));
-      _endingShown[e] = shown;
-    }
-    _seen = true;
+    // What writes a line is out of line and called last, so the frames without one keep no
+    // registers for its calls.
+    if (!same) return ProgressAndEndings(*data, *content);
+    Endings();
   }
 
  private:
   static bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+  static bool EndingShown(const UIAchievement* savings, std::size_t e) {
+    const engine::GameObject* panel = savings != nullptr ? savings->_ending[e].Get() : nullptr;
+    return panel != nullptr && panel->activeInHierarchy();
+  }
+
+  void Endings() {
+    const UIAchievement* savings = UIAchievement::Instance;
+    const bool shown0 = EndingShown(savings, 0);
+    const bool shown1 = EndingShown(savings, 1);
+    if ((shown0 && !_endingShown[0]) || (shown1 && !_endingShown[1])) {
+      return EndingsOpened(shown0, shown1);
+    }
+    _endingShown = {shown0, shown1};
+    _seen = true;
+  }
+  [[gnu::noinline]] void EndingsOpened(bool shown0, bool shown1) {
+    if (shown0 && !_endingShown[0]) Ending(0);
+    _endingShown[0] = shown0;
+    if (shown1 && !_endingShown[1]) Ending(1);
+    _endingShown[1] = shown1;
+    _seen = true;
+  }
+  [[gnu::noinline]] void ProgressAndEndings(const GameDataManager& data,
+                                            const GameContentManager& content) {
+    Progress(data, content);
+    Endings();
   }
 
   [[gnu::noinline]] void Progress(const GameDataManager& data, const GameContentManager& content) {
