@@ -168,12 +168,19 @@ void UIInGame::OnUpdateUITime(float value) {
   const StageManager* stage = StageManager::Instance;
   const bool timed = stage != nullptr && StageRules::IsTimed(stage->CurRandomGameModeVariety);
   // Most frames the shown second still holds: rounding (half away from zero) gives it back
-  // for any value in [second - 0.5, second + 0.5), so that span is tested before rounding.
-  if (timed && _shownSeconds >= 1 && _shownSeconds < 100000) {
+  // for any value in [second - 0.5, second + 0.5), so that span is tested before rounding;
+  // without a limit "-" stays. The rest is out of line, so these frames save no registers.
+  if (!timed) {
+    if (_shownSeconds == -1) return;
+  } else if (_shownSeconds >= 1 && _shownSeconds < 100000) {
     const double v = static_cast<double>(value);
     const double shown = static_cast<double>(_shownSeconds);
     if (v >= shown - 0.5 && v < shown + 0.5) return;
   }
+  ShowTime(value, timed);
+}
+
+void UIInGame::ShowTime(float value, bool timed) {
   // Rewritten only when the shown second changes: the label is refreshed every frame.
   const long long seconds =
       !timed ? -1

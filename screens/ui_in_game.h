@@ -86,6 +86,7 @@ class UIInGame : public engine::Component {
  private:
   void OnGameStart();
   void OnUpdateUITime(float value);
+  [[gnu::noinline]] void ShowTime(float value, bool timed);
   void OnUpdateUIGoal(double value, double maxValue);
   void OnUpdateUICoin(double value);
   void OnActivateStarGoal(int starId);
