@@ -112,6 +112,10 @@ void EventPrinter::OnDisable() {
 void EventPrinter::Update() {
   const bool shown = _houseAdPanel && _houseAdPanel->activeInHierarchy();
   if (shown == _houseAdShown) return;
+  HouseAdShown(shown);
+}
+
+void EventPrinter::HouseAdShown(bool shown) {
   _houseAdShown = shown;
   HouseAdLine(shown ? "shown" : "closed");
 }

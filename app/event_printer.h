@@ -105,6 +105,8 @@ class EventPrinter final : public engine::Component {
   void OnDiamonds();
   void OnAdEvent(platform::AdsEventKind kind, platform::AdFormat format);
   void HouseAdLine(const char* what);
+  // Out of line: the panel is watched every frame and changes a few times a run.
+  [[gnu::noinline]] void HouseAdShown(bool shown);
 
   char _line[512];
   std::size_t _length = 0;

@@ -24,11 +24,19 @@ class TutorialEventLines : public EventLines {
   engine::Ref<UITutorial> _tutorial;
 
  protected:
+  // Asked every frame; a new step is out of line and called last, so the other frames save
+  // no registers for its calls.
   void LateUpdate() override {
     const UITutorial* tutorial = _tutorial.Get();
     if (tutorial == nullptr) return;
     const char* step = tutorial->currentStep();
     if (step == _shown) return;
+    StepShown(*tutorial, step);
+  }
+
+ private:
+  [[gnu::noinline]] void StepShown(const UITutorial& tutorialRef, const char* step) {
+    const UITutorial* tutorial = &tutorialRef;
     _shown = step;
     EventPrinter* out = printer();
     if (out != nullptr) {
@@ -45,7 +53,6 @@ class TutorialEventLines : public EventLines {
     Report::Line("tutorial: ", step != nullptr ? step : "EndTutorial");
   }
 
- private:
   const char* _shown = nullptr;
 };
 
