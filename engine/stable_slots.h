@@ -17,7 +17,10 @@ class StableSlots {
     blocks_.reserve(kBlockRoom);
     blocks_.push_back(std::make_unique<T[]>(kMask + 1));
   }
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 6;
   T& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
+  // The kBlockSize slots from b * kBlockSize on, where they will stay.
+  T* block(std::size_t b) { return blocks_[b].get(); }
   const T& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
   std::size_t size() const { return size_; }
   void emplace_back() {
@@ -27,7 +30,7 @@ class StableSlots {
 
  private:
   static constexpr std::size_t kShift = 6;
-  static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+  static constexpr std::size_t kMask = kBlockSize - 1;
   static constexpr std::size_t kBlockRoom = 16;
   std::vector<std::unique_ptr<T[]>> blocks_;
   std::size_t size_ = 0;

@@ -117,7 +117,7 @@ void SiblingList::Close() const {
 
 void Transform::MarkStale() {
   worldStale_ = true;
-  inverseStale_ = true;
+  inverseState_ = InverseState::Stale;
   lossyKept_ = false;
   for (Transform* child : children_.items()) {
     if (!child->worldStale_) child->MarkStale();
@@ -131,9 +131,11 @@ void Transform::ComposeWorld() const {
   worldStale_ = false;
 }
 
-void Transform::InvertWorld() const {
-  invertible_ = Invert(World(), inverse_);
-  inverseStale_ = false;
+const Transform::Affine* Transform::KeepInverse() const {
+  if (inverseState_ == InverseState::Stale) {
+    inverseState_ = Invert(World(), inverse_) ? InverseState::Kept : InverseState::Singular;
+  }
+  return inverseState_ == InverseState::Kept ? &inverse_ : nullptr;
 }
 
 Vector3 Transform::ScaleUpTheTree() const {

@@ -132,12 +132,15 @@ class Transform final : public Object {
     if (worldStale_) ComposeWorld();
     return world_;
   }
-  const Affine* WorldInverse() const {  // null when the map cannot be inverted
-    if (worldStale_ || inverseStale_) InvertWorld();
-    return invertible_ ? &inverse_ : nullptr;
+  // Null when the map cannot be inverted. A stale world map always leaves the inverse stale
+  // too, so one look at its state tells whether the kept inverse holds.
+  const Affine* WorldInverse() const {
+    if (inverseState_ == InverseState::Kept) [[likely]]
+      return &inverse_;
+    return KeepInverse();
   }
   void ComposeWorld() const;
-  void InvertWorld() const;
+  const Affine* KeepInverse() const;
   Vector3 ScaleUpTheTree() const;  // the world scale, worked out afresh
   Vector3 KeepLossyScale() const;
 
@@ -151,9 +154,9 @@ class Transform final : public Object {
   mutable Affine world_;
   mutable Affine inverse_;
   mutable Vector3 lossy_{};
+  enum class InverseState : std::uint8_t { Stale, Kept, Singular };
   mutable bool worldStale_ = true;
-  mutable bool inverseStale_ = true;
-  mutable bool invertible_ = false;
+  mutable InverseState inverseState_ = InverseState::Stale;
   // lossy_ holds: only a fresh world map keeps it, as every change that makes it wrong (a
   // scale or a parent above) marks this map stale, and marking it stale drops it.
   mutable bool lossyKept_ = false;

@@ -127,7 +127,7 @@ float Tween::Elapsed() const {
   Engine::Impl* im = CurrentImpl();
   if (!d || !im) return 0.0f;
   const double e =
-      (d->unscaled ? im->unscaledTime - d->startReal : im->time - d->startGame) - d->delay;
+      (d->unscaled ? im->unscaledTime - d->start[1] : im->time - d->start[0]) - d->delay;
   return e < 0.0 ? 0.0f : static_cast<float>(e);
 }
 
@@ -180,7 +180,6 @@ Tween DOValue(float from, float to, float seconds, Action1<float> setter, GameOb
   Tween tw = Make(Kind::Value, nullptr, target, {to}, seconds);
   if (auto* d = DataOf(tw)) {
     d->from[0] = from;
-    d->fromSet = true;
     d->setter = std::move(setter);
   }
   return tw;

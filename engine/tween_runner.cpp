@@ -40,15 +40,25 @@ inline void WriteMove(Transform& tr, TweenRunner::Kind kind, Vector3 v) {
   }
 }
 
+// Where a move on every axis is at eased progress: from plus the change, as a lerp makes it.
+inline Vector3 MovedTo(const TweenRunner::Data& d, float eased) {
+  return {d.from[0] + d.to[0] * eased, d.from[1] + d.to[1] * eased, d.from[2] + d.to[2] * eased};
+}
+
 // The two curves most tweens run, worked out here as Evaluate works them out, so a step of
-// one makes no call; the rest ask it.
+// one makes no call.
+constexpr std::uint32_t kWorkedOutHere = (std::uint32_t{1} << static_cast<int>(Ease::Linear)) |
+                                         (std::uint32_t{1} << static_cast<int>(Ease::OutQuad));
+static_assert(static_cast<int>(Ease::InOutBounce) < 32, "a bit a curve");
+
+inline bool WorkedOutHere(Ease ease) {
+  return (kWorkedOutHere >> static_cast<std::uint32_t>(ease)) & 1u;
+}
+
 inline float Eased(Ease ease, float t) {
-  if (ease == Ease::Linear || ease == Ease::OutQuad) {
-    if (t <= 0.0f) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    return ease == Ease::Linear ? t : 1.0f - (1.0f - t) * (1.0f - t);
-  }
-  return Evaluate(ease, t);
+  if (t <= 0.0f) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return ease == Ease::Linear ? t : 1.0f - (1.0f - t) * (1.0f - t);
 }
 
 }  // namespace
@@ -83,8 +93,8 @@ Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, con
   d.target = target;
   for (int k = 0; k < 4; ++k) d.to[k] = to ? to[k] : 0.0f;
   d.duration = duration < 0.0f ? 0.0f : duration;
-  d.startGame = gameNow;
-  d.startReal = realNow;
+  d.start[0] = gameNow;
+  d.start[1] = realNow;
   Plan(d);
   Link(index);
   ++active_;
@@ -92,10 +102,13 @@ Tween TweenRunner::Create(Kind kind, const Object* subject, ObjectId target, con
 }
 
 void TweenRunner::Plan(Data& d) {
-  const bool move =
-      d.kind == Kind::Position || d.kind == Kind::LocalPosition || d.kind == Kind::Scale;
-  if (move && d.axes == 7 && d.loopType != LoopType::Incremental) {
-    d.path = Path::Move;
+  const bool everyAxis = d.axes == 7 && d.loopType != LoopType::Incremental;
+  if (everyAxis && d.kind == Kind::Position) {
+    d.path = Path::Position;
+  } else if (everyAxis && d.kind == Kind::LocalPosition) {
+    d.path = Path::LocalPosition;
+  } else if (everyAxis && d.kind == Kind::Scale) {
+    d.path = Path::Scale;
   } else if (d.kind == Kind::PunchScale || d.kind == Kind::PunchPosition) {
     d.path = Path::Punch;
   } else {
@@ -111,6 +124,19 @@ void TweenRunner::Plan(Data& d) {
   } else {
     d.finishAfter = dur * loops;
   }
+}
+
+float TweenRunner::Curve(Ease ease, float t) {
+  const std::uint64_t key =
+      (std::uint64_t{static_cast<std::uint32_t>(ease)} << 32) | std::bit_cast<std::uint32_t>(t);
+  const std::uint32_t mixed = static_cast<std::uint32_t>(key ^ (key >> 27)) * 0x9E3779B1u;
+  CurvePoint& point = curvePoints_[mixed >> 24];
+  static_assert(kCurvePoints == 256, "the top byte of the mix picks the point");
+  if (point.key != key) {
+    point.key = key;
+    point.value = Evaluate(ease, t);
+  }
+  return point.value;
 }
 
 TweenRunner::Data* TweenRunner::Get(Tween t) {
@@ -174,17 +200,20 @@ bool TweenRunner::ReadStart(Data& d) {
     case Kind::Delay:
       break;
   }
-  if (d.relative && d.kind != Kind::PunchScale && d.kind != Kind::PunchPosition) {
-    for (int k = 0; k < 4; ++k) d.to[k] += d.from[k];
+  if (d.kind != Kind::PunchScale && d.kind != Kind::PunchPosition) {
+    if (d.relative) {
+      for (int k = 0; k < 4; ++k) d.to[k] += d.from[k];
+    }
+    for (int k = 0; k < 4; ++k) d.to[k] -= d.from[k];  // from now on: the change
   }
   return true;
 }
 
 bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
   const bool incremental = d.loopType == LoopType::Incremental;
-  auto lerp = [&](int k) {
-    float v = d.from[k] + (d.to[k] - d.from[k]) * t;
-    if (incremental) v += (d.to[k] - d.from[k]) * static_cast<float>(loopIndex);
+  auto lerp = [&](int k) {  // to holds the change since the start
+    float v = d.from[k] + d.to[k] * t;
+    if (incremental) v += d.to[k] * static_cast<float>(loopIndex);
     return v;
   };
   switch (d.kind) {
@@ -256,11 +285,11 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
   return true;
 }
 
-// Inline: the frame's walk over the live slots makes one call a tween less.
-[[gnu::always_inline]] inline void TweenRunner::Step(std::uint32_t index, double gameNow,
-                                                     double realNow) {
-  Data& d = slots_[index];
-  const double elapsed = (d.unscaled ? realNow - d.startReal : gameNow - d.startGame) - d.delay;
+// Inline: the frame's walk over the live slots makes one call a tween less. clocks: the game
+// clock and the real one, as unscaled picks them.
+[[gnu::always_inline]] inline void TweenRunner::Step(Data& d, std::uint32_t index,
+                                                     const double* clocks) {
+  const double elapsed = (clocks[d.unscaled] - d.start[d.unscaled]) - d.delay;
   if (elapsed < 0.0) return;
   if (!d.started && !ReadStart(d)) {
     Release(index);  // its subject is gone
@@ -282,41 +311,34 @@ bool TweenRunner::Apply(Data& d, float t, int loopIndex, bool finished) {
     local = loopIndex == 0 ? loopsGone : (elapsed - loopIndex * dur) / dur;
   }
   if (d.loopType == LoopType::Yoyo && (loopIndex & 1)) local = 1.0 - local;
-  const float eased = Eased(d.ease, static_cast<float>(local));
-  switch (d.path) {
-    case Path::Move: {
-      // Most steps move a transform on every axis: that write is made here, as Apply makes it.
-      Transform* tr = As<Transform>(d.subject);
-      if (!tr) {
-        Release(index);  // its subject is gone
-        return;
-      }
-      const Vector3 v{d.from[0] + (d.to[0] - d.from[0]) * eased,
-                      d.from[1] + (d.to[1] - d.from[1]) * eased,
-                      d.from[2] + (d.to[2] - d.from[2]) * eased};
-      WriteMove(*tr, d.kind, v);
-      return;
+  const float t = static_cast<float>(local);
+  const float eased = WorkedOutHere(d.ease) ? Eased(d.ease, t) : Curve(d.ease, t);
+  if (d.path == Path::General) {
+    if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
+      if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);
     }
-    case Path::Punch: {
-      Transform* tr = As<Transform>(d.subject);
-      if (!tr) {
-        Release(index);
-        return;
-      }
-      const float p = PunchCurve(eased, d.vibrato, d.elasticity);
-      const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
-      if (d.kind == Kind::PunchScale) {
-        tr->SetLocalScale(v);
-      } else {
-        tr->SetLocalPosition(v);
-      }
-      return;
-    }
-    case Path::General:
-      break;
+    return;
   }
-  if (!Apply(d, eased, d.loopType == LoopType::Incremental ? loopIndex : 0, false)) {
-    if (slots_[index].alive && slots_[index].generation == d.generation) Release(index);
+  // Every other path moves a transform: that write is made here, as Apply makes it.
+  Transform* tr = As<Transform>(d.subject);
+  if (!tr) {
+    Release(index);  // its subject is gone
+    return;
+  }
+  if (d.path == Path::Position) {  // most steps are world moves
+    tr->SetPosition(MovedTo(d, eased));
+  } else if (d.path == Path::LocalPosition) {
+    tr->SetLocalPosition(MovedTo(d, eased));
+  } else if (d.path == Path::Scale) {
+    tr->SetLocalScale(MovedTo(d, eased));
+  } else {
+    const float p = PunchCurve(eased, d.vibrato, d.elasticity);
+    const Vector3 v{d.from[0] + d.to[0] * p, d.from[1] + d.to[1] * p, d.from[2] + d.to[2] * p};
+    if (d.kind == Kind::PunchScale) {
+      tr->SetLocalScale(v);
+    } else {
+      tr->SetLocalPosition(v);
+    }
   }
 }
 
@@ -379,18 +401,24 @@ void TweenRunner::Release(std::uint32_t index) {
 
 void TweenRunner::Advance(double gameNow, double realNow) {
   ++depth_;
+  const double clocks[2]{gameNow, realNow};
   // Slot order over the slots there were when the walk began, a word of live bits at a time;
-  // the word is read again after each step, as a step may start or end tweens anywhere.
+  // the word is read again after each step, as a step may start or end tweens anywhere. A
+  // word's slots are one block, which stays where it is while steps add slots.
+  static_assert(StableSlots<Data>::kBlockSize == 64, "a word of live bits a block");
   const std::size_t n = slots_.size();
   const std::size_t words = (n + 63) / 64;
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = live_[w];
+    // The last word keeps only the bits of the slots there were.
+    const std::size_t inWord = n - w * 64;
+    const std::uint64_t walked =
+        inWord >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1;
+    Data* block = slots_.block(w);
+    std::uint64_t bits = live_[w] & walked;
     while (bits != 0) {
       const int b = std::countr_zero(bits);
-      const std::size_t i = w * 64 + static_cast<std::size_t>(b);
-      if (i >= n) break;
-      Step(static_cast<std::uint32_t>(i), gameNow, realNow);
-      bits = live_[w] & ~((std::uint64_t{2} << b) - 1);  // the bits past this one
+      Step(block[b], static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(b)), clocks);
+      bits = live_[w] & walked & ~((std::uint64_t{2} << b) - 1);  // the bits past this one
     }
   }
   --depth_;

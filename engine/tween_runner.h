@@ -33,11 +33,14 @@ class TweenRunner {
     Delay
   };
 
-  // How a step writes its value, worked out whenever the kind, axes or loops change.
+  // How a step writes its value, worked out whenever the kind, axes or loops change: a move
+  // on every axis, not incremental, has a path of its own for each place it writes.
   enum class Path : std::uint8_t {
-    Move,     // a world or local move or a scale on every axis, not incremental
-    Punch,    // a punch of scale or place
-    General,  // every other kind: through Apply
+    Position,       // the world position
+    LocalPosition,  // the local position
+    Scale,          // the local scale
+    Punch,          // a punch of scale or place
+    General,        // every other kind: through Apply
   };
 
   // What a frame's step reads comes first, so a running tween costs one or two cache lines.
@@ -49,22 +52,22 @@ class TweenRunner {
     Path path = Path::General;
     bool unscaled = false;
     std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z (moves on one axis)
+    bool relative = false;
+    bool linked = false;
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    ObjectId subject;  // what it writes to (Transform, Graphic, CanvasGroup)
-    double startGame = 0.0;
-    double startReal = 0.0;
-    float delay = 0.0f;
-    float duration = 0.0f;
+    ObjectId subject;    // what it writes to (Transform, Graphic, CanvasGroup)
+    double start[2]{};   // the game clock and the real one when it was made: unscaled picks
+    double delay = 0.0;  // a float's value, kept as the double a step takes off
     // Elapsed time at which it ends: duration * loops, -inf with no duration, +inf forever.
     double finishAfter = 0.0;
+    float duration = 0.0f;
     float from[4]{};
+    // The end value. From the start on, every kind but a punch keeps here what it adds to
+    // from: to - from, worked out once, the difference each step would work out again.
     float to[4]{};
     int loops = 1;
     ObjectId target;  // GameObject that DOKill finds it by
-    bool relative = false;
-    bool fromSet = false;  // DOValue: start value given
-    bool linked = false;
     int vibrato = 10;
     float elasticity = 1.0f;
     std::uint32_t prevOfTarget = kNoSlot;  // the target's other live tweens
@@ -93,12 +96,21 @@ class TweenRunner {
  private:
   bool Apply(Data& d, float t, int loopIndex, bool finished);  // false: subject is gone
   bool ReadStart(Data& d);
-  void Step(std::uint32_t index, double gameNow, double realNow);
+  void Step(Data& d, std::uint32_t index, const double* clocks);
   void Finish(std::uint32_t index, bool complete);
   void Release(std::uint32_t index);
   // Each target keeps its tweens linked, so killing them costs what that target has.
   void Link(std::uint32_t index);
   void Unlink(std::uint32_t index);
+
+  // A curve's value at a progress seen before: tweens made on the frame clock step through the
+  // same progress over and over (every coin's flight), and a curve is a pure function of it.
+  struct CurvePoint {
+    std::uint64_t key = ~std::uint64_t{0};  // the curve and the progress's bits; none at first
+    float value = 0.0f;
+  };
+  static constexpr std::size_t kCurvePoints = 256;
+  float Curve(Ease ease, float t);
 
   // Slots never move: a setter may add tweens while one is applied.
   StableSlots<Data> slots_;
@@ -107,6 +119,7 @@ class TweenRunner {
   std::vector<std::uint32_t> killing_;  // scratch: one target's tweens, in slot order
   int active_ = 0;
   int depth_ = 0;
+  CurvePoint curvePoints_[kCurvePoints];
 };
 
 }  // namespace engine

@@ -342,6 +342,95 @@ TEST_F(TweenTest, EveryCurveShapesTheTweenToTheBitOnEveryFrame) {
   }
 }
 
+// Tweens on different curves and durations step together, as coins fly together, and the
+// same flights run again: every value is its own curve's at its own progress, on every frame.
+TEST_F(TweenTest, CurvesSteppedTogetherAndAgainKeepTheirOwnValues) {
+  struct Flight {
+    Ease ease;
+    float seconds;
+    float value = -1.0f;
+  };
+  Flight flights[] = {{Ease::OutExpo, 1.0f},   {Ease::InOutSine, 1.0f}, {Ease::OutCubic, 1.0f},
+                      {Ease::InOutSine, 0.3f}, {Ease::OutBack, 0.7f},   {Ease::InBounce, 0.3f}};
+  for (int round = 0; round < 2; ++round) {
+    for (Flight& f : flights) {
+      engine::DOValue(0.0f, 1.0f, f.seconds, [&f](float v) { f.value = v; }).SetEase(f.ease);
+    }
+    for (int frame = 1; frame < 19; ++frame) {  // every flight is still under way
+      world.StepFrames(1);
+      for (const Flight& f : flights) {
+        const float t = static_cast<float>((frame / 64.0) / static_cast<double>(f.seconds));
+        ASSERT_EQ(f.value, engine::Evaluate(f.ease, t))
+            << "round " << round << " frame " << frame << " curve " << static_cast<int>(f.ease)
+            << " over " << f.seconds << " s";
+      }
+    }
+    world.Step(1.0);  // all of them end
+    ASSERT_EQ(engine::ActiveTweenCount(), 0);
+  }
+}
+
+// However a tween ends, it ends on its end value: a relative one on its start plus the change,
+// read when it starts; one completed before it started or half-way through; incremental loops
+// each adding the change once more.
+TEST_F(TweenTest, ATweenEndsOnItsEndValueHoweverItEnds) {
+  using engine::LoopType;
+  struct Case {
+    const char* name;
+    std::function<Tween(engine::Transform&)> make;
+    double play;    // seconds played before it is completed (or left to end)
+    bool complete;  // completed by a kill
+    float endX;
+    bool movedInItsDelay = false;  // to x 1.5 after a frame: where it starts from
+  };
+  const Case cases[] = {
+      {"RelativeFromWhereItStarts",
+       [](engine::Transform& t) {
+         return engine::DOLocalMoveX(t, 2.0f, 0.25f).SetRelative().SetDelay(0.125f);
+       },
+       1.0, false, 3.5f, true},
+      {"RelativeCompletedBeforeItsDelayEnds",
+       [](engine::Transform& t) {
+         return engine::DOLocalMove(t, {2, 0, 0}, 0.25f).SetRelative().SetDelay(0.5f);
+       },
+       0.25, true, 2.5f},
+      {"CompletedBeforeItStarts",
+       [](engine::Transform& t) {
+         return engine::DOMove(t, {2, 0, 0}, 0.25f).SetDelay(0.5f);
+       },
+       0.25, true, 2.0f},
+      {"CompletedHalfWay",
+       [](engine::Transform& t) {
+         return engine::DOMove(t, {2, 0, 0}, 0.5f);
+       },
+       0.25, true, 2.0f},
+      {"IncrementalThreeTimes",
+       [](engine::Transform& t) {
+         return engine::DOLocalMove(t, {1, 0, 0}, 0.25f).SetLoops(3, LoopType::Incremental);
+       },
+       1.0, false, 2.0f},
+      {"YoyoBackWhereItStarted",
+       [](engine::Transform& t) {
+         return engine::DOLocalMoveX(t, 2.0f, 0.25f).SetLoops(2, LoopType::Yoyo);
+       },
+       1.0, false, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* moved = world.Create(c.name);
+    moved->transform().SetLocalPosition({0.5f, 0, 0});
+    Tween t = c.make(moved->transform()).SetEase(Ease::Linear);
+    if (c.movedInItsDelay) {
+      world.StepFrames(1);
+      moved->transform().SetLocalPosition({1.5f, 0, 0});
+    }
+    world.Step(c.play);
+    if (c.complete) t.Complete();
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FLOAT_EQ(moved->transform().localPosition().x, c.endX);
+  }
+}
+
 // A frame steps tweens in slot order over the slots there were when it began, reading again
 // after each step: one killed by an earlier one's step is skipped, one made in the slot it
 // freed (further on) steps in this frame, one made in a new slot waits for the next; a
