@@ -2,14 +2,15 @@
 
 namespace engine {
 
-// Easing curves; OutQuad is the default of every tween.
+// Easing curves; OutQuad is the default of every tween. Linear and OutQuad come first: a
+// tween step works those two out itself and tells them from the rest with one comparison.
 enum class Ease {
   Linear,
+  OutQuad,
   InSine,
   OutSine,
   InOutSine,
   InQuad,
-  OutQuad,
   InOutQuad,
   InCubic,
   OutCubic,

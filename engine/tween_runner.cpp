@@ -47,12 +47,9 @@ inline Vector3 MovedTo(const TweenRunner::Data& d, float eased) {
 
 // The two curves most tweens run, worked out here as Evaluate works them out, so a step of
 // one makes no call.
-constexpr std::uint32_t kWorkedOutHere = (std::uint32_t{1} << static_cast<int>(Ease::Linear)) |
-                                         (std::uint32_t{1} << static_cast<int>(Ease::OutQuad));
-static_assert(static_cast<int>(Ease::InOutBounce) < 32, "a bit a curve");
-
 inline bool WorkedOutHere(Ease ease) {
-  return (kWorkedOutHere >> static_cast<std::uint32_t>(ease)) & 1u;
+  static_assert(static_cast<int>(Ease::Linear) == 0 && static_cast<int>(Ease::OutQuad) == 1);
+  return static_cast<unsigned>(ease) <= 1u;
 }
 
 inline float Eased(Ease ease, float t) {
