@@ -94,12 +94,17 @@ class Animator final : public Component {
   // Called by the engine at the animator phase. A state that loops on without events only
   // counts its time, inline; one that holds still or has ended does a little more; the rest
   // (triggers waiting, a state just entered) takes the whole step.
-  void Advance(float dt) {
+  // The advance of an animator that calls nothing (off, or only counting the time of a state
+  // that loops on without events); false, with nothing done, when there is more to do.
+  bool AdvanceQuiet(float dt) {
     if (mode_ == Mode::Count) {
       stateTime_ += dt * speed;
-      return;
+      return true;
     }
-    if (mode_ == Mode::Off) return;
+    return mode_ == Mode::Off;
+  }
+  void Advance(float dt) {
+    if (AdvanceQuiet(dt)) return;
     if (mode_ == Mode::Whole) {
       AdvanceWhole(dt);
       return;

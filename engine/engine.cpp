@@ -59,18 +59,18 @@ Engine* Engine::Current() { return g_current; }
 
 int Engine::AddFrameHook(Action hook) {
   const int id = impl_->nextHookId++;
-  impl_->hooks.push_back({id, true, std::move(hook)});
+  impl_->hooks.push_back(std::make_unique<Impl::Hook>(Impl::Hook{id, true, std::move(hook)}));
   return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
   for (auto& h : impl_->hooks) {
-    if (h.id == id) h.alive = false;  // freed after the hook walk: it may be running now
+    if (h->id == id) h->alive = false;  // freed after the hook walk: it may be running now
   }
   if (impl_->runningHooks) {
     impl_->hooksRemovedWhileRunning = true;
   } else {
-    std::erase_if(impl_->hooks, [](const Impl::Hook& h) { return !h.alive; });
+    std::erase_if(impl_->hooks, [](const auto& h) { return !h->alive; });
   }
 }
 
@@ -123,7 +123,6 @@ void Engine::Impl::Walk(Pass pass, void (*call)(Component&)) {
   const std::vector<Component*>& walk = pass == Pass::Update ? walkUpdate
                                         : pass == Pass::Late ? walkLateUpdate
                                                              : walkFixedUpdate;
-  if (walk.empty()) return;
   // Index loop over the snapshot; nothing in it is freed before the end of the frame.
   Component* const* items = walk.data();
   const std::size_t n = walk.size() - 1;  // the null mark is not walked
@@ -212,12 +211,13 @@ void Engine::Frame(float unscaledDt) {
   // 1 input
   im.runningHooks = true;
   for (std::size_t i = 0, n = im.hooks.size(); i < n; ++i) {
-    if (im.hooks[i].alive) im.hooks[i].fn();
+    Impl::Hook& h = *im.hooks[i];
+    if (h.alive) h.fn();
   }
   im.runningHooks = false;
   if (im.hooksRemovedWhileRunning) {
     im.hooksRemovedWhileRunning = false;
-    std::erase_if(im.hooks, [](const Impl::Hook& h) { return !h.alive; });
+    std::erase_if(im.hooks, [](const auto& h) { return !h->alive; });
   }
   im.events.Process(*scene_);
 
@@ -247,15 +247,22 @@ void Engine::Frame(float unscaledDt) {
   im.tweens.Advance(im.time, im.unscaledTime);
 
   // 7 animators
-  // Read by index each time: an animator's events may add animators. The last one is taken
-  // on its own, so the loop fetches the next one without a test.
+  // Those added meanwhile wait for the next frame. A run of quiet advances calls nothing, so
+  // the list stays put under it; after each other advance (its events may add animators and
+  // move the list) the list is read again.
   const std::size_t animatorCount = im.animators.size();
-  for (std::size_t i = 0; i + 1 < animatorCount; ++i) {
-    __builtin_prefetch(im.animators[i + 1]);
-    if (Animator* a = im.animators[i]) a->Advance(im.deltaTime);
-  }
-  if (animatorCount > 0) {
-    if (Animator* a = im.animators[animatorCount - 1]) a->Advance(im.deltaTime);
+  const float dt = im.deltaTime;
+  for (std::size_t i = 0; i < animatorCount;) {
+    Animator* const* list = im.animators.data();
+    Animator* a = nullptr;
+    for (; i < animatorCount; ++i) {
+      if (i + 1 < animatorCount) __builtin_prefetch(list[i + 1]);  // fetched while this one runs
+      a = list[i];
+      if (a != nullptr && !a->AdvanceQuiet(dt)) break;
+    }
+    if (i == animatorCount) break;
+    a->Advance(dt);
+    ++i;
   }
   if (im.animatorsDirty) {
     std::erase(im.animators, nullptr);

@@ -3,7 +3,6 @@
 // Inside of the engine: shared by the engine's own .cpp files only.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,7 +83,8 @@ struct Engine::Impl : detail::Clock {
     bool alive = true;
     Action fn;
   };
-  std::deque<Hook> hooks;  // deque: a hook may add hooks while it runs
+  // Each hook on its own: a hook may add hooks while it runs, and the one running stays put.
+  std::vector<std::unique_ptr<Hook>> hooks;
   bool runningHooks = false;
   bool hooksRemovedWhileRunning = false;  // freed after the hook walk
   int nextHookId = 1;

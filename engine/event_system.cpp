@@ -84,9 +84,7 @@ bool Execute(GameObject* go, F&& call) {
 
 }  // namespace
 
-void EventSystem::Process(Scene& scene) {
-  keysDown_ = 0;
-  if (queue_.empty()) return;  // most frames bring no input
+void EventSystem::ProcessQueue(Scene& scene) {
   std::swap(queue_, work_);
   for (const Queued& e : work_) {
     switch (e.type) {

@@ -30,7 +30,11 @@ class EventSystem {
   }
 
   void Enqueue(const Queued& e) { queue_.push_back(e); }
-  void Process(Scene& scene);
+  // Inline: most frames bring no input, and then only the keys of the last one are let go.
+  void Process(Scene& scene) {
+    keysDown_ = 0;
+    if (!queue_.empty()) ProcessQueue(scene);
+  }
   void CancelDrag(Scene& scene);
   bool GetKeyDown(KeyCode key) const;
 
@@ -39,6 +43,7 @@ class EventSystem {
   Vector2 position() const { return position_; }
 
  private:
+  void ProcessQueue(Scene& scene);
   void Down(Scene& scene, int id, Vector2 pos);
   void Move(Scene& scene, int id, Vector2 pos);
   void Up(Scene& scene, int id, Vector2 pos);
