@@ -45,24 +45,22 @@ GameObject* FindHandler(GameObject* from) {
 }
 
 // A cast across to a handler interface costs hundreds of instructions for classes with
-// several bases, and a drag asks for the same one on every move: the last few answers are
-// kept by the component's id, which names that one object for as long as it lives.
+// several bases, and a drag asks for the same one on every move: answers are kept by the
+// component's id, which names that one object for as long as it lives, one place for each
+// id slot of a small table (a press goes over a handful of buttons and slots again and again).
 template <class I>
 I* HandlerOf(Component* c) {
   struct Kept {
     ObjectId id;
     I* handler = nullptr;
   };
-  constexpr std::size_t kKept = 8;
+  constexpr std::uint32_t kKept = 64;  // a power of two
   static Kept kept[kKept];
-  static std::size_t next = 0;
   const ObjectId id = c->objectId();
-  for (const Kept& k : kept) {
-    if (k.id == id) return k.handler;
-  }
+  Kept& k = kept[id.index & (kKept - 1)];
+  if (k.id == id) return k.handler;
   I* h = dynamic_cast<I*>(c);
-  kept[next] = {id, h};
-  next = (next + 1) % kKept;
+  k = {id, h};
   return h;
 }
 

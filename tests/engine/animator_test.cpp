@@ -153,6 +153,43 @@ TEST_F(AnimatorTest, AnAnimatorStartedByAnEventRunsFromTheNextFrame) {
   EXPECT_FLOAT_EQ(spawner->spawned->stateTime(), 0.25f);
 }
 
+// A handler that, while its animator's event fires, makes many more animators (the engine's
+// list of them moves) and hides one that comes later in the list.
+struct CrowdingSink : engine::Component {
+  Animator* counting = nullptr;  // later in the list, only counts its time
+  GameObject* hidden = nullptr;  // later in the list, hidden by the event
+  float countingBefore = -1.0f;
+  void OnAnimationEvent(std::string_view handler) override {
+    if (handler != "Halfway" || countingBefore >= 0.0f) return;
+    countingBefore = counting->stateTime();
+    for (int i = 0; i < 200; ++i) {
+      GameObject* one = gameObject().scene().CreateObject("crowd");
+      one->AddComponent<Animator>()->AddState("Pop", 1.0f, true);
+    }
+    hidden->SetActive(false);
+  }
+};
+
+TEST_F(AnimatorTest, AnEventThatMovesTheAnimatorListLeavesTheOthersAdvancedOnce) {
+  auto* crowd = go->AddComponent<CrowdingSink>();
+  crowd->counting = world.Create("counting")->AddComponent<Animator>();
+  crowd->counting->AddState("Spin", 1.0f, true);
+  crowd->hidden = world.Create("hidden");
+  auto* hiddenAnim = crowd->hidden->AddComponent<Animator>();
+  hiddenAnim->AddState("Wait", 1.0f, true);
+  hiddenAnim->AddState("Other", 1.0f, true);
+  anim->Play("Show");
+  world.StepFrames(1);  // every state entered
+  hiddenAnim->Play("Other");
+  world.StepFrames(16);  // Halfway fires in the last of them
+  ASSERT_GE(crowd->countingBefore, 0.0f);
+  EXPECT_EQ(crowd->counting->stateTime(), crowd->countingBefore + 1.0f / 64.0f);
+  EXPECT_TRUE(hiddenAnim->IsInState("Wait"));
+  EXPECT_EQ(hiddenAnim->stateTime(), 0.0f);
+  world.StepFrames(16);
+  EXPECT_FLOAT_EQ(crowd->counting->stateTime(), 0.5f);
+}
+
 // A handler that adds events to its own animator while one fires: the name it was given
 // stays readable (ASan watches it).
 struct GrowingSink : engine::Component {
