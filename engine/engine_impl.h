@@ -101,4 +101,19 @@ struct Engine::Impl : detail::Clock {
 extern Engine::Impl* g_currentImpl;
 inline Engine::Impl* CurrentImpl() { return g_currentImpl; }
 
+inline std::vector<GameObject*>& Scene::BorrowScratch() {
+  Engine::Impl& im = engine_->impl();
+  if (im.scratch.size() <= im.scratchDepth) GrowScratch();  // deeper than ever before
+  std::vector<GameObject*>& v = *im.scratch[im.scratchDepth++];
+  v.clear();
+  return v;
+}
+
+inline void Scene::ReturnScratch() {
+  Engine::Impl& im = engine_->impl();
+  // The scene may have grown while it was out: it gets its room now, in the frame that grew.
+  std::vector<GameObject*>& v = *im.scratch[--im.scratchDepth];
+  if (v.capacity() < im.objectRoom) v.reserve(im.objectRoom);
+}
+
 }  // namespace engine

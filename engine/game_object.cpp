@@ -1,7 +1,5 @@
 #include "engine/game_object.h"
 
-#include <cmath>
-
 #include "engine/canvas_group.h"
 #include "engine/engine.h"
 #include "engine/engine_impl.h"
@@ -26,19 +24,6 @@ void GameObject::SetActive(bool active) {
   // The walks and the hit list hold only what is active in the hierarchy: Refresh notes the
   // change when that moves, and nothing else needs noting.
   scene_->Refresh(*this);
-}
-
-Vector2 GameObject::worldRectSize() const {
-  if (!hasRect_) return {};
-  const Vector3 s = transform_.lossyScale();
-  return {std::fabs(rectSize_.x * s.x), std::fabs(rectSize_.y * s.y)};
-}
-
-bool GameObject::RectContains(Vector2 p) const {
-  if (!hasRect_) return false;
-  const Vector2 size = worldRectSize();
-  const Vector3 c = transform_.position();
-  return std::fabs(p.x - c.x) <= size.x * 0.5f && std::fabs(p.y - c.y) <= size.y * 0.5f;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,8 +46,18 @@ class GameObject final : public Object {
   Vector2 rectSize() const { return rectSize_; }
   bool hasRect() const { return hasRect_; }
   // World-space size of the rect (|rectSize × lossyScale|); zero without a rect.
-  Vector2 worldRectSize() const;
-  bool RectContains(Vector2 worldPoint) const;
+  Vector2 worldRectSize() const {
+    if (!hasRect_) return {};
+    const Vector3 s = transform_.lossyScale();
+    return {std::fabs(rectSize_.x * s.x), std::fabs(rectSize_.y * s.y)};
+  }
+  // Inline: a raycast asks it of every target it passes over.
+  bool RectContains(Vector2 p) const {
+    if (!hasRect_) return false;
+    const Vector2 size = worldRectSize();
+    const Vector3 c = transform_.position();
+    return std::fabs(p.x - c.x) <= size.x * 0.5f && std::fabs(p.y - c.y) <= size.y * 0.5f;
+  }
 
   // Adds a component; on an active object Awake and OnEnable run inside the call
   // (inside a BuildScope they run when the scope closes).

@@ -129,22 +129,10 @@ void Scene::CollectSelfActive(GameObject& go, bool parentActive, std::vector<Gam
   }
 }
 
-std::vector<GameObject*>& Scene::BorrowScratch() {
+void Scene::GrowScratch() {
   Engine::Impl& im = engine_->impl();
-  if (im.scratch.size() <= im.scratchDepth) {
-    im.scratch.push_back(std::make_unique<std::vector<GameObject*>>());
-    im.scratch.back()->reserve(im.objectRoom);
-  }
-  std::vector<GameObject*>& v = *im.scratch[im.scratchDepth++];
-  v.clear();
-  return v;
-}
-
-void Scene::ReturnScratch() {
-  Engine::Impl& im = engine_->impl();
-  // The scene may have grown while it was out: it gets its room now, in the frame that grew.
-  std::vector<GameObject*>& v = *im.scratch[--im.scratchDepth];
-  if (v.capacity() < im.objectRoom) v.reserve(im.objectRoom);
+  im.scratch.push_back(std::make_unique<std::vector<GameObject*>>());
+  im.scratch.back()->reserve(im.objectRoom);
 }
 
 void Scene::MakeRoom() {

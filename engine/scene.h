@@ -96,8 +96,10 @@ class Scene {
   // one collected is given its activeInHierarchy on the way (no callback runs meanwhile).
   static void CollectSelfActive(GameObject& go, bool parentActive, std::vector<GameObject*>& out);
   void DeleteTree(GameObject* go);
-  std::vector<GameObject*>& BorrowScratch();
-  void ReturnScratch();
+  // Inline, in the engine's inside (engine_impl.h): every switch of a subtree borrows one.
+  inline std::vector<GameObject*>& BorrowScratch();
+  inline void ReturnScratch();
+  void GrowScratch();
   // Grows the room of the lists of objects ahead of the scene (called as objects are made).
   void MakeRoom();
 
