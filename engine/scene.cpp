@@ -437,21 +437,20 @@ void Scene::SyncHits() {
       }
     }
   }
-  // Closed from the first hole on: what lies before it keeps its place and its index.
+  // Closed from the first hole on: what lies before it keeps its place and its index (what
+  // lies after it is given its index once everything is in again).
+  std::size_t first = hits.size();
   if (im.hitsFirstHole < hits.size()) {
-    std::size_t kept = im.hitsFirstHole;
+    first = im.hitsFirstHole;
+    std::size_t kept = first;
     for (std::size_t i = kept; i < hits.size(); ++i) {
-      GameObject* go = hits[i];
-      if (!go) continue;
-      go->hitIndex_ = static_cast<int>(kept);
-      hits[kept++] = go;
+      if (GameObject* go = hits[i]) hits[kept++] = go;
     }
     hits.resize(kept);
   }
   im.hitsFirstHole = kNoHole;
   // In again: each changed subtree (unless it lies inside another) at its place in pre-order;
   // the list left is still in pre-order, as only the changed subtrees moved.
-  std::size_t first = hits.size();
   std::vector<GameObject*>& add = stack;
   for (ObjectId id : im.hitRoots) {
     auto* root = static_cast<GameObject*>(Object::Find(id));
